@@ -1,0 +1,185 @@
+// The one contract between the program and the machine it runs on.
+//
+// Everything above this header (widgets/, the game) reaches the operating
+// system only through `platform::Platform`. A back-end (sdl/, win32/,
+// headless/) implements it: it turns native input into `Event`s, shows the
+// framebuffers the widget layer composes, and offers a handful of services.
+// It holds no widget or game logic. Plain structs only; no OS or SDL type
+// leaks through.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+struct Point {
+    int32_t x = 0;
+    int32_t y = 0;
+    friend bool operator==(const Point&, const Point&) = default;
+};
+
+struct Size {
+    int32_t w = 0;
+    int32_t h = 0;
+    friend bool operator==(const Size&, const Size&) = default;
+};
+
+struct Rect {
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t w = 0;
+    int32_t h = 0;
+    friend bool operator==(const Rect&, const Rect&) = default;
+    int32_t right() const { return x + w; }
+    int32_t bottom() const { return y + h; }
+    bool empty() const { return w <= 0 || h <= 0; }
+    bool contains(Point p) const { return p.x >= x && p.y >= y && p.x < x + w && p.y < y + h; }
+};
+
+// Premultiplied-alpha pixels, one uint32_t each laid out as 0xAARRGGBB
+// (B, G, R, A in memory on little-endian machines: the layout both a Windows
+// DIB and SDL's ARGB8888 use, so presenting is a plain copy).
+struct Bitmap {
+    int32_t width = 0;
+    int32_t height = 0;
+    std::vector<uint32_t> pixels;  // width * height, row after row
+
+    Bitmap() = default;
+    Bitmap(int32_t w, int32_t h, uint32_t fill = 0)
+        : width(w), height(h), pixels(static_cast<size_t>(w) * static_cast<size_t>(h), fill) {}
+    uint32_t* row(int32_t y) { return pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(width); }
+    const uint32_t* row(int32_t y) const {
+        return pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
+    }
+    uint32_t at(int32_t x, int32_t y) const { return row(y)[x]; }
+};
+
+using WindowId = uint32_t;
+
+enum class MouseButton : uint8_t { Left, Right, Middle };
+
+enum class Key : uint8_t { Enter, Space, Tab, Escape, F4, Other };
+
+enum class CursorShape : uint8_t { Arrow, Hand, IBeam };
+
+struct Event {
+    enum class Type : uint8_t {
+        MouseMove,   // pointer moved; `pos` in the window's client coordinates
+        MouseDown,   // `button`, `pos`, `clicks` (2 for the second press of a double-click)
+        MouseUp,     // `button`, `pos`
+        MouseLeftWindow,
+        KeyDown,     // `key`, `shift`, `alt`
+        KeyUp,
+        CloseRequest,  // the system's close command (Alt+F4, the task bar's close)
+        Resized,       // the client area now measures `size`
+        Exposed,       // the window must be presented again in full
+    };
+    Type type = Type::MouseMove;
+    WindowId window = 0;
+    Point pos;
+    MouseButton button = MouseButton::Left;
+    uint8_t clicks = 1;
+    Key key = Key::Other;
+    bool shift = false;
+    bool alt = false;
+    Size size;
+};
+
+struct WindowParams {
+    std::string title;          // UTF-8
+    Size client_size;           // size before the window is shown
+    bool borderless = true;
+};
+
+enum class ErrorBoxAnswer : uint8_t { Ok, Abort };
+
+// A file opened for writing by `create_file`. Closing happens in the destructor.
+class OutputFile {
+public:
+    virtual ~OutputFile() = default;
+    // Writes as much of `data` as it can and returns how many bytes went out.
+    virtual size_t write(std::span<const uint8_t> data) = 0;
+};
+
+// Thrown by a back-end's `exit_process` where the process cannot simply end
+// (the headless back-end, so that a test sees the exit code). Deliberately not
+// a std::exception: no error report may swallow it.
+struct ProcessExit {
+    int code = 0;
+};
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // --- time and waiting ---------------------------------------------------
+    // Milliseconds on a monotonic clock.
+    virtual uint64_t now_ms() = 0;
+    // Takes the next pending event, if any, without blocking.
+    virtual bool poll_event(Event& out) = 0;
+    // Blocks until an event is pending or the clock reaches `deadline_ms`
+    // (no deadline: until an event arrives). Never spins.
+    virtual void wait_event(std::optional<uint64_t> deadline_ms) = 0;
+
+    // --- screen -------------------------------------------------------------
+    virtual Size screen_size() = 0;
+    // Pixels per inch of the screen, or 0 when the system reports none.
+    virtual int screen_dpi() = 0;
+    virtual Point pointer_on_screen() = 0;
+
+    // --- windows ------------------------------------------------------------
+    // Creates a native window, hidden.
+    virtual WindowId create_window(const WindowParams& params) = 0;
+    virtual void destroy_window(WindowId id) = 0;
+    // Shows the window over the whole screen, task bar included.
+    virtual void show_fullscreen(WindowId id) = 0;
+    // Shows the window at `bounds` (screen coordinates) above `owner`, active.
+    virtual void show_above(WindowId id, WindowId owner, Rect bounds) = 0;
+    virtual void hide_window(WindowId id) = 0;
+    // Screen position and size of the window's client area.
+    virtual Rect window_bounds(WindowId id) = 0;
+    // Copies the listed rectangles of `frame` (the whole client area) to the screen.
+    virtual void present(WindowId id, const Bitmap& frame, std::span<const Rect> dirty) = 0;
+    virtual void set_cursor(CursorShape shape) = 0;
+    // While captured, the window receives the mouse wherever the pointer is.
+    virtual void capture_mouse(WindowId id, bool on) = 0;
+
+    // --- program resources --------------------------------------------------
+    // The bytes of the resource of that name carried inside the program; an
+    // empty span when there is none. The bytes live as long as the process.
+    virtual std::span<const uint8_t> find_resource(std::string_view name) = 0;
+    // Decodes a PNG or JPEG into premultiplied pixels; throws std::runtime_error.
+    virtual Bitmap decode_image(std::span<const uint8_t> encoded) = 0;
+
+    // --- environment and files ----------------------------------------------
+    // Value of an environment variable (UTF-8); nullopt when it is not set.
+    virtual std::optional<std::string> env(const char* name) = 0;
+    // Creates or empties the file at `path` (UTF-8) for writing, exclusively.
+    // On failure returns null and puts the system's text for the error in `error`.
+    virtual std::unique_ptr<OutputFile> create_file(const std::string& path, std::string& error) = 0;
+    // True when `path` names an existing file that is not a folder.
+    virtual bool file_exists(const std::string& path) = 0;
+    // The separator appended to a folder name ("\\" on Windows, "/" elsewhere).
+    virtual char path_separator() = 0;
+
+    // --- sound ----------------------------------------------------------------
+    // Plays the WAVE file at `path` once, cutting off whatever this program
+    // still plays. With `wait` the call returns when the sound has ended.
+    // Returns false, silently, when the file cannot be played.
+    virtual bool play_wave_file(const std::string& path, bool wait) = 0;
+    virtual void stop_sound() = 0;
+
+    // --- the error box and the way out ----------------------------------------
+    // The system's modal error box with buttons OK (default) and Abort.
+    virtual ErrorBoxAnswer error_box(const std::string& caption, const std::string& text) = 0;
+    [[noreturn]] virtual void exit_process(int code) = 0;
+};
+
+}  // namespace platform
