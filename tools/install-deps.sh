@@ -16,7 +16,7 @@ packages=(
 for extra in "$@"; do
   case "$extra" in
     windows) packages+=(g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 wine64 wine) ;;
-    assets) packages+=(librsvg2-bin libjpeg-turbo-progs python3 python3-numpy) ;;
+    assets) packages+=(librsvg2-bin libjpeg-turbo-progs imagemagick python3 python3-numpy fonts-paratype) ;;
     *) echo "unknown extra: $extra" >&2; exit 2 ;;
   esac
 done
