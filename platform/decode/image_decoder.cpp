@@ -1,0 +1,128 @@
+// PNG via libspng, JPEG via TurboJPEG; see image_decoder.h.
+#include "platform/decode/image_decoder.h"
+
+#include <spng.h>
+#include <turbojpeg.h>
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace platform {
+
+namespace {
+
+constexpr uint8_t png_signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+constexpr uint8_t jpeg_signature[] = {0xFF, 0xD8, 0xFF};
+
+// Neither library reads a picture larger than this; it also keeps
+// width * height * 4 far from overflowing.
+constexpr uint32_t max_side = 1u << 15;
+
+bool starts_with(std::span<const uint8_t> data, std::span<const uint8_t> prefix) {
+    return data.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), data.begin());
+}
+
+// round(c * a / 255) for 8-bit c and a, without a division.
+inline uint32_t premultiply_channel(uint32_t c, uint32_t a) {
+    const uint32_t t = c * a + 128;
+    return (t + (t >> 8)) >> 8;
+}
+
+Bitmap allocate(uint32_t width, uint32_t height, const char* format) {
+    if (width == 0 || height == 0 || width > max_side || height > max_side) {
+        throw std::runtime_error(std::string(format) + " image has unsupported dimensions " +
+                                 std::to_string(width) + "x" + std::to_string(height));
+    }
+    return Bitmap(static_cast<int32_t>(width), static_cast<int32_t>(height));
+}
+
+Bitmap decode_png(std::span<const uint8_t> encoded) {
+    std::unique_ptr<spng_ctx, decltype(&spng_ctx_free)> ctx(spng_ctx_new(0), &spng_ctx_free);
+    if (!ctx) {
+        throw std::runtime_error("PNG decoder could not be created");
+    }
+    auto check = [](int rc) {
+        if (rc != 0) {
+            throw std::runtime_error(std::string("PNG image cannot be decoded: ") + spng_strerror(rc));
+        }
+    };
+    check(spng_set_png_buffer(ctx.get(), encoded.data(), encoded.size()));
+    spng_ihdr ihdr{};
+    check(spng_get_ihdr(ctx.get(), &ihdr));
+    Bitmap bitmap = allocate(ihdr.width, ihdr.height, "PNG");
+
+    // RGBA8 bytes land in the bitmap's own storage and are rewritten in place
+    // as premultiplied 0xAARRGGBB words, so no second buffer is needed.
+    const size_t bytes = bitmap.pixels.size() * sizeof(uint32_t);
+    size_t needed = 0;
+    check(spng_decoded_image_size(ctx.get(), SPNG_FMT_RGBA8, &needed));
+    if (needed != bytes) {
+        throw std::runtime_error("PNG image cannot be decoded: unexpected decoded size");
+    }
+    check(spng_decode_image(ctx.get(), bitmap.pixels.data(), bytes, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS));
+
+    for (uint32_t& px : bitmap.pixels) {
+        uint8_t rgba[4];
+        std::memcpy(rgba, &px, sizeof rgba);
+        const uint32_t a = rgba[3];
+        uint32_t r = rgba[0], g = rgba[1], b = rgba[2];
+        if (a != 255) {
+            r = premultiply_channel(r, a);
+            g = premultiply_channel(g, a);
+            b = premultiply_channel(b, a);
+        }
+        px = (a << 24) | (r << 16) | (g << 8) | b;
+    }
+    return bitmap;
+}
+
+Bitmap decode_jpeg(std::span<const uint8_t> encoded) {
+    std::unique_ptr<void, decltype(&tjDestroy)> tj(tjInitDecompress(), &tjDestroy);
+    if (!tj) {
+        throw std::runtime_error(std::string("JPEG decoder could not be created: ") + tjGetErrorStr2(nullptr));
+    }
+    auto fail = [&]() {
+        throw std::runtime_error(std::string("JPEG image cannot be decoded: ") + tjGetErrorStr2(tj.get()));
+    };
+    if (encoded.size() > std::numeric_limits<unsigned long>::max()) {
+        throw std::runtime_error("JPEG image is too large");
+    }
+    const auto size = static_cast<unsigned long>(encoded.size());
+    int width = 0, height = 0, subsamp = 0, colorspace = 0;
+    if (tjDecompressHeader3(tj.get(), encoded.data(), size, &width, &height, &subsamp, &colorspace) != 0) {
+        fail();
+    }
+    Bitmap bitmap = allocate(static_cast<uint32_t>(std::max(width, 0)), static_cast<uint32_t>(std::max(height, 0)),
+                             "JPEG");
+
+    // BGRA in memory is 0xAARRGGBB on a little-endian machine, and TurboJPEG
+    // fills the alpha byte with 255, so the decoder writes final pixels.
+    // A warning (a truncated file, for instance) stops the decode: a picture
+    // with a grey tail is a broken asset and must be reported, not shown.
+    static_assert(std::endian::native == std::endian::little, "TJPF_BGRA matches 0xAARRGGBB on little-endian only");
+    const int flags = TJFLAG_FASTDCT | TJFLAG_STOPONWARNING;
+    if (tjDecompress2(tj.get(), encoded.data(), size, reinterpret_cast<unsigned char*>(bitmap.pixels.data()), width,
+                      width * 4, height, TJPF_BGRA, flags) != 0) {
+        fail();
+    }
+    return bitmap;
+}
+
+}  // namespace
+
+Bitmap decode_image(std::span<const uint8_t> encoded) {
+    if (starts_with(encoded, png_signature)) {
+        return decode_png(encoded);
+    }
+    if (starts_with(encoded, jpeg_signature)) {
+        return decode_jpeg(encoded);
+    }
+    throw std::runtime_error("image is neither PNG nor JPEG (" + std::to_string(encoded.size()) + " bytes)");
+}
+
+}  // namespace platform

@@ -1,0 +1,91 @@
+// Only the keys the widget layer acts on are named; every other key arrives
+// as Key::Other so that a press is still seen. Mouse buttons beyond the
+// middle one, wheels, text input and device events are dropped.
+#include "platform/sdl/sdl_event_translation.h"
+
+namespace platform {
+
+namespace {
+
+std::optional<MouseButton> translate_button(Uint8 button) {
+    switch (button) {
+    case SDL_BUTTON_LEFT: return MouseButton::Left;
+    case SDL_BUTTON_RIGHT: return MouseButton::Right;
+    case SDL_BUTTON_MIDDLE: return MouseButton::Middle;
+    default: return std::nullopt;
+    }
+}
+
+Key translate_key(SDL_Keycode sym) {
+    switch (sym) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return Key::Enter;
+    case SDLK_SPACE: return Key::Space;
+    case SDLK_TAB: return Key::Tab;
+    case SDLK_ESCAPE: return Key::Escape;
+    case SDLK_F4: return Key::F4;
+    default: return Key::Other;
+    }
+}
+
+std::optional<Event> translate_window_event(const SDL_WindowEvent& w) {
+    Event ev;
+    ev.window = w.windowID;
+    switch (w.event) {
+    case SDL_WINDOWEVENT_CLOSE: ev.type = Event::Type::CloseRequest; return ev;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        ev.type = Event::Type::Resized;
+        ev.size = {w.data1, w.data2};
+        return ev;
+    case SDL_WINDOWEVENT_EXPOSED: ev.type = Event::Type::Exposed; return ev;
+    case SDL_WINDOWEVENT_LEAVE: ev.type = Event::Type::MouseLeftWindow; return ev;
+    default: return std::nullopt;
+    }
+}
+
+}  // namespace
+
+std::optional<Event> translate_sdl_event(const SDL_Event& e, WindowId quit_target) {
+    Event ev;
+    switch (e.type) {
+    case SDL_MOUSEMOTION:
+        ev.type = Event::Type::MouseMove;
+        ev.window = e.motion.windowID;
+        ev.pos = {e.motion.x, e.motion.y};
+        return ev;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        const auto button = translate_button(e.button.button);
+        if (!button) {
+            return std::nullopt;
+        }
+        ev.type = e.type == SDL_MOUSEBUTTONDOWN ? Event::Type::MouseDown : Event::Type::MouseUp;
+        ev.window = e.button.windowID;
+        ev.pos = {e.button.x, e.button.y};
+        ev.button = *button;
+        // SDL counts on (3 for a triple click); the program, like Windows,
+        // knows only single and double, so presses pair up: 1, 2, 1, 2...
+        ev.clicks = e.button.clicks % 2 == 0 ? 2 : 1;
+        return ev;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        ev.type = e.type == SDL_KEYDOWN ? Event::Type::KeyDown : Event::Type::KeyUp;
+        ev.window = e.key.windowID;
+        ev.key = translate_key(e.key.keysym.sym);
+        ev.shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
+        ev.alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+        return ev;
+    case SDL_WINDOWEVENT: return translate_window_event(e.window);
+    case SDL_QUIT:
+        if (quit_target == 0) {
+            return std::nullopt;
+        }
+        ev.type = Event::Type::CloseRequest;
+        ev.window = quit_target;
+        return ev;
+    default: return std::nullopt;
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,17 @@
+// Turns one SDL event into the contract's `Event`, or nothing when the event
+// means nothing to the program.
+#pragma once
+
+#include <SDL.h>
+
+#include <optional>
+
+#include "platform/platform.h"
+
+namespace platform {
+
+// `quit_target` is the window that SDL_QUIT (a terminating signal) closes:
+// the program's main window, the first one it created.
+std::optional<Event> translate_sdl_event(const SDL_Event& e, WindowId quit_target);
+
+}  // namespace platform

@@ -1,0 +1,305 @@
+// See sdl_platform.h for what this back-end implements and its limits.
+#include "platform/sdl/sdl_platform.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+
+#include "platform/decode/image_decoder.h"
+#include "platform/embedded/embedded_resources.h"
+#include "platform/sdl/posix_output_file.h"
+#include "platform/sdl/sdl_error_box.h"
+#include "platform/sdl/sdl_event_translation.h"
+#include "platform/sdl/sdl_icon.h"
+#include "platform/sdl/sdl_present.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int screen_display = 0;
+
+SDL_Rect display_bounds() {
+    SDL_Rect r{};
+    if (SDL_GetDisplayBounds(screen_display, &r) != 0) {
+        return {};
+    }
+    return r;
+}
+
+}  // namespace
+
+SdlPlatform::SdlPlatform() {
+    // The program decides itself when its main window closes (a close request
+    // is an event like any other), so SDL must not add a quit of its own.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // The full-screen window must stay up while the dialog above it has the focus.
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // A click that activates a window is a real click for the child, as on Windows.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        throw std::runtime_error(std::string("cannot start the display: ") + SDL_GetError());
+    }
+    // No text is typed anywhere; without this SDL feeds an input method.
+    SDL_StopTextInput();
+}
+
+SdlPlatform::~SdlPlatform() { shut_down(); }
+
+void SdlPlatform::shut_down() {
+    sound_.close();
+    for (SDL_Cursor*& c : cursors_) {
+        if (c) {
+            SDL_FreeCursor(c);
+            c = nullptr;
+        }
+    }
+    icon_.reset();
+    for (const auto& [id, window] : windows_) {
+        SDL_DestroyWindow(window);
+    }
+    windows_.clear();
+    SDL_Quit();
+}
+
+// --- time and waiting ---------------------------------------------------------
+
+uint64_t SdlPlatform::now_ms() { return SDL_GetTicks64(); }
+
+bool SdlPlatform::poll_event(Event& out) {
+    if (pending_) {
+        out = *pending_;
+        pending_.reset();
+        return true;
+    }
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        const std::optional<Event> ev = translate_sdl_event(e, main_window_);
+        if (!ev || !find_window(ev->window)) {
+            continue;
+        }
+        // Without a window manager (a bare X server) nobody turns Alt+F4
+        // into a close, so the back-end does; under a window manager the key
+        // never reaches us.
+        if (ev->type == Event::Type::KeyDown && ev->key == Key::F4 && ev->alt) {
+            Event close;
+            close.type = Event::Type::CloseRequest;
+            close.window = ev->window;
+            pending_ = close;
+        }
+        out = *ev;
+        return true;
+    }
+    return false;
+}
+
+void SdlPlatform::wait_event(std::optional<uint64_t> deadline_ms) {
+    if (pending_) {
+        return;
+    }
+    if (!deadline_ms) {
+        SDL_WaitEvent(nullptr);
+        return;
+    }
+    // SDL may wake before the deadline without an event; wait out the rest.
+    for (uint64_t now = now_ms(); now < *deadline_ms; now = now_ms()) {
+        const auto remaining = static_cast<int>(std::min<uint64_t>(*deadline_ms - now, INT_MAX));
+        if (SDL_WaitEventTimeout(nullptr, remaining)) {
+            return;
+        }
+    }
+}
+
+// --- screen -------------------------------------------------------------------
+
+Size SdlPlatform::screen_size() {
+    const SDL_Rect r = display_bounds();
+    return {r.w, r.h};
+}
+
+int SdlPlatform::screen_dpi() {
+    float horizontal = 0;
+    if (SDL_GetDisplayDPI(screen_display, nullptr, &horizontal, nullptr) != 0 || !(horizontal > 0)) {
+        return 0;
+    }
+    return static_cast<int>(std::lround(horizontal));
+}
+
+Point SdlPlatform::pointer_on_screen() {
+    int x = 0, y = 0;
+    SDL_GetGlobalMouseState(&x, &y);
+    return {x, y};
+}
+
+// --- windows ------------------------------------------------------------------
+
+SDL_Window* SdlPlatform::find_window(WindowId id) const {
+    const auto it = windows_.find(id);
+    return it == windows_.end() ? nullptr : it->second;
+}
+
+SDL_Surface* SdlPlatform::icon() {
+    if (!icon_loaded_) {
+        icon_loaded_ = true;
+        const std::span<const uint8_t> png = find_embedded_resource("MAINICON_PNG");
+        if (!png.empty()) {
+            icon_.reset(make_icon_surface(platform::decode_image(png)));
+        }
+    }
+    return icon_.get();
+}
+
+WindowId SdlPlatform::create_window(const WindowParams& params) {
+    Uint32 flags = SDL_WINDOW_HIDDEN;
+    if (params.borderless) {
+        flags |= SDL_WINDOW_BORDERLESS;
+    }
+    SDL_Window* window = SDL_CreateWindow(params.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          std::max(params.client_size.w, 1), std::max(params.client_size.h, 1), flags);
+    if (!window) {
+        throw std::runtime_error(std::string("cannot create the window \"") + params.title + "\": " + SDL_GetError());
+    }
+    const WindowId id = SDL_GetWindowID(window);
+    windows_[id] = window;
+    if (main_window_ == 0) {
+        main_window_ = id;
+    }
+    if (SDL_Surface* picture = icon()) {
+        SDL_SetWindowIcon(window, picture);
+    }
+    return id;
+}
+
+void SdlPlatform::destroy_window(WindowId id) {
+    if (SDL_Window* window = find_window(id)) {
+        SDL_DestroyWindow(window);
+        windows_.erase(id);
+    }
+}
+
+void SdlPlatform::show_fullscreen(WindowId id) {
+    SDL_Window* window = find_window(id);
+    if (!window) {
+        return;
+    }
+    // Placed and sized by hand first: without a window manager that is all
+    // there is. Under one, "full-screen desktop" asks it to put the window
+    // above panels and task bars too.
+    const SDL_Rect screen = display_bounds();
+    SDL_SetWindowBordered(window, SDL_FALSE);
+    SDL_SetWindowPosition(window, screen.x, screen.y);
+    SDL_SetWindowSize(window, screen.w, screen.h);
+    SDL_ShowWindow(window);
+    SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_RaiseWindow(window);
+}
+
+void SdlPlatform::show_above(WindowId id, WindowId owner, Rect bounds) {
+    SDL_Window* window = find_window(id);
+    if (!window) {
+        return;
+    }
+    // Marks the window as belonging to its owner, so that a window manager
+    // keeps it above the owner, full-screen as that one is.
+    if (SDL_Window* parent = find_window(owner)) {
+        SDL_SetWindowModalFor(window, parent);
+    }
+    SDL_SetWindowPosition(window, bounds.x, bounds.y);
+    SDL_SetWindowSize(window, std::max(bounds.w, 1), std::max(bounds.h, 1));
+    SDL_ShowWindow(window);
+    SDL_RaiseWindow(window);
+    SDL_SetWindowInputFocus(window);
+}
+
+void SdlPlatform::hide_window(WindowId id) {
+    if (SDL_Window* window = find_window(id)) {
+        SDL_HideWindow(window);
+    }
+}
+
+Rect SdlPlatform::window_bounds(WindowId id) {
+    Rect r;
+    if (SDL_Window* window = find_window(id)) {
+        SDL_GetWindowPosition(window, &r.x, &r.y);
+        SDL_GetWindowSize(window, &r.w, &r.h);
+    }
+    return r;
+}
+
+void SdlPlatform::present(WindowId id, const Bitmap& frame, std::span<const Rect> dirty) {
+    if (SDL_Window* window = find_window(id)) {
+        present_to_window(window, frame, dirty);
+    }
+}
+
+void SdlPlatform::set_cursor(CursorShape shape) {
+    const auto index = static_cast<size_t>(shape);
+    if (!cursors_[index]) {
+        static constexpr SDL_SystemCursor system_cursor[] = {SDL_SYSTEM_CURSOR_ARROW, SDL_SYSTEM_CURSOR_HAND,
+                                                             SDL_SYSTEM_CURSOR_IBEAM};
+        cursors_[index] = SDL_CreateSystemCursor(system_cursor[index]);
+    }
+    if (cursors_[index]) {
+        SDL_SetCursor(cursors_[index]);
+    }
+}
+
+void SdlPlatform::capture_mouse(WindowId id, bool on) {
+    // SDL captures for the window that has the mouse, which is the one that
+    // took the press; capturing for another window cannot be asked of it.
+    if (find_window(id)) {
+        SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE);
+    }
+}
+
+// --- program resources --------------------------------------------------------
+
+std::span<const uint8_t> SdlPlatform::find_resource(std::string_view name) { return find_embedded_resource(name); }
+
+Bitmap SdlPlatform::decode_image(std::span<const uint8_t> encoded) { return platform::decode_image(encoded); }
+
+// --- environment and files ----------------------------------------------------
+
+std::optional<std::string> SdlPlatform::env(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::optional<std::string>(value) : std::nullopt;
+}
+
+std::unique_ptr<OutputFile> SdlPlatform::create_file(const std::string& path, std::string& error) {
+    return create_posix_file(path, error);
+}
+
+bool SdlPlatform::file_exists(const std::string& path) { return posix_file_exists(path); }
+
+char SdlPlatform::path_separator() { return '/'; }
+
+// --- sound ----------------------------------------------------------------------
+
+bool SdlPlatform::play_wave_file(const std::string& path, bool wait) { return sound_.play(path, wait); }
+
+void SdlPlatform::stop_sound() { sound_.stop(); }
+
+// --- the error box and the way out ----------------------------------------------
+
+ErrorBoxAnswer SdlPlatform::error_box(const std::string& caption, const std::string& text) {
+    // Above the window that has the keyboard, else above the main window,
+    // so that the box never opens hidden behind the full-screen scene.
+    SDL_Window* parent = SDL_GetKeyboardFocus();
+    if (!parent || !find_window(SDL_GetWindowID(parent))) {
+        parent = find_window(main_window_);
+    }
+    if (parent && (SDL_GetWindowFlags(parent) & SDL_WINDOW_SHOWN) == 0) {
+        parent = nullptr;
+    }
+    return show_sdl_error_box(parent, caption, text);
+}
+
+void SdlPlatform::exit_process(int code) {
+    shut_down();
+    std::exit(code);
+}
+
+}  // namespace platform

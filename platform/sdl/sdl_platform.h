@@ -1,0 +1,87 @@
+// The Linux desktop back-end of `platform::Platform`, built on SDL2.
+//
+// Implements: windows (borderless, shown full-screen or at given bounds),
+// mouse and the few keys the program uses, presentation of composed frames
+// through the window surface, cursors, mouse capture, the pointer's screen
+// position, the screen's size and density, embedded resources, PNG/JPEG
+// decoding, files, WAVE playback and the error box.
+// Limits: the screen is display 0; the density is what SDL reports for it
+// (nothing under a bare X server); the error box is modal and blocks the
+// calling thread until answered.
+// Dependencies: SDL2, SDL2_mixer, libspng and TurboJPEG (through
+// platform/decode), POSIX file calls.
+#pragma once
+
+#include <SDL.h>
+
+#include <array>
+#include <map>
+#include <memory>
+#include <optional>
+
+#include "platform/platform.h"
+#include "platform/sdl/sdl_sound.h"
+
+namespace platform {
+
+class SdlPlatform final : public Platform {
+public:
+    // Starts SDL's video; throws std::runtime_error when there is no display.
+    SdlPlatform();
+    ~SdlPlatform() override;
+    SdlPlatform(const SdlPlatform&) = delete;
+    SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+    uint64_t now_ms() override;
+    bool poll_event(Event& out) override;
+    void wait_event(std::optional<uint64_t> deadline_ms) override;
+
+    Size screen_size() override;
+    int screen_dpi() override;
+    Point pointer_on_screen() override;
+
+    WindowId create_window(const WindowParams& params) override;
+    void destroy_window(WindowId id) override;
+    void show_fullscreen(WindowId id) override;
+    void show_above(WindowId id, WindowId owner, Rect bounds) override;
+    void hide_window(WindowId id) override;
+    Rect window_bounds(WindowId id) override;
+    void present(WindowId id, const Bitmap& frame, std::span<const Rect> dirty) override;
+    void set_cursor(CursorShape shape) override;
+    void capture_mouse(WindowId id, bool on) override;
+
+    std::span<const uint8_t> find_resource(std::string_view name) override;
+    Bitmap decode_image(std::span<const uint8_t> encoded) override;
+
+    std::optional<std::string> env(const char* name) override;
+    std::unique_ptr<OutputFile> create_file(const std::string& path, std::string& error) override;
+    bool file_exists(const std::string& path) override;
+    char path_separator() override;
+
+    bool play_wave_file(const std::string& path, bool wait) override;
+    void stop_sound() override;
+
+    ErrorBoxAnswer error_box(const std::string& caption, const std::string& text) override;
+    [[noreturn]] void exit_process(int code) override;
+
+private:
+    struct SurfaceDeleter {
+        void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+    };
+
+    SDL_Window* find_window(WindowId id) const;
+    SDL_Surface* icon();
+    void shut_down();
+
+    std::map<WindowId, SDL_Window*> windows_;
+    WindowId main_window_ = 0;  // the first created: the one a terminating signal closes
+    // An event made from another one (Alt+F4 gives a key and a close request),
+    // handed out by the next poll.
+    std::optional<Event> pending_;
+    std::array<SDL_Cursor*, 3> cursors_{};
+    std::unique_ptr<SDL_Surface, SurfaceDeleter> icon_;
+    bool icon_loaded_ = false;
+    SdlSound sound_;
+};
+
+}  // namespace platform

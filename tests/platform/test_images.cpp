@@ -1,0 +1,81 @@
+#include "test_images.h"
+
+#include <spng.h>
+#include <turbojpeg.h>
+
+#include <cstdlib>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace platform::test {
+
+namespace {
+
+using SpngCtx = std::unique_ptr<spng_ctx, decltype(&spng_ctx_free)>;
+
+void check_spng(int rc) {
+    if (rc != 0) {
+        throw std::runtime_error(std::string("spng encoder: ") + spng_strerror(rc));
+    }
+}
+
+SpngCtx png_encoder(uint32_t width, uint32_t height, uint8_t colour_type) {
+    SpngCtx ctx(spng_ctx_new(SPNG_CTX_ENCODER), &spng_ctx_free);
+    check_spng(spng_set_option(ctx.get(), SPNG_ENCODE_TO_BUFFER, 1));
+    spng_ihdr ihdr{};
+    ihdr.width = width;
+    ihdr.height = height;
+    ihdr.bit_depth = 8;
+    ihdr.color_type = colour_type;
+    check_spng(spng_set_ihdr(ctx.get(), &ihdr));
+    return ctx;
+}
+
+std::vector<uint8_t> finish_png(spng_ctx* ctx, const void* data, size_t size) {
+    check_spng(spng_encode_image(ctx, data, size, SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE));
+    size_t length = 0;
+    int error = 0;
+    std::unique_ptr<uint8_t, decltype(&std::free)> buffer(static_cast<uint8_t*>(spng_get_png_buffer(ctx, &length, &error)),
+                                                          &std::free);
+    check_spng(error);
+    return {buffer.get(), buffer.get() + length};
+}
+
+}  // namespace
+
+std::vector<uint8_t> encode_png_rgba(int width, int height, const std::vector<Rgba>& pixels) {
+    SpngCtx ctx = png_encoder(width, height, SPNG_COLOR_TYPE_TRUECOLOR_ALPHA);
+    return finish_png(ctx.get(), pixels.data(), pixels.size() * sizeof(Rgba));
+}
+
+std::vector<uint8_t> encode_png_palette(const std::vector<Rgba>& palette, const std::vector<uint8_t>& indices) {
+    SpngCtx ctx = png_encoder(static_cast<uint32_t>(indices.size()), 1, SPNG_COLOR_TYPE_INDEXED);
+    spng_plte plte{};
+    spng_trns trns{};
+    plte.n_entries = static_cast<uint32_t>(palette.size());
+    trns.n_type3_entries = static_cast<uint32_t>(palette.size());
+    for (size_t i = 0; i < palette.size(); ++i) {
+        plte.entries[i] = {palette[i].r, palette[i].g, palette[i].b, 0};
+        trns.type3_alpha[i] = palette[i].a;
+    }
+    check_spng(spng_set_plte(ctx.get(), &plte));
+    check_spng(spng_set_trns(ctx.get(), &trns));
+    return finish_png(ctx.get(), indices.data(), indices.size());
+}
+
+std::vector<uint8_t> encode_jpeg(int width, int height, const std::vector<Rgba>& pixels, JpegKind kind, int quality) {
+    std::unique_ptr<void, decltype(&tjDestroy)> tj(tjInitCompress(), &tjDestroy);
+    const int subsampling = kind == JpegKind::Colour444 ? TJSAMP_444 : kind == JpegKind::Colour420 ? TJSAMP_420 : TJSAMP_GRAY;
+    unsigned char* jpeg = nullptr;
+    unsigned long size = 0;
+    if (!tj || tjCompress2(tj.get(), reinterpret_cast<const unsigned char*>(pixels.data()), width, width * 4, height,
+                           TJPF_RGBX, &jpeg, &size, subsampling, quality, 0) != 0) {
+        throw std::runtime_error(std::string("TurboJPEG encoder: ") + tjGetErrorStr2(tj.get()));
+    }
+    std::vector<uint8_t> out(jpeg, jpeg + size);
+    tjFree(jpeg);
+    return out;
+}
+
+}  // namespace platform::test

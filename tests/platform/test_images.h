@@ -1,0 +1,27 @@
+// Small PNG and JPEG files made in memory with the same libraries' encoders,
+// so the decoder tests need no binary fixtures.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace platform::test {
+
+struct Rgba {
+    uint8_t r, g, b, a;
+};
+
+// A truecolour PNG with alpha, pixels row after row.
+std::vector<uint8_t> encode_png_rgba(int width, int height, const std::vector<Rgba>& pixels);
+
+// A palette PNG whose tRNS chunk gives each palette entry its alpha; the
+// image is one row of the given palette indices.
+std::vector<uint8_t> encode_png_palette(const std::vector<Rgba>& palette, const std::vector<uint8_t>& indices);
+
+enum class JpegKind { Colour444, Colour420, Grey };
+
+// A JPEG at quality 95 from RGB pixels (alpha ignored); Grey stores luminance only.
+std::vector<uint8_t> encode_jpeg(int width, int height, const std::vector<Rgba>& pixels, JpegKind kind,
+                                 int quality = 95);
+
+}  // namespace platform::test
