@@ -19,6 +19,7 @@ set(KRAMPLIKI_RESOURCES
   WELLDONE_JPG    assets/well_done.jpg
   UIFONT          assets/fonts/PTSans-Regular.ttf
   UIFONT_BOLD     assets/fonts/PTSans-Bold.ttf
+  MAINICON_PNG    assets/mainicon.png
 )
 
 # Writes a C++ source that links the given NAME path pairs into the program

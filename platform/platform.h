@@ -182,4 +182,9 @@ public:
     [[noreturn]] virtual void exit_process(int code) = 0;
 };
 
+// The program itself: everything between process start and its end. Each
+// back-end's process entry creates its Platform and returns this result as
+// the exit code.
+int program_main(Platform& platform);
+
 }  // namespace platform

@@ -1,0 +1,131 @@
+#include "widgets/application.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "widgets/density.h"
+#include "widgets/description_reader.h"
+#include "widgets/timer.h"
+
+namespace widgets {
+
+bool RequireDerivedFormResource = false;
+TApplication* Application = nullptr;
+
+TApplication::TApplication(platform::Platform& platform) : platform_(platform) { Application = this; }
+
+TApplication::~TApplication() {
+    // The windows go first, while the application they reach is still whole.
+    forms_.clear();
+    main_form_ = nullptr;
+    DestroyComponents();
+    Application = nullptr;
+}
+
+void TApplication::Initialize() {}
+
+std::string ErrorReportText(const std::string& message) {
+    std::string text = message;
+    if (text.empty() || text.back() != '.') {
+        text += '.';
+    }
+    text += "\n\nPress OK to ignore and risk data corruption.\nPress Abort to kill the program.";
+    return text;
+}
+
+void TApplication::HandleException(const std::exception& error) {
+    if (platform_.error_box(Title, ErrorReportText(error.what())) == platform::ErrorBoxAnswer::Abort) {
+        platform_.exit_process(0);
+    }
+}
+
+void TApplication::CreateFormFromDescription(TForm& form) {
+    std::string resource = form.ClassName();
+    std::ranges::transform(resource, resource.begin(), [](char c) {
+        return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    });
+    const auto description = platform_.find_resource(resource);
+    if (description.empty()) {
+        if (RequireDerivedFormResource) {
+            throw EResNotFound("Form resource " + form.ClassName() +
+                               " not found. For resourceless forms CreateNew constructor must be used. "
+                               "See the global variable RequireDerivedFormResource.");
+        }
+        return;
+    }
+    ReadDescription(form, {reinterpret_cast<const char*>(description.data()), description.size()}, resource);
+    const int dpi = platform_.screen_dpi();
+    if (Scaled && form.Scaled && dpi > 0 && dpi != form.DesignTimePPI) {
+        ScaleForDensity(form, dpi);
+    }
+}
+
+void TApplication::Run() {
+    if (main_form_) {
+        main_form_->Show();
+    }
+    for (;;) {
+        ProcessMessages();
+        if (terminated_) {
+            break;
+        }
+        Idle();
+    }
+}
+
+void TApplication::Dispatch(const platform::Event& event) {
+    const auto it = std::ranges::find_if(forms_, [&](const TForm* f) { return f->WindowId() == event.window; });
+    if (it == forms_.end()) {
+        return;
+    }
+    TForm* form = *it;
+    using Type = platform::Event::Type;
+    const bool input = event.type != Type::CloseRequest && event.type != Type::Resized && event.type != Type::Exposed;
+    // While a window is shown modally, it is the only one that takes input.
+    if (input && !modal_forms_.empty() && modal_forms_.back() != form) {
+        return;
+    }
+    Guarded([&] { form->HandleEvent(event); });
+}
+
+void TApplication::RunDueTimers() {
+    // A copy: a handler may switch timers on or off, or run a nested loop.
+    const std::vector<TTimer*> timers = timers_;
+    for (TTimer* timer : timers) {
+        if (terminated_) {
+            return;
+        }
+        if (std::ranges::find(timers_, timer) != timers_.end()) {
+            Guarded([&] { timer->TickIfDue(platform_.now_ms()); });
+        }
+    }
+}
+
+void TApplication::ProcessMessages() {
+    platform::Event event;
+    while (platform_.poll_event(event)) {
+        Dispatch(event);
+    }
+    RunDueTimers();
+    for (TForm* form : forms_) {
+        form->Repaint();
+    }
+}
+
+void TApplication::Idle() {
+    std::optional<uint64_t> deadline;
+    for (const TTimer* timer : timers_) {
+        if (timer->Counting() && (!deadline || timer->Deadline() < *deadline)) {
+            deadline = timer->Deadline();
+        }
+    }
+    platform_.wait_event(deadline);
+}
+
+void TApplication::RegisterTimer(TTimer* timer) { timers_.push_back(timer); }
+
+void TApplication::UnregisterTimer(TTimer* timer) { std::erase(timers_, timer); }
+
+void TApplication::EndModal(TForm* form) { std::erase(modal_forms_, form); }
+
+}  // namespace widgets

@@ -1,0 +1,54 @@
+// Components: named objects owned by a window, found again by name.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "widgets/types.h"
+
+namespace widgets {
+
+class TComponent : public TObject {
+public:
+    TComponent() = default;
+    TComponent(const TComponent&) = delete;
+    TComponent& operator=(const TComponent&) = delete;
+
+    std::string Name;
+    int Tag = 0;
+
+    // Takes ownership of `child`; it is destroyed with this component.
+    template <class T>
+    T* Own(std::unique_ptr<T> child) {
+        T* raw = child.get();
+        raw->owner_ = this;
+        components_.push_back(std::move(child));
+        return raw;
+    }
+
+    TComponent* Owner() const { return owner_; }
+    // The owned component of that name, compared without regard to case; null if none.
+    TComponent* FindComponent(std::string_view name) const;
+    const std::vector<std::unique_ptr<TComponent>>& Components() const { return components_; }
+
+    // Called once the whole window description has been read.
+    virtual void Loaded() {}
+
+protected:
+    // Destroys the owned components, the latest created first.
+    void DestroyComponents() {
+        while (!components_.empty()) {
+            components_.pop_back();
+        }
+    }
+
+private:
+    TComponent* owner_ = nullptr;
+    std::vector<std::unique_ptr<TComponent>> components_;
+};
+
+bool SameText(std::string_view a, std::string_view b);
+
+}  // namespace widgets

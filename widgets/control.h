@@ -1,0 +1,94 @@
+// Controls: the visible parts of a window, each a rectangle in the window's
+// client area with its place rules, its mouse events and its way to draw.
+#pragma once
+
+#include "widgets/component.h"
+
+namespace widgets {
+
+class TForm;
+
+class TControl : public TComponent {
+public:
+    // --- place and size, in client pixels of the window ---------------------
+    int Left() const { return bounds_.x; }
+    int Top() const { return bounds_.y; }
+    int Width() const { return bounds_.w; }
+    int Height() const { return bounds_.h; }
+    Rect BoundsRect() const { return bounds_; }
+
+    // Moving a control from code makes its new rectangle, with the window's
+    // client size at that moment, the reference for later layout passes.
+    void SetLeft(int value);
+    void SetTop(int value);
+
+    // Design-time placement while the window description is read; also the
+    // reference rectangle.
+    void SetDesignBounds(Rect bounds, Size client);
+    // Placement by a layout pass: the reference stays as it is.
+    void PlaceAt(Rect bounds);
+
+    Rect ReferenceRect() const { return reference_; }
+    Size ReferenceClientSize() const { return reference_client_; }
+    void SetReference(Rect rect, Size client) {
+        reference_ = rect;
+        reference_client_ = client;
+    }
+
+    bool Visible() const { return visible_; }
+    void SetVisible(bool value);
+
+    TCursor Cursor = TCursor::crDefault;
+    TAlign Align = TAlign::alNone;
+    TAnchors Anchors = akLeft | akTop;
+    TAnchorSide AnchorSideLeft, AnchorSideTop, AnchorSideRight, AnchorSideBottom;
+    TBorderSpacing BorderSpacing;
+    std::string Hint;  // kept from the description; this layer shows no hints
+    bool ShowHint = false;
+    bool ParentShowHint = true;
+
+    TMouseEvent OnMouseDown;
+    TMouseEvent OnMouseUp;
+    TNotifyEvent OnMouseEnter;
+    TNotifyEvent OnMouseLeave;
+    TNotifyEvent OnClick;
+
+    TForm* Form() const { return form_; }
+    void AttachTo(TForm* form) { form_ = form; }
+
+    // --- drawing ---------------------------------------------------------------
+    // Draws the part of the control inside `clip` into the window's frame.
+    virtual void Paint(platform::Bitmap& frame, Rect clip) = 0;
+    // The control's size from its content, for controls that size themselves.
+    virtual void AdjustSize() {}
+
+    // --- keyboard -------------------------------------------------------------
+    virtual bool CanFocus() const { return false; }
+    int TabOrder = 0;
+    bool TabStop = false;
+    // A key while the control has the focus; true when the control used it.
+    virtual bool KeyDown(platform::Key) { return false; }
+    virtual void FocusChanged() {}
+
+    // --- mouse ----------------------------------------------------------------
+    // Called by the window's mouse routing; they run the bound events.
+    virtual void MouseDown(TMouseButton button, TShiftState shift, Point client);
+    virtual void MouseUp(TMouseButton button, TShiftState shift, Point client);
+    virtual void MouseEnter();
+    virtual void MouseLeave();
+    virtual void Click();
+
+protected:
+    void Invalidate();
+
+private:
+    void SetBounds(Rect bounds);
+
+    Rect bounds_;
+    Rect reference_;
+    Size reference_client_;
+    bool visible_ = true;
+    TForm* form_ = nullptr;
+};
+
+}  // namespace widgets

@@ -1,0 +1,256 @@
+#include "widgets/form.h"
+
+#include <algorithm>
+
+#include "widgets/application.h"
+#include "widgets/graphics/compositor_ops.h"
+#include "widgets/layout.h"
+
+namespace widgets {
+
+TForm::TForm() : mouse_(*this) {}
+
+TForm::~TForm() {
+    if (window_ != 0) {
+        Application->Platform().destroy_window(window_);
+    }
+}
+
+void TForm::AddControl(TControl* control) {
+    control->AttachTo(this);
+    controls_.push_back(control);
+}
+
+void TForm::CreateHandle() {
+    window_ = Application->Platform().create_window({Caption, ClientSize(), BorderStyle == TBorderStyle::bsNone});
+}
+
+void TForm::SetBounds(Rect bounds) {
+    const bool resized = bounds.w != bounds_.w || bounds.h != bounds_.h;
+    bounds_ = bounds;
+    if (resized) {
+        frame_ = platform::Bitmap();
+        Realign();
+    }
+}
+
+void TForm::Realign() {
+    AlignControls(*this);
+    InvalidateRect({0, 0, bounds_.w, bounds_.h});
+}
+
+void TForm::ControlShown(TControl* control) { AlignControl(*this, *control); }
+
+void TForm::ControlHidden(TControl* control) {
+    mouse_.Forget(control);
+    if (active_control_ == control) {
+        active_control_ = nullptr;
+    }
+}
+
+void TForm::PlaceOnScreen(Rect bounds) {
+    SetBounds(bounds);
+    showing_ = true;
+    InvalidateRect({0, 0, bounds_.w, bounds_.h});
+}
+
+void TForm::Show() {
+    platform::Platform& system = Application->Platform();
+    if (WindowState == TWindowState::wsFullScreen) {
+        system.show_fullscreen(window_);
+    } else {
+        system.show_above(window_, 0, bounds_);
+    }
+    PlaceOnScreen(system.window_bounds(window_));
+    Repaint();
+}
+
+void TForm::Hide() {
+    if (!showing_) {
+        return;
+    }
+    Application->Platform().hide_window(window_);
+    showing_ = false;
+}
+
+void TForm::Close() {
+    if (modal_) {
+        ModalResult = mrCancel;
+    } else if (Application->MainForm() == this) {
+        Application->Terminate();
+    } else {
+        Hide();
+    }
+}
+
+TModalResult TForm::ShowModal() {
+    ModalResult = mrNone;
+    const TForm* main = Application->MainForm();
+    Rect place = bounds_;
+    if (main && main != this) {
+        // Centred on the main window, dividing with truncation.
+        place.x = main->Left() + (main->Width() - place.w) / 2;
+        place.y = main->Top() + (main->Height() - place.h) / 2;
+    }
+    platform::Platform& system = Application->Platform();
+    system.show_above(window_, main ? main->WindowId() : 0, place);
+    PlaceOnScreen(place);
+    if (!active_control_ || !active_control_->CanFocus()) {
+        active_control_ = nullptr;
+        FocusNext(false);
+    }
+
+    modal_ = true;
+    Application->BeginModal(this);
+    while (ModalResult == mrNone) {
+        Application->ProcessMessages();
+        if (Application->Terminated()) {
+            ModalResult = mrCancel;
+        } else if (ModalResult == mrNone) {
+            Application->Idle();
+        }
+    }
+    Application->EndModal(this);
+    modal_ = false;
+    Hide();
+    return ModalResult;
+}
+
+void TForm::SetActiveControl(TControl* control) {
+    if (control == active_control_) {
+        return;
+    }
+    TControl* old = active_control_;
+    active_control_ = control;
+    if (old) {
+        old->FocusChanged();
+    }
+    if (control) {
+        control->FocusChanged();
+    }
+}
+
+void TForm::FocusNext(bool backwards) {
+    std::vector<TControl*> stops;
+    for (TControl* control : controls_) {
+        if (control->CanFocus()) {
+            stops.push_back(control);
+        }
+    }
+    if (stops.empty()) {
+        return;
+    }
+    std::stable_sort(stops.begin(), stops.end(),
+                     [](const TControl* a, const TControl* b) { return a->TabOrder < b->TabOrder; });
+    const auto current = std::find(stops.begin(), stops.end(), active_control_);
+    if (current == stops.end()) {
+        SetActiveControl(backwards ? stops.back() : stops.front());
+        return;
+    }
+    const auto index = static_cast<size_t>(current - stops.begin());
+    const size_t n = stops.size();
+    SetActiveControl(stops[backwards ? (index + n - 1) % n : (index + 1) % n]);
+}
+
+void TForm::HandleKey(platform::Key key, bool shift) {
+    if (key == platform::Key::Tab) {
+        FocusNext(shift);
+        return;
+    }
+    if (active_control_) {
+        active_control_->KeyDown(key);
+    }
+}
+
+namespace {
+
+TMouseButton ButtonOf(platform::MouseButton button) {
+    switch (button) {
+        case platform::MouseButton::Right:
+            return TMouseButton::mbRight;
+        case platform::MouseButton::Middle:
+            return TMouseButton::mbMiddle;
+        case platform::MouseButton::Left:
+            break;
+    }
+    return TMouseButton::mbLeft;
+}
+
+TShiftState ShiftOf(const platform::Event& event) {
+    TShiftState shift = 0;
+    if (event.shift) {
+        shift |= ssShift;
+    }
+    if (event.alt) {
+        shift |= ssAlt;
+    }
+    if (event.type == platform::Event::Type::MouseDown) {
+        shift |= event.button == platform::MouseButton::Left    ? ssLeft
+                 : event.button == platform::MouseButton::Right ? ssRight
+                                                                : ssMiddle;
+        if (event.clicks >= 2) {
+            shift |= ssDouble;
+        }
+    }
+    return shift;
+}
+
+}  // namespace
+
+void TForm::HandleEvent(const platform::Event& event) {
+    using Type = platform::Event::Type;
+    switch (event.type) {
+        case Type::MouseMove:
+            mouse_.Move(event.pos);
+            break;
+        case Type::MouseDown:
+            mouse_.Down(ButtonOf(event.button), ShiftOf(event), event.pos);
+            break;
+        case Type::MouseUp:
+            mouse_.Up(ButtonOf(event.button), ShiftOf(event), event.pos);
+            break;
+        case Type::MouseLeftWindow:
+            mouse_.LeftWindow();
+            break;
+        case Type::KeyDown:
+            HandleKey(event.key, event.shift);
+            break;
+        case Type::KeyUp:
+            break;
+        case Type::CloseRequest:
+            Close();
+            break;
+        case Type::Resized:
+            SetBounds({bounds_.x, bounds_.y, event.size.w, event.size.h});
+            break;
+        case Type::Exposed:
+            InvalidateRect({0, 0, bounds_.w, bounds_.h});
+            break;
+    }
+}
+
+void TForm::InvalidateRect(Rect area) { dirty_.Add(area, {0, 0, bounds_.w, bounds_.h}); }
+
+void TForm::Repaint() {
+    if (!showing_ || dirty_.Empty()) {
+        return;
+    }
+    if (frame_.width != bounds_.w || frame_.height != bounds_.h) {
+        frame_ = platform::Bitmap(bounds_.w, bounds_.h);
+        dirty_.Clear();
+        dirty_.Add({0, 0, bounds_.w, bounds_.h}, {0, 0, bounds_.w, bounds_.h});
+    }
+    const uint32_t background = 0xFF000000u | Color;
+    for (const Rect& area : dirty_.Rects()) {
+        fill_rect(frame_, area, background);
+        for (TControl* control : controls_) {
+            if (control->Visible() && !Intersect(control->BoundsRect(), area).empty()) {
+                control->Paint(frame_, area);
+            }
+        }
+    }
+    Application->Platform().present(window_, frame_, dirty_.Rects());
+    dirty_.Clear();
+}
+
+}  // namespace widgets

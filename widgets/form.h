@@ -1,0 +1,99 @@
+// A window: built from its window description, it owns its controls, lays
+// them out, routes the mouse and keyboard to them, composes them into its
+// frame and hands the changed parts to the platform.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "widgets/component.h"
+#include "widgets/control.h"
+#include "widgets/dirty_region.h"
+#include "widgets/mouse_router.h"
+#include "widgets/published.h"
+
+namespace widgets {
+
+class TApplication;
+
+class TForm : public TComponent {
+public:
+    TForm();
+    ~TForm() override;
+
+    // The name of the window class; its description is found under this
+    // name in capitals ("TForm1" reads "TFORM1").
+    virtual std::string ClassName() const = 0;
+    // The fields and handlers the description may name.
+    virtual void DeclarePublished(Published&) {}
+
+    // --- settings from the description ---------------------------------------
+    std::string Caption;
+    TBorderStyle BorderStyle = TBorderStyle::bsSizeable;
+    TWindowState WindowState = TWindowState::wsNormal;
+    TPosition Position = TPosition::poDesigned;
+    uint32_t Color = 0xFFFFFF;  // 0xRRGGBB
+    bool Scaled = true;
+    int DesignTimePPI = 96;
+
+    // --- place --------------------------------------------------------------------
+    int Left() const { return bounds_.x; }
+    int Top() const { return bounds_.y; }
+    int Width() const { return bounds_.w; }
+    int Height() const { return bounds_.h; }
+    Size ClientSize() const { return {bounds_.w, bounds_.h}; }
+    // Sets the window's place; a new client size lays the controls out again.
+    void SetBounds(Rect bounds);
+
+    // Controls in creation order: the drawing order, the latest on top.
+    const std::vector<TControl*>& Controls() const { return controls_; }
+    void AddControl(TControl* control);
+
+    // --- showing and closing -----------------------------------------------------
+    bool Showing() const { return showing_; }
+    void Show();
+    void Hide();
+    // The close operation: a window shown modally answers mrCancel; the main
+    // window ends the application; any other window is hidden.
+    void Close();
+    // Shows the window modally over the main window and returns the result.
+    TModalResult ShowModal();
+    TModalResult ModalResult = mrNone;
+    bool Modal() const { return modal_; }
+
+    // --- focus ------------------------------------------------------------------
+    TControl* ActiveControl() const { return active_control_; }
+    void SetActiveControl(TControl* control);
+
+    // --- painting ---------------------------------------------------------------
+    void InvalidateRect(Rect area);
+    // Composes what changed and presents it.
+    void Repaint();
+    const platform::Bitmap& Frame() const { return frame_; }
+
+    // --- from the application -----------------------------------------------------
+    platform::WindowId WindowId() const { return window_; }
+    void CreateHandle();
+    void HandleEvent(const platform::Event& event);
+    // Lays out one control again (a hidden control shown, for instance).
+    void ControlShown(TControl* control);
+    void ControlHidden(TControl* control);
+    void Realign();
+
+private:
+    void HandleKey(platform::Key key, bool shift);
+    void FocusNext(bool backwards);
+    void PlaceOnScreen(Rect bounds);
+
+    std::vector<TControl*> controls_;
+    Rect bounds_;
+    platform::WindowId window_ = 0;
+    bool showing_ = false;
+    bool modal_ = false;
+    TControl* active_control_ = nullptr;
+    DirtyRegion dirty_;
+    platform::Bitmap frame_;
+    MouseRouter mouse_;
+};
+
+}  // namespace widgets

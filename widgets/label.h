@@ -1,0 +1,27 @@
+// A text label: one line of text in its font, aligned in its box.
+#pragma once
+
+#include <string>
+
+#include "widgets/caption_text.h"
+#include "widgets/control.h"
+
+namespace widgets {
+
+class TLabel : public TControl {
+public:
+    void SetCaption(std::string caption);
+    const std::string& Caption() const { return text_.Caption(); }
+    void SetFont(TFont font);
+    const TFont& Font() const { return text_.Font(); }
+
+    TAlignment Alignment = TAlignment::taLeftJustify;
+    TTextLayout Layout = TTextLayout::tlTop;
+
+    void Paint(platform::Bitmap& frame, Rect clip) override;
+
+private:
+    CaptionText text_;
+};
+
+}  // namespace widgets

@@ -1,0 +1,40 @@
+// Routes the mouse inside one window: the latest visible control under the
+// pointer gets it, over its whole rectangle; the control that took a press
+// keeps the mouse until that button is released; the window tracks one
+// hovered control and sends Leave before Enter, but none while captured.
+#pragma once
+
+#include "widgets/types.h"
+
+namespace widgets {
+
+class TControl;
+class TForm;
+
+class MouseRouter {
+public:
+    explicit MouseRouter(TForm& form) : form_(form) {}
+
+    void Move(Point pos);
+    void Down(TMouseButton button, TShiftState shift, Point pos);
+    void Up(TMouseButton button, TShiftState shift, Point pos);
+    void LeftWindow();
+    // A control that is hidden or goes away no longer holds the mouse.
+    void Forget(TControl* control);
+
+    TControl* HitTest(Point pos) const;
+    TControl* Hovered() const { return hovered_; }
+    TControl* Captured() const { return captured_; }
+
+private:
+    void UpdateHover(Point pos);
+    void SetCapture(TControl* control, TMouseButton button);
+    void ReleaseCapture();
+
+    TForm& form_;
+    TControl* hovered_ = nullptr;
+    TControl* captured_ = nullptr;
+    TMouseButton capture_button_ = TMouseButton::mbLeft;
+};
+
+}  // namespace widgets

@@ -1,0 +1,99 @@
+// Basic types shared by every part of the widget layer, named as the game
+// code expects to see them.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace widgets {
+
+using platform::Point;
+using platform::Rect;
+using platform::Size;
+
+inline Rect Intersect(Rect a, Rect b) {
+    const int32_t x0 = a.x > b.x ? a.x : b.x;
+    const int32_t y0 = a.y > b.y ? a.y : b.y;
+    const int32_t x1 = a.right() < b.right() ? a.right() : b.right();
+    const int32_t y1 = a.bottom() < b.bottom() ? a.bottom() : b.bottom();
+    if (x1 <= x0 || y1 <= y0) {
+        return {};
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// The smallest rectangle holding both; an empty one adds nothing.
+inline Rect Union(Rect a, Rect b) {
+    if (a.empty()) {
+        return b;
+    }
+    if (b.empty()) {
+        return a;
+    }
+    const int32_t x0 = a.x < b.x ? a.x : b.x;
+    const int32_t y0 = a.y < b.y ? a.y : b.y;
+    const int32_t x1 = a.right() > b.right() ? a.right() : b.right();
+    const int32_t y1 = a.bottom() > b.bottom() ? a.bottom() : b.bottom();
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+class TObject {
+public:
+    virtual ~TObject() = default;
+};
+
+enum class TAlign : uint8_t { alNone, alClient };
+
+enum TAnchorKind : uint8_t { akLeft = 1, akTop = 2, akRight = 4, akBottom = 8 };
+using TAnchors = uint8_t;  // a set of TAnchorKind bits
+
+// Which side of the sibling an anchored side lies at. As in most toolkits
+// "top" also names the left side and "bottom" the right side.
+enum class TAnchorSideReference : uint8_t { asrTop, asrBottom, asrCenter };
+
+enum class TCursor : uint8_t { crDefault, crHandPoint, crIBeam };
+
+enum class TMouseButton : uint8_t { mbLeft, mbRight, mbMiddle };
+
+enum TShiftStateBit : uint8_t { ssShift = 1, ssAlt = 2, ssLeft = 8, ssRight = 16, ssMiddle = 32, ssDouble = 64 };
+using TShiftState = uint8_t;
+
+enum class TBorderStyle : uint8_t { bsNone, bsSingle, bsSizeable };
+enum class TWindowState : uint8_t { wsNormal, wsMaximized, wsFullScreen };
+enum class TPosition : uint8_t { poDesigned, poScreenCenter, poMainFormCenter };
+enum class TAlignment : uint8_t { taLeftJustify, taCenter, taRightJustify };
+enum class TTextLayout : uint8_t { tlTop, tlCenter, tlBottom };
+
+using TModalResult = int;
+constexpr TModalResult mrNone = 0;
+constexpr TModalResult mrOK = 1;
+constexpr TModalResult mrCancel = 2;
+
+struct TFont {
+    int Height = 0;       // > 0 cell height, < 0 character height, 0 the default
+    bool Bold = false;
+    uint32_t Color = 0;   // 0xRRGGBB
+};
+
+struct TBorderSpacing {
+    int Left = 0;
+    int Top = 0;
+    int Right = 0;
+    int Bottom = 0;
+};
+
+class TControl;
+
+struct TAnchorSide {
+    // The sibling the side is tied to; null ties it to the window itself.
+    TControl* Control = nullptr;
+    TAnchorSideReference Side = TAnchorSideReference::asrTop;
+};
+
+using TNotifyEvent = std::function<void(TObject* Sender)>;
+using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
+
+}  // namespace widgets
