@@ -23,6 +23,8 @@ import zlib
 
 import numpy as np
 
+sys.dont_write_bytecode = True
+
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 ASSETS = os.path.join(ROOT, "assets")
 SRC = os.path.join(ASSETS, "src")

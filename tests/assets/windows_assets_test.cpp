@@ -1,0 +1,100 @@
+// The icon file and the two texts Windows reads from the program.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "asset_files.h"
+
+using namespace asset_test;
+
+namespace {
+
+uint32_t le32(const std::vector<uint8_t>& d, size_t at) {
+    return uint32_t(d[at]) | uint32_t(d[at + 1]) << 8 | uint32_t(d[at + 2]) << 16 | uint32_t(d[at + 3]) << 24;
+}
+uint16_t le16(const std::vector<uint8_t>& d, size_t at) { return uint16_t(d[at] | d[at + 1] << 8); }
+
+TEST(Icon, IsOne128PixelImageOf32BitsWithItsMask) {
+    const auto d = read_file("mainicon.ico");
+    // 22 bytes of directory, then the image of 67,624 bytes: header 40,
+    // colour 128 x 128 x 4, mask 128 rows of 16 bytes.
+    ASSERT_EQ(d.size(), 22u + 67624u);
+    struct Field {
+        const char* name;
+        size_t at;
+        int bytes;
+        uint32_t expected;
+    };
+    const Field fields[] = {
+        {"reserved", 0, 2, 0},        {"type icon", 2, 2, 1},         {"image count", 4, 2, 1},
+        {"width", 6, 1, 128},         {"height", 7, 1, 128},          {"planes", 10, 2, 1},
+        {"bit count", 12, 2, 32},     {"bytes in image", 14, 4, 67624}, {"image offset", 18, 4, 22},
+        {"header size", 22, 4, 40},   {"bitmap width", 26, 4, 128},   {"bitmap height", 30, 4, 256},
+        {"bitmap planes", 34, 2, 1},  {"bitmap bits", 36, 2, 32},     {"compression", 38, 4, 0},
+    };
+    for (const Field& f : fields) {
+        const uint32_t v = f.bytes == 4 ? le32(d, f.at) : f.bytes == 2 ? le16(d, f.at) : d[f.at];
+        EXPECT_EQ(v, f.expected) << f.name;
+    }
+}
+
+TEST(Icon, ShowsTheSamePictureAsTheDesktopPngWithAMatchingMask) {
+    const auto d = read_file("mainicon.ico");
+    ASSERT_EQ(d.size(), 67646u);
+    const Picture png = decode_png(read_file("mainicon.png"));
+    ASSERT_EQ(png.width, 128);
+    const size_t colour = 22 + 40, mask = colour + 128 * 128 * 4;
+    int mismatches = 0, mask_errors = 0, transparent = 0;
+    for (int row = 0; row < 128; ++row) {
+        const int y = 127 - row;  // bottom row first
+        for (int x = 0; x < 128; ++x) {
+            const uint8_t* p = &d[colour + (size_t(row) * 128 + x) * 4];
+            const Rgba& q = png.at(x, y);
+            mismatches += p[0] != q.b || p[1] != q.g || p[2] != q.r || p[3] != q.a;
+            const bool bit = d[mask + size_t(row) * 16 + x / 8] >> (7 - x % 8) & 1;
+            mask_errors += bit != (q.a == 0);
+            transparent += q.a == 0;
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_EQ(mask_errors, 0);
+    EXPECT_GT(transparent, 128 * 128 / 5) << "the bug stands on a transparent ground";
+}
+
+std::string text(const char* name) {
+    const auto d = read_file(name);
+    return {d.begin(), d.end()};
+}
+
+TEST(WindowsTexts, VersionBlockAndManifestCarryTheirFields) {
+    struct Case {
+        const char* file;
+        const char* needle;
+    };
+    const Case cases[] = {
+        {"version.rc", "#pragma code_page(65001)"},
+        {"version.rc", "FILEVERSION     1,0,0,0"},
+        {"version.rc", "PRODUCTVERSION  0,0,0,0"},
+        {"version.rc", "FILEFLAGSMASK   0x3F"},
+        {"version.rc", "FILEOS          0x40004"},
+        {"version.rc", "FILETYPE        0x1"},
+        {"version.rc", "BLOCK \"041904E4\""},
+        {"version.rc", "VALUE \"CompanyName\", \"Мирталон\""},
+        {"version.rc", "VALUE \"FileVersion\", \"1.0.0.0\""},
+        {"version.rc", "VALUE \"FileDescription\", \"\""},
+        {"version.rc", "VALUE \"ProductVersion\", \"\""},
+        {"version.rc", "VALUE \"Translation\", 0x0419, 1252"},
+        {"krampliki.manifest", "name=\"mirtalon\""},
+        {"krampliki.manifest", "<description>Мирталон</description>"},
+        {"krampliki.manifest", "name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\""},
+        {"krampliki.manifest", "publicKeyToken=\"6595b64144ccf1df\""},
+        {"krampliki.manifest", "level=\"asInvoker\" uiAccess=\"false\""},
+        {"krampliki.manifest", "{e2011457-1546-43c5-a5fe-008deee3d3f0}"},
+        {"krampliki.manifest", "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"},
+        {"krampliki.manifest", "WindowsSettings\">True</dpiAware>"},
+        {"krampliki.manifest", "WindowsSettings\">false</longPathAware>"},
+    };
+    for (const Case& c : cases) EXPECT_NE(text(c.file).find(c.needle), std::string::npos) << c.file << ": " << c.needle;
+}
+
+}  // namespace
