@@ -104,8 +104,11 @@ Bitmap decode_jpeg(std::span<const uint8_t> encoded) {
     // fills the alpha byte with 255, so the decoder writes final pixels.
     // A warning (a truncated file, for instance) stops the decode: a picture
     // with a grey tail is a broken asset and must be reported, not shown.
+    // The accurate DCT is kept: on the 3000x2000 background the fast one
+    // saves under 1 ms of 11 and is off by up to 6 levels, which shows as
+    // banding in smooth skies.
     static_assert(std::endian::native == std::endian::little, "TJPF_BGRA matches 0xAARRGGBB on little-endian only");
-    const int flags = TJFLAG_FASTDCT | TJFLAG_STOPONWARNING;
+    const int flags = TJFLAG_ACCURATEDCT | TJFLAG_STOPONWARNING;
     if (tjDecompress2(tj.get(), encoded.data(), size, reinterpret_cast<unsigned char*>(bitmap.pixels.data()), width,
                       width * 4, height, TJPF_BGRA, flags) != 0) {
         fail();

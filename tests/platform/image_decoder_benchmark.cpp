@@ -1,11 +1,13 @@
-// Decoding cost of a start-up sized background: a 3000x2000 JPEG (4:2:0,
-// quality 90) with smooth shading and fine grain, like a photographed meadow,
-// and a 512x512 PNG with soft alpha like a bug picture.
+// Decoding cost at start-up: the program's own background picture, a
+// harder 3000x2000 JPEG (4:2:0, quality 90, fine grain everywhere, like a
+// photographed meadow), and a 512x512 PNG with soft alpha like a bug picture.
 #include "platform/decode/image_decoder.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 
 #include "test_images.h"
 
@@ -30,14 +32,27 @@ std::vector<Rgba> meadow(int w, int h, uint8_t alpha_edge) {
     return px;
 }
 
-void BM_DecodeBackgroundJpeg(benchmark::State& state) {
+void BM_DecodeShippedBackground(benchmark::State& state) {
+    std::ifstream file(KRAMPLIKI_BACKGROUND_JPG, std::ios::binary);
+    const std::vector<uint8_t> jpeg((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (jpeg.empty()) {
+        state.SkipWithError("cannot read " KRAMPLIKI_BACKGROUND_JPG);
+        return;
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(platform::decode_image(jpeg));
+    }
+}
+BENCHMARK(BM_DecodeShippedBackground)->Unit(benchmark::kMillisecond);
+
+void BM_DecodeGrainyJpeg(benchmark::State& state) {
     const auto jpeg = platform::test::encode_jpeg(3000, 2000, meadow(3000, 2000, 0), platform::test::JpegKind::Colour420, 90);
     for (auto _ : state) {
         benchmark::DoNotOptimize(platform::decode_image(jpeg));
     }
     state.counters["bytes"] = static_cast<double>(jpeg.size());
 }
-BENCHMARK(BM_DecodeBackgroundJpeg)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeGrainyJpeg)->Unit(benchmark::kMillisecond);
 
 void BM_DecodeSpritePng(benchmark::State& state) {
     const auto png = platform::test::encode_png_rgba(512, 512, meadow(512, 512, 16));
