@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <ostream>
 
 #include "asset_files.h"
 
@@ -19,6 +20,8 @@ struct Slot {
     uint8_t r, g, b;  // the petal's body colour
     int cx, cy;       // disc centre in flower pixels
 };
+
+void PrintTo(const Slot& s, std::ostream* os) { *os << "slot " << s.number << " (" << s.colour << ")"; }
 
 const Slot kSlots[] = {
     {1, "yellow", 0xFF, 0xC5, 0x26, 844, 1129}, {2, "red", 0xE5, 0x2D, 0x2B, 1121, 748},

@@ -4,6 +4,7 @@
 #include <turbojpeg.h>
 
 #include <algorithm>
+#include <ostream>
 
 #include "asset_files.h"
 
@@ -16,6 +17,8 @@ struct PictureCase {
     int width, height;
     bool transparent_ground;  // corners must be fully transparent
 };
+
+void PrintTo(const PictureCase& c, std::ostream* os) { *os << c.file; }
 
 const PictureCase kPngs[] = {
     {"flower.png", 1503, 1504, true},   {"marker.png", 285, 285, true},     {"bug1.png", 285, 285, true},
@@ -58,6 +61,8 @@ struct JpegCase {
     int width, height;
     uint8_t sof;
 };
+
+void PrintTo(const JpegCase& c, std::ostream* os) { *os << c.file; }
 
 class JpegPicture : public testing::TestWithParam<JpegCase> {};
 

@@ -152,10 +152,11 @@ BUGS = [
 ]
 
 
-def bug_svg(lit, shaded, heading, mirrored, size=285):
+def bug_svg(lit, shaded, heading, mirrored, size=285, scale=0.9):
     # Scaled a little about the middle so that the legs and antennae stay
     # inside the square whichever way the bug is turned.
-    transform = "rotate(%g 142.5 142.5) translate(142.5 142.5) scale(0.9) translate(-142.5 -138)" % heading
+    transform = ("rotate(%g 142.5 142.5) translate(142.5 142.5) scale(%g) translate(-142.5 -138)"
+                 % (heading, scale))
     if mirrored:
         transform += " translate(285 0) scale(-1 1)"
     return template("bug.svg", SIZE=size, TRANSFORM=transform,
@@ -172,7 +173,7 @@ def make_bugs():
 def make_icon():
     # The red bug's drawing turned so its head points left.
     lit, shaded, _, _ = BUGS[1]
-    img = clean_alpha(render(bug_svg(lit, shaded, 270, False, 128), 128, 128))
+    img = clean_alpha(render(bug_svg(lit, shaded, 270, False, 128, scale=1.0), 128, 128))
     write_png(os.path.join(ASSETS, "mainicon.png"), img)
     with open(os.path.join(ASSETS, "mainicon.ico"), "wb") as f:
         f.write(winres.ico_file(img))

@@ -11,6 +11,11 @@ import random
 WIDTH, HEIGHT = 3000, 2000
 SEED = 20240611
 
+# The four big foreground flowers: two lower left, two lower right.
+BIG_FLOWERS = [(230, 1640, 150, 40), (560, 1800, 120, -30), (2470, 1790, 125, 30), (2790, 1620, 150, -40)]
+# Room the little flowers leave around each big one, its stem included.
+BIG_FLOWER_ROOM = [(x, y + dy, size * 1.5) for x, y, size, _ in BIG_FLOWERS for dy in (0, size * 1.6)]
+
 
 def flower_small(x, y, size, rng):
     """A little orange-yellow meadow flower seen from the side-front."""
@@ -28,21 +33,37 @@ def flower_small(x, y, size, rng):
             % (max(1.0, size * 0.06), "".join(petals), x, y, size * 0.26))
 
 
+def leaf(bx, by, length, angle):
+    """A pointed leaf growing from (bx, by) at angle degrees (0 is right)."""
+    l = length
+    return ('<g transform="translate(%.1f %.1f) rotate(%.1f)">'
+            '<path d="M0,0 C%.1f,%.1f %.1f,%.1f %.1f,0 C%.1f,%.1f %.1f,%.1f 0,0 Z" fill="url(#leaf)" '
+            'stroke="#2f7a1c" stroke-width="4" stroke-linejoin="round"/>'
+            '<path d="M6,0 C%.1f,%.1f %.1f,%.1f %.1f,0" fill="none" stroke="#9ad86a" stroke-width="3" '
+            'stroke-linecap="round" opacity="0.8"/></g>'
+            % (bx, by, angle, l * 0.25, -l * 0.32, l * 0.7, -l * 0.3, l, l * 0.7, l * 0.26, l * 0.25, l * 0.3,
+               l * 0.35, -l * 0.04, l * 0.7, -l * 0.03, l * 0.9))
+
+
 def flower_large(x, y, size, lean):
     """A big pale-yellow flower of the foreground on its stem with two leaves."""
     parts = []
-    sx = x + lean
-    parts.append('<path d="M%.1f,%.1f C%.1f,%.1f %.1f,%.1f %.1f,%.1f" fill="none" stroke="#3c8a24" '
-                 'stroke-width="%.1f" stroke-linecap="round"/>'
-                 % (sx, HEIGHT + 20, sx - lean * 0.2, y + size * 2.2, x + lean * 0.6, y + size * 1.2, x, y,
-                    size * 0.13))
-    for side in (-1, 1):
-        lx, ly = x + lean * 0.55, y + size * (1.7 if side < 0 else 2.3)
-        parts.append('<path d="M%.1f,%.1f c%.1f,%.1f %.1f,%.1f %.1f,%.1f c%.1f,%.1f %.1f,%.1f %.1f,%.1f z" '
-                     'fill="url(#leaf)" stroke="#2f7a1c" stroke-width="4"/>'
-                     % (lx, ly, side * size * 0.3, -size * 0.5, side * size * 0.9, -size * 0.45,
-                        side * size * 1.1, -size * 0.3, -side * size * 0.3, size * 0.35, -side * size * 0.8,
-                        size * 0.4, -side * size * 1.1, size * 0.3))
+    # the stem: a quadratic curve from below the picture up to the head
+    x0, y0 = x + lean, HEIGHT + 20
+    qx, qy = x + lean * 1.2, (y + y0) / 2
+
+    def stem_at(t):
+        return ((1 - t) ** 2 * x0 + 2 * (1 - t) * t * qx + t * t * x,
+                (1 - t) ** 2 * y0 + 2 * (1 - t) * t * qy + t * t * y)
+
+    for colour, width in (("#2f7a1c", 0.15), ("#5DB236", 0.10)):
+        parts.append('<path d="M%.1f,%.1f Q%.1f,%.1f %.1f,%.1f" fill="none" stroke="%s" '
+                     'stroke-width="%.1f" stroke-linecap="round"/>' % (x0, y0, qx, qy, x, y, colour, size * width))
+    for t, angle in ((0.18, -165), (0.34, -18)):
+        bx, by = stem_at(t)
+        parts.append(leaf(bx, by, size * 1.25, angle))
+    parts.append('<circle cx="%.1f" cy="%.1f" r="%.1f" fill="#2d6b1a" opacity="0.25" filter="url(#soft)"/>'
+                 % (x + 8, y + 14, size * 1.05))
     for k in range(8):
         a = math.radians(22.5 + 45 * k)
         px, py = x + math.cos(a) * size * 0.62, y + math.sin(a) * size * 0.62
@@ -72,15 +93,21 @@ def butterfly(x, y, size, colour, edge, tilt):
 
 
 def cloud(x, y, scale):
+    """A puffy cloud: white puffs over the same puffs in a soft blue-grey,
+    shifted down, which gives it a shaded belly."""
     puffs = [(-150, 20, 70), (-80, -20, 95), (10, -50, 115), (110, -20, 95), (175, 25, 65), (0, 30, 90)]
-    shade = "".join('<circle cx="%.1f" cy="%.1f" r="%.1f"/>' % (x + dx * scale, y + (dy + 14) * scale, r * scale)
-                    for dx, dy, r in puffs)
-    white = "".join('<circle cx="%.1f" cy="%.1f" r="%.1f"/>' % (x + dx * scale, y + dy * scale, r * scale)
-                    for dx, dy, r in puffs)
-    base = ('<rect x="%.1f" y="%.1f" width="%.1f" height="%.1f" rx="%.1f"/>'
-            % (x - 170 * scale, y + 10 * scale, 340 * scale, 80 * scale, 40 * scale))
-    return ('<g fill="#d6e8f5">%s%s</g><g fill="url(#cloud)">%s%s</g>'
-            % (shade, base.replace('y="', 'y="1', 0), white, base))
+
+    def shape(shift):
+        circles = "".join('<circle cx="%.1f" cy="%.1f" r="%.1f"/>'
+                          % (x + dx * scale, y + (dy + shift) * scale, r * scale) for dx, dy, r in puffs)
+        base = ('<rect x="%.1f" y="%.1f" width="%.1f" height="%.1f" rx="%.1f"/>'
+                % (x - 170 * scale, y + (shift + 10) * scale, 340 * scale, 80 * scale, 40 * scale))
+        return circles + base
+
+    return ('<g fill="#cfe3f3">%s</g><g fill="#ffffff">%s</g>'
+            '<g fill="#ffffff" opacity="0.9" filter="url(#soft)">%s</g>'
+            % (shape(16), shape(0), '<ellipse cx="%.1f" cy="%.1f" rx="%.1f" ry="%.1f"/>'
+               % (x - 10 * scale, y - 40 * scale, 90 * scale, 40 * scale)))
 
 
 def sun(x, y):
@@ -167,6 +194,8 @@ def svg(mix):
         x = rng.uniform(30, WIDTH - 30)
         if 1180 < x < 1880 and y > 840:
             continue
+        if any(math.hypot(x - bx, y - by) < r for bx, by, r in BIG_FLOWER_ROOM):
+            continue
         depth = (y - 840) / 1160.0
         small.append((y, x, 9 + 26 * depth))
     for y, x, size in sorted(small):
@@ -177,10 +206,8 @@ def svg(mix):
     body.append(butterfly(330, 1080, 58, "#D9B8F5", "#A987CC", 22))
     body.append(butterfly(2640, 1000, 66, "#FFF2A6", "#E3C95C", -10))
     # big pale-yellow flowers in the foreground
-    body.append(flower_large(230, 1640, 150, 40))
-    body.append(flower_large(560, 1800, 120, -30))
-    body.append(flower_large(2470, 1790, 125, 30))
-    body.append(flower_large(2790, 1620, 150, -40))
+    for x, y, size, lean in BIG_FLOWERS:
+        body.append(flower_large(x, y, size, lean))
     return ('<?xml version="1.0" encoding="UTF-8"?>\n'
             '<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d">\n'
             '<defs>%s</defs>\n%s\n</svg>\n'
