@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <numbers>
 #include <ostream>
 
 #include "asset_files.h"
@@ -78,7 +79,7 @@ TEST_P(SlotDisc, IsAPaleDiscOfThePetalColourAtItsPlace) {
     ASSERT_GT(n, 0);
     EXPECT_NEAR(sx / n, s.cx, 5) << "disc centre across";
     EXPECT_NEAR(sy / n, s.cy, 5) << "disc centre down";
-    const double diameter = 2.0 * std::sqrt(n / M_PI);
+    const double diameter = 2.0 * std::sqrt(n / std::numbers::pi);
     EXPECT_NEAR(diameter, 291, 15);
 
     // Just outside the disc, on the same petal, the body colour itself.

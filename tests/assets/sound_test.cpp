@@ -5,6 +5,7 @@
 #include <cmath>
 #include <complex>
 #include <cstring>
+#include <numbers>
 #include <vector>
 
 #include "asset_files.h"
@@ -105,8 +106,8 @@ TEST(BugSound, IsPitchlessNoiseFromAFewHundredHertzUp) {
     for (size_t k = 1; k < n / 2; ++k) {
         std::complex<double> acc = 0;
         for (size_t i = 0; i < n; ++i) {
-            const double window = 0.5 - 0.5 * std::cos(2 * M_PI * i / (n - 1));
-            acc += x[start + i] * window * std::polar(1.0, -2 * M_PI * double(k * i % n) / n);
+            const double window = 0.5 - 0.5 * std::cos(2 * std::numbers::pi * i / (n - 1));
+            acc += x[start + i] * window * std::polar(1.0, -2 * std::numbers::pi * double(k * i % n) / n);
         }
         power[k] = std::norm(acc);
         total += power[k];
