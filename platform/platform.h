@@ -168,6 +168,10 @@ public:
     virtual bool file_exists(const std::string& path) = 0;
     // The separator appended to a folder name ("\\" on Windows, "/" elsewhere).
     virtual char path_separator() = 0;
+    // The temporary folder when neither TEMP nor TMP names one: empty on
+    // Windows (a bare file name then lands in the current folder); TMPDIR,
+    // else /tmp, on POSIX systems, where the current folder may be anything.
+    virtual std::string default_temp_folder() = 0;
 
     // --- sound ----------------------------------------------------------------
     // Plays the WAVE file at `path` once, cutting off whatever this program

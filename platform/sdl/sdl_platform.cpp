@@ -157,8 +157,13 @@ WindowId SdlPlatform::create_window(const WindowParams& params) {
     if (params.borderless) {
         flags |= SDL_WINDOW_BORDERLESS;
     }
-    SDL_Window* window = SDL_CreateWindow(params.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          std::max(params.client_size.w, 1), std::max(params.client_size.h, 1), flags);
+    // Made at the screen's origin: SDL's X11 code sometimes puts a window
+    // back where it was created (when switching to full-screen without a
+    // window manager), and the origin is where the full-screen window belongs.
+    // Every window gets its real place when it is shown.
+    const SDL_Rect screen = display_bounds();
+    SDL_Window* window = SDL_CreateWindow(params.title.c_str(), screen.x, screen.y, std::max(params.client_size.w, 1),
+                                          std::max(params.client_size.h, 1), flags);
     if (!window) {
         throw std::runtime_error(std::string("cannot create the window \"") + params.title + "\": " + SDL_GetError());
     }
@@ -275,6 +280,11 @@ std::unique_ptr<OutputFile> SdlPlatform::create_file(const std::string& path, st
 bool SdlPlatform::file_exists(const std::string& path) { return posix_file_exists(path); }
 
 char SdlPlatform::path_separator() { return '/'; }
+
+std::string SdlPlatform::default_temp_folder() {
+    const char* tmpdir = std::getenv("TMPDIR");
+    return tmpdir && *tmpdir ? tmpdir : "/tmp";
+}
 
 // --- sound ----------------------------------------------------------------------
 

@@ -57,6 +57,7 @@ public:
     std::unique_ptr<OutputFile> create_file(const std::string& path, std::string& error) override;
     bool file_exists(const std::string& path) override;
     char path_separator() override;
+    std::string default_temp_folder() override;
 
     bool play_wave_file(const std::string& path, bool wait) override;
     void stop_sound() override;

@@ -1,0 +1,56 @@
+// Carrying a bug: a press on a bug makes it follow the pointer, tick by tick,
+// while the question-mark markers show where the slots are.
+#include <cstdlib>
+
+#include "Unit1/unit1.h"
+
+namespace Unit1 {
+
+namespace {
+
+// Before the start-up timer has read the places of the bugs and slots, a
+// drop would compare with slot (0, 0) and make the window's corner the bug's
+// home for good; so a carry only starts once the tables are filled.
+bool TablesFilled() { return BugImages[1] != nullptr; }
+
+}  // namespace
+
+TPoint PointerCentredPlace(const TImage& bug) {
+    const Point pointer = MouseCursorPos();
+    return {pointer.x - Form1->Left() - bug.Width() / 2, pointer.y - Form1->Top() - bug.Height() / 2};
+}
+
+void TForm1::ImageBug1MouseDown(TObject* Sender, TMouseButton /*Button*/, TShiftState /*Shift*/, int /*X*/,
+                                int /*Y*/) {
+    if (!TablesFilled()) {
+        return;
+    }
+    Dragging = true;
+    Timer1->SetEnabled(true);
+    DraggedBug = static_cast<TImage*>(Sender);
+    ShowSvet(true);
+}
+
+void TForm1::Timer1Timer(TObject* /*Sender*/) {
+    if (!Dragging) {
+        return;
+    }
+    const TPoint wanted = PointerCentredPlace(*DraggedBug);
+    // A dead band of 15 pixels keeps the bug still under a slowly moving pointer.
+    const int64_t dx = std::llabs(int64_t{DraggedBug->Left()} - wanted.X);
+    const int64_t dy = std::llabs(int64_t{DraggedBug->Top()} - wanted.Y);
+    if (dx > 15 || dy > 15) {
+        DraggedBug->SetLeft(wanted.X);
+        DraggedBug->SetTop(wanted.Y);
+    }
+}
+
+void TForm1::ShowSvet(bool Visible) {
+    ImageSvet3->SetVisible(Visible);
+    ImageSvet2->SetVisible(Visible);
+    ImageSvet1->SetVisible(Visible);
+    ImageSvet5->SetVisible(Visible);
+    ImageSvet4->SetVisible(Visible);
+}
+
+}  // namespace Unit1

@@ -1,0 +1,274 @@
+#include "platform/headless/headless_platform.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/decode/image_decoder.h"
+#include "platform/embedded/embedded_resources.h"
+#include "platform/sdl/posix_output_file.h"
+
+namespace platform {
+
+HeadlessPlatform::HeadlessPlatform(Size screen, int dpi) : screen_(screen), dpi_(dpi) {}
+
+void HeadlessPlatform::at(uint64_t time_ms, std::function<void()> action) {
+    actions_.emplace(time_ms, std::move(action));
+}
+
+void HeadlessPlatform::run_due_actions() {
+    while (!actions_.empty() && actions_.begin()->first <= now_) {
+        auto action = std::move(actions_.begin()->second);
+        actions_.erase(actions_.begin());
+        action();
+    }
+}
+
+void HeadlessPlatform::advance(uint64_t ms) {
+    const uint64_t target = now_ + ms;
+    while (!actions_.empty() && actions_.begin()->first <= target) {
+        now_ = std::max(now_, actions_.begin()->first);
+        run_due_actions();
+    }
+    now_ = target;
+}
+
+bool HeadlessPlatform::poll_event(Event& out) {
+    run_due_actions();
+    if (events_.empty()) {
+        return false;
+    }
+    out = events_.front();
+    events_.pop_front();
+    return true;
+}
+
+void HeadlessPlatform::wait_event(std::optional<uint64_t> deadline_ms) {
+    run_due_actions();
+    if (!events_.empty()) {
+        return;
+    }
+    std::optional<uint64_t> wake = deadline_ms;
+    if (!actions_.empty() && (!wake || actions_.begin()->first < *wake)) {
+        wake = actions_.begin()->first;
+    }
+    if (!wake) {
+        throw HeadlessScriptEnded{};
+    }
+    now_ = std::max(now_, *wake);
+    run_due_actions();
+}
+
+WindowId HeadlessPlatform::window_at(Point screen) const {
+    if (capture_ != 0) {
+        return capture_;
+    }
+    for (auto it = stacking_.rbegin(); it != stacking_.rend(); ++it) {
+        const Window& w = windows_.at(*it);
+        if (w.shown && w.bounds.contains(screen)) {
+            return *it;
+        }
+    }
+    return 0;
+}
+
+void HeadlessPlatform::post_mouse(Event::Type type, MouseButton button, uint8_t clicks) {
+    const WindowId id = window_at(pointer_);
+    if (id == 0) {
+        return;
+    }
+    const Rect b = windows_.at(id).bounds;
+    Event e;
+    e.type = type;
+    e.window = id;
+    e.pos = {pointer_.x - b.x, pointer_.y - b.y};
+    e.button = button;
+    e.clicks = clicks;
+    events_.push_back(e);
+}
+
+void HeadlessPlatform::move_to(Point screen) {
+    pointer_ = screen;
+    post_mouse(Event::Type::MouseMove, MouseButton::Left, 0);
+}
+
+void HeadlessPlatform::press(MouseButton button, uint8_t clicks) {
+    post_mouse(Event::Type::MouseDown, button, clicks);
+}
+
+void HeadlessPlatform::release(MouseButton button) { post_mouse(Event::Type::MouseUp, button, 1); }
+
+void HeadlessPlatform::key(Key key, bool shift, bool alt) {
+    if (active_ == 0) {
+        return;
+    }
+    Event e;
+    e.window = active_;
+    e.key = key;
+    e.shift = shift;
+    e.alt = alt;
+    e.type = Event::Type::KeyDown;
+    events_.push_back(e);
+    e.type = Event::Type::KeyUp;
+    events_.push_back(e);
+}
+
+void HeadlessPlatform::close_request(WindowId window) {
+    Event e;
+    e.type = Event::Type::CloseRequest;
+    e.window = window;
+    events_.push_back(e);
+}
+
+void HeadlessPlatform::resize_screen(Size screen) {
+    screen_ = screen;
+    for (auto& [id, w] : windows_) {
+        if (w.shown && w.fullscreen) {
+            w.bounds = {0, 0, screen.w, screen.h};
+            Event e;
+            e.type = Event::Type::Resized;
+            e.window = id;
+            e.size = screen;
+            events_.push_back(e);
+        }
+    }
+}
+
+WindowId HeadlessPlatform::create_window(const WindowParams& params) {
+    const WindowId id = next_id_++;
+    Window w;
+    w.params = params;
+    w.bounds = {0, 0, params.client_size.w, params.client_size.h};
+    windows_.emplace(id, std::move(w));
+    stacking_.push_back(id);
+    return id;
+}
+
+void HeadlessPlatform::destroy_window(WindowId id) {
+    windows_.erase(id);
+    std::erase(stacking_, id);
+    if (active_ == id) {
+        active_ = 0;
+    }
+    if (capture_ == id) {
+        capture_ = 0;
+    }
+}
+
+void HeadlessPlatform::raise(WindowId id) {
+    std::erase(stacking_, id);
+    stacking_.push_back(id);
+    active_ = id;
+}
+
+void HeadlessPlatform::show_fullscreen(WindowId id) {
+    Window& w = windows_.at(id);
+    w.shown = true;
+    w.fullscreen = true;
+    w.bounds = {0, 0, screen_.w, screen_.h};
+    raise(id);
+}
+
+void HeadlessPlatform::show_above(WindowId id, WindowId, Rect bounds) {
+    Window& w = windows_.at(id);
+    w.shown = true;
+    w.fullscreen = false;
+    w.bounds = bounds;
+    raise(id);
+}
+
+void HeadlessPlatform::hide_window(WindowId id) {
+    windows_.at(id).shown = false;
+    if (active_ == id) {
+        active_ = 0;
+        for (auto it = stacking_.rbegin(); it != stacking_.rend(); ++it) {
+            if (windows_.at(*it).shown) {
+                active_ = *it;
+                break;
+            }
+        }
+    }
+}
+
+void HeadlessPlatform::present(WindowId id, const Bitmap& frame, std::span<const Rect> dirty) {
+    Window& w = windows_.at(id);
+    if (w.pixels.width != frame.width || w.pixels.height != frame.height) {
+        w.pixels = Bitmap(frame.width, frame.height);
+    }
+    for (const Rect& r : dirty) {
+        for (int32_t y = r.y; y < r.bottom(); ++y) {
+            std::memcpy(w.pixels.row(y) + r.x, frame.row(y) + r.x, static_cast<size_t>(r.w) * sizeof(uint32_t));
+        }
+    }
+    w.last_present.assign(dirty.begin(), dirty.end());
+}
+
+Bitmap HeadlessPlatform::screenshot() const {
+    Bitmap shot(screen_.w, screen_.h, 0xFF000000u);
+    for (const WindowId id : stacking_) {
+        const Window& w = windows_.at(id);
+        if (!w.shown) {
+            continue;
+        }
+        for (int32_t y = 0; y < w.pixels.height; ++y) {
+            const int32_t sy = w.bounds.y + y;
+            if (sy < 0 || sy >= shot.height) {
+                continue;
+            }
+            for (int32_t x = 0; x < w.pixels.width; ++x) {
+                const int32_t sx = w.bounds.x + x;
+                if (sx >= 0 && sx < shot.width) {
+                    shot.row(sy)[sx] = w.pixels.at(x, y);
+                }
+            }
+        }
+    }
+    return shot;
+}
+
+std::span<const uint8_t> HeadlessPlatform::find_resource(std::string_view name) {
+    if (const auto it = resource_overrides.find(std::string(name)); it != resource_overrides.end()) {
+        return it->second;
+    }
+    return find_embedded_resource(name);
+}
+
+Bitmap HeadlessPlatform::decode_image(std::span<const uint8_t> encoded) { return platform::decode_image(encoded); }
+
+std::optional<std::string> HeadlessPlatform::env(const char* name) {
+    if (const auto it = environment.find(name); it != environment.end()) {
+        return it->second;
+    }
+    return std::nullopt;
+}
+
+std::unique_ptr<OutputFile> HeadlessPlatform::create_file(const std::string& path, std::string& error) {
+    return create_posix_file(path, error);
+}
+
+bool HeadlessPlatform::file_exists(const std::string& path) { return posix_file_exists(path); }
+
+std::string HeadlessPlatform::default_temp_folder() {
+    const auto tmpdir = env("TMPDIR");
+    return tmpdir && !tmpdir->empty() ? *tmpdir : "/tmp";
+}
+
+bool HeadlessPlatform::play_wave_file(const std::string& path, bool wait) {
+    sound_calls.push_back({SoundCall::Kind::Play, path, wait, now_});
+    return posix_file_exists(path);
+}
+
+void HeadlessPlatform::stop_sound() { sound_calls.push_back({SoundCall::Kind::Stop, {}, false, now_}); }
+
+ErrorBoxAnswer HeadlessPlatform::error_box(const std::string& caption, const std::string& text) {
+    error_box_texts.push_back(caption + "|" + text);
+    if (error_box_answers.empty()) {
+        return ErrorBoxAnswer::Ok;
+    }
+    const ErrorBoxAnswer answer = error_box_answers.front();
+    error_box_answers.pop_front();
+    return answer;
+}
+
+void HeadlessPlatform::exit_process(int code) { throw ProcessExit{code}; }
+
+}  // namespace platform

@@ -1,0 +1,122 @@
+// The headless back-end: a complete platform without a display, for tests
+// and benchmarks. Windows are offscreen framebuffers, the clock is virtual
+// and moves only when the program waits, the pointer and the keyboard are
+// scripted, sound calls and error boxes are recorded, and the error box
+// answers from a script. Files are real (tests point TEMP at a scratch
+// folder); resources are the program's own, with test overrides.
+// Limits: one screen; no real sound output.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace platform {
+
+// Thrown by wait_event when the program would wait for input that the
+// script will never give: the test has run out of script.
+struct HeadlessScriptEnded {};
+
+class HeadlessPlatform : public Platform {
+public:
+    explicit HeadlessPlatform(Size screen = {1920, 1080}, int dpi = 0);
+
+    // --- scripting --------------------------------------------------------------
+    // Runs `action` when the virtual clock reaches `time_ms`.
+    void at(uint64_t time_ms, std::function<void()> action);
+    // Moves the clock on by `ms`, running the actions due on the way.
+    void advance(uint64_t ms);
+    // Input at the pointer's place, delivered to the window under it (or to
+    // the window holding the mouse capture).
+    void move_to(Point screen);
+    void press(MouseButton button = MouseButton::Left, uint8_t clicks = 1);
+    void release(MouseButton button = MouseButton::Left);
+    // A key pressed and released in the active window.
+    void key(Key key, bool shift = false, bool alt = false);
+    void close_request(WindowId window);
+    // Changes the screen size; a full-screen window follows it.
+    void resize_screen(Size screen);
+
+    // --- test doubles of system services ------------------------------------------
+    std::deque<ErrorBoxAnswer> error_box_answers;  // empty: OK
+    std::vector<std::string> error_box_texts;  // "caption|text"
+    std::map<std::string, std::string> environment;
+    // A resource of that name replaced; an empty vector removes it.
+    std::map<std::string, std::vector<uint8_t>> resource_overrides;
+
+    struct SoundCall {
+        enum class Kind { Play, Stop } kind;
+        std::string path;
+        bool wait = false;
+        uint64_t time_ms = 0;
+    };
+    std::vector<SoundCall> sound_calls;
+
+    // --- what a test inspects --------------------------------------------------------
+    struct Window {
+        WindowParams params;
+        bool shown = false;
+        bool fullscreen = false;
+        Rect bounds;
+        Bitmap pixels;  // what has been presented
+        std::vector<Rect> last_present;
+    };
+    const Window& window(WindowId id) const { return windows_.at(id); }
+    // The screen as a person would see it: every shown window, latest shown on top.
+    Bitmap screenshot() const;
+    CursorShape cursor() const { return cursor_; }
+    bool captured() const { return capture_ != 0; }
+    WindowId active_window() const { return active_; }
+
+    // --- Platform -------------------------------------------------------------------
+    uint64_t now_ms() override { return now_; }
+    bool poll_event(Event& out) override;
+    void wait_event(std::optional<uint64_t> deadline_ms) override;
+    Size screen_size() override { return screen_; }
+    int screen_dpi() override { return dpi_; }
+    Point pointer_on_screen() override { return pointer_; }
+    WindowId create_window(const WindowParams& params) override;
+    void destroy_window(WindowId id) override;
+    void show_fullscreen(WindowId id) override;
+    void show_above(WindowId id, WindowId owner, Rect bounds) override;
+    void hide_window(WindowId id) override;
+    Rect window_bounds(WindowId id) override { return windows_.at(id).bounds; }
+    void present(WindowId id, const Bitmap& frame, std::span<const Rect> dirty) override;
+    void set_cursor(CursorShape shape) override { cursor_ = shape; }
+    void capture_mouse(WindowId id, bool on) override { capture_ = on ? id : 0; }
+    std::span<const uint8_t> find_resource(std::string_view name) override;
+    Bitmap decode_image(std::span<const uint8_t> encoded) override;
+    std::optional<std::string> env(const char* name) override;
+    std::unique_ptr<OutputFile> create_file(const std::string& path, std::string& error) override;
+    bool file_exists(const std::string& path) override;
+    char path_separator() override { return '/'; }
+    std::string default_temp_folder() override;
+    bool play_wave_file(const std::string& path, bool wait) override;
+    void stop_sound() override;
+    ErrorBoxAnswer error_box(const std::string& caption, const std::string& text) override;
+    [[noreturn]] void exit_process(int code) override;
+
+private:
+    WindowId window_at(Point screen) const;
+    void raise(WindowId id);
+    void post_mouse(Event::Type type, MouseButton button, uint8_t clicks);
+    void run_due_actions();
+
+    uint64_t now_ = 0;
+    Size screen_;
+    int dpi_;
+    Point pointer_;
+    CursorShape cursor_ = CursorShape::Arrow;
+    WindowId capture_ = 0;
+    WindowId active_ = 0;
+    WindowId next_id_ = 1;
+    std::map<WindowId, Window> windows_;
+    std::vector<WindowId> stacking_;  // bottom to top
+    std::deque<Event> events_;
+    std::multimap<uint64_t, std::function<void()>> actions_;
+};
+
+}  // namespace platform

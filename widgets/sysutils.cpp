@@ -1,0 +1,39 @@
+#include "widgets/sysutils.h"
+
+#include "widgets/application.h"
+
+namespace widgets {
+
+std::string GetEnvironmentVariable(const char* name) {
+    return Application->Platform().env(name).value_or(std::string());
+}
+
+char PathDelim() { return Application->Platform().path_separator(); }
+
+std::string DefaultTempFolder() { return Application->Platform().default_temp_folder(); }
+
+Point MouseCursorPos() { return Application->Platform().pointer_on_screen(); }
+
+TResourceStream::TResourceStream(const std::string& name) : bytes_(Application->Platform().find_resource(name)) {
+    if (bytes_.empty()) {
+        throw EResNotFoundError("Resource \"" + name + "\" not found");
+    }
+}
+
+TFileStream::TFileStream(const std::string& path) {
+    std::string error;
+    file_ = Application->Platform().create_file(path, error);
+    if (!file_) {
+        throw EFCreateError("Unable to create file \"" + path + "\": " + error);
+    }
+}
+
+TFileStream::~TFileStream() = default;
+
+void TFileStream::WriteBuffer(std::span<const uint8_t> bytes) {
+    if (file_->write(bytes) != bytes.size()) {
+        throw EWriteError("Stream write error");
+    }
+}
+
+}  // namespace widgets
