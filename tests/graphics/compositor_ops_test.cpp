@@ -84,13 +84,17 @@ TEST(Compositor, OverIsExactForEveryValue) {
     }
 }
 
-TEST(Compositor, HalfTransparentOverOpaque) {
-    platform::Bitmap dst(2, 1, 0xFF0000FFu);
-    platform::Bitmap src(2, 1, 0x80400000u);  // red at half strength, half covering
-    src.pixels[1] = 0;                        // fully transparent: leaves blue alone
-    widgets::draw_over(dst, src, {0, 0}, {0, 0, 2, 1});
-    EXPECT_EQ(dst.pixels[0], 0xFF40007Fu);
-    EXPECT_EQ(dst.pixels[1], 0xFF0000FFu);
+// One row with every kind of run: opaque copied, transparent left alone,
+// half covering blended.
+TEST(Compositor, MixedRowOverOpaque) {
+    const std::vector<uint32_t> src_row = {0xFF00FF00u, 0xFF00FF00u, 0, 0x80400000u, 0, 0, 0xFF112233u};
+    const std::vector<uint32_t> expected = {0xFF00FF00u, 0xFF00FF00u, 0xFF0000FFu, 0xFF40007Fu,
+                                            0xFF0000FFu, 0xFF0000FFu, 0xFF112233u};
+    platform::Bitmap src(int32_t(src_row.size()), 1);
+    src.pixels = src_row;
+    platform::Bitmap dst(src.width, 1, 0xFF0000FFu);
+    widgets::draw_over(dst, src, {0, 0}, {0, 0, dst.width, 1});
+    EXPECT_EQ(dst.pixels, expected);
 }
 
 TEST(Compositor, FillRectClipsToTheBitmap) {

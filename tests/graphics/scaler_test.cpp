@@ -105,7 +105,7 @@ struct SizeCase {
 // axes going opposite ways.
 const SizeCase kSizeCases[] = {
     {30, 20, 19, 11}, {30, 20, 38, 21}, {30, 20, 13, 7}, {15, 15, 8, 8}, {29, 29, 15, 16},
-    {50, 25, 49, 24}, {7, 5, 3, 11}, {13, 3, 5, 9}, {1, 9, 4, 2}, {9, 1, 1, 1},
+    {50, 25, 49, 24}, {7, 5, 3, 11}, {13, 3, 5, 9}, {1, 9, 4, 2}, {9, 1, 1, 1}, {1000, 7, 3, 2},
 };
 
 class ScaleSizes : public testing::TestWithParam<SizeCase> {};

@@ -55,17 +55,21 @@ void draw_over(platform::Bitmap& dst, const platform::Bitmap& src, platform::Poi
     for (int32_t y = r.y; y < r.bottom(); ++y) {
         const uint32_t* s = src.row(y - origin.y) + sx;
         uint32_t* d = dst.row(y) + r.x;
-        // Photographs and most of a sprite are opaque: whole rows go as a copy.
-        if (row_opaque(s, r.w)) {
-            std::memcpy(d, s, static_cast<size_t>(r.w) * sizeof(uint32_t));
-            continue;
-        }
-        for (int32_t x = 0; x < r.w; ++x) {
+        // Pictures are runs: transparent around a sprite, opaque inside it,
+        // blended only along its soft edge. Opaque runs go as a copy.
+        int32_t x = 0;
+        while (x < r.w) {
             const uint32_t a = s[x] >> 24;
-            if (a == 255)
-                d[x] = s[x];
-            else if (a != 0)
+            int32_t end = x + 1;
+            if (a == 0) {
+                while (end < r.w && (s[end] >> 24) == 0) ++end;
+            } else if (a == 255) {
+                while (end < r.w && (s[end] >> 24) == 255) ++end;
+                std::memcpy(d + x, s + x, static_cast<size_t>(end - x) * sizeof(uint32_t));
+            } else {
                 d[x] = blend(s[x], d[x]);
+            }
+            x = end;
         }
     }
 }

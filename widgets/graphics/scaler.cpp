@@ -31,20 +31,20 @@ constexpr int kHorizontalShift = kWeightBits + kMidBits;
 struct AxisWeights {
     int32_t taps = 0;
     std::vector<int32_t> first;
-    std::vector<uint32_t> weights;  // out_size * taps
+    std::vector<uint16_t> weights;  // out_size * taps
 };
 
 // Rounds the exact fractions num[k] / den to integers that still sum to
 // kUnit, giving the rounding surplus or deficit to the largest weight.
-void quantise(std::span<const int64_t> num, int64_t den, std::span<uint32_t> out) {
+void quantise(std::span<const int64_t> num, int64_t den, std::span<uint16_t> out) {
     int64_t sum = 0;
     size_t largest = 0;
     for (size_t k = 0; k < num.size(); ++k) {
-        out[k] = static_cast<uint32_t>((num[k] * kUnit + den / 2) / den);
+        out[k] = static_cast<uint16_t>((num[k] * kUnit + den / 2) / den);
         sum += out[k];
         if (out[k] > out[largest]) largest = k;
     }
-    out[largest] = static_cast<uint32_t>(static_cast<int64_t>(out[largest]) + (kUnit - sum));
+    out[largest] = static_cast<uint16_t>(out[largest] + (kUnit - sum));
 }
 
 // Output pixel i covers the source interval [i*src/dst, (i+1)*src/dst).
@@ -89,7 +89,7 @@ AxisWeights enlarge_weights(int32_t src, int32_t dst) {
             left = src - 1;
             frac = 0;
         }
-        uint32_t* w = axis.weights.data() + static_cast<size_t>(i) * axis.taps;
+        uint16_t* w = axis.weights.data() + static_cast<size_t>(i) * axis.taps;
         if (axis.taps == 1) {
             axis.first[i] = 0;
             w[0] = kUnit;
@@ -99,8 +99,8 @@ AxisWeights enlarge_weights(int32_t src, int32_t dst) {
         // moves to the second tap.
         const int32_t first = std::min(left, src - 2);
         axis.first[i] = first;
-        const uint32_t right_weight = static_cast<uint32_t>((frac * kUnit + den / 2) / den);
-        w[left - first] = kUnit - right_weight;
+        const auto right_weight = static_cast<uint16_t>((frac * kUnit + den / 2) / den);
+        w[left - first] = static_cast<uint16_t>(kUnit - right_weight);
         if (left == first) w[1] = right_weight;
     }
     return axis;
@@ -110,42 +110,66 @@ AxisWeights axis_weights(int32_t src, int32_t dst) {
     return dst < src ? shrink_weights(src, dst) : enlarge_weights(src, dst);
 }
 
-// mid[j] = sum over taps of weight * source byte j, for every byte of the row.
-void vertical_pass(const platform::Bitmap& src, const AxisWeights& axis, int32_t y, std::vector<uint32_t>& acc,
-                   std::vector<uint16_t>& mid) {
-    const size_t bytes = static_cast<size_t>(src.width) * 4;
-    const uint32_t* weights = axis.weights.data() + static_cast<size_t>(y) * axis.taps;
-    uint32_t* a = acc.data();
-    std::fill(a, a + bytes, 0u);
-    for (int32_t k = 0; k < axis.taps; ++k) {
-        const uint32_t w = weights[k];
-        if (w == 0) continue;
-        const auto* row = reinterpret_cast<const uint8_t*>(src.row(axis.first[y] + k));
-        for (size_t j = 0; j < bytes; ++j) a[j] += w * row[j];
+// mid[j] = sum over taps of weight * source byte j, for every byte of the
+// row. With the tap count known at compile time the sum stays in a register
+// and the loop over j vectorises; 16-bit operands let the widening multiply
+// use the plain SSE2 instructions.
+template <int Taps>
+void vertical_fixed(const uint8_t* const* rows, const uint16_t* weights, uint16_t* mid, size_t bytes) {
+    for (size_t j = 0; j < bytes; ++j) {
+        uint32_t sum = 1u << (kVerticalShift - 1);
+        for (int k = 0; k < Taps; ++k) sum += uint32_t{weights[k]} * uint32_t{rows[k][j]};
+        mid[j] = static_cast<uint16_t>(sum >> kVerticalShift);
     }
-    uint16_t* m = mid.data();
-    for (size_t j = 0; j < bytes; ++j)
-        m[j] = static_cast<uint16_t>((a[j] + (1u << (kVerticalShift - 1))) >> kVerticalShift);
 }
 
-// One destination row from the intermediate row, four channels at a time.
-void horizontal_pass(const std::vector<uint16_t>& mid, const AxisWeights& axis, uint32_t* out, int32_t width) {
-    const int32_t taps = axis.taps;
-    const uint32_t* weights = axis.weights.data();
-    constexpr uint32_t half = 1u << (kHorizontalShift - 1);
+// Strong reductions need many taps: those are summed a row at a time.
+void vertical_any(const uint8_t* const* rows, const uint16_t* weights, int taps, uint32_t* acc, uint16_t* mid,
+                  size_t bytes) {
+    std::fill(acc, acc + bytes, 1u << (kVerticalShift - 1));
+    for (int k = 0; k < taps; ++k) {
+        const uint16_t w = weights[k];
+        const uint8_t* row = rows[k];
+        for (size_t j = 0; j < bytes; ++j) acc[j] += uint32_t{w} * uint32_t{row[j]};
+    }
+    for (size_t j = 0; j < bytes; ++j) mid[j] = static_cast<uint16_t>(acc[j] >> kVerticalShift);
+}
+
+// One destination row from the intermediate row. A pixel's four 16-bit
+// channels are read as one 64-bit word and split into two words of two
+// 32-bit lanes (B and R, G and A), so each tap costs two multiplies instead
+// of four; a lane never overflows into its neighbour because the weights sum
+// to kUnit and 0xFF00 * kUnit < 2^32.
+template <int Taps>
+void horizontal_fixed(const uint16_t* mid, const AxisWeights& axis, uint32_t* out, int32_t width) {
+    constexpr uint64_t kLanes = 0x0000FFFF0000FFFFu;
+    constexpr uint64_t kHalf = uint64_t{1} << (kHorizontalShift - 1) | uint64_t{1} << (kHorizontalShift - 1 + 32);
+    const int taps = Taps > 0 ? Taps : axis.taps;
+    const uint16_t* weights = axis.weights.data();
     for (int32_t x = 0; x < width; ++x, weights += taps) {
-        const uint16_t* m = mid.data() + static_cast<size_t>(axis.first[x]) * 4;
-        uint32_t c0 = half, c1 = half, c2 = half, c3 = half;
-        for (int32_t k = 0; k < taps; ++k, m += 4) {
-            const uint32_t w = weights[k];
-            c0 += w * m[0];
-            c1 += w * m[1];
-            c2 += w * m[2];
-            c3 += w * m[3];
+        const uint16_t* m = mid + static_cast<size_t>(axis.first[x]) * 4;
+        uint64_t br = kHalf, ga = kHalf;
+        for (int k = 0; k < taps; ++k, m += 4) {
+            uint64_t pixel;
+            std::memcpy(&pixel, m, sizeof pixel);
+            br += (pixel & kLanes) * weights[k];
+            ga += (pixel >> 16 & kLanes) * weights[k];
         }
-        // Bytes 0..3 of a little-endian pixel are B, G, R, A.
-        out[x] = (c0 >> kHorizontalShift) | (c1 >> kHorizontalShift) << 8 | (c2 >> kHorizontalShift) << 16 |
-                 (c3 >> kHorizontalShift) << 24;
+        // Lanes hold B, R, G, A: little-endian order of a pixel's bytes.
+        const auto lane = [](uint64_t v, int i) { return static_cast<uint32_t>(v >> (32 * i)) >> kHorizontalShift; };
+        out[x] = lane(br, 0) | lane(ga, 0) << 8 | lane(br, 1) << 16 | lane(ga, 1) << 24;
+    }
+}
+
+using HorizontalPass = void (*)(const uint16_t*, const AxisWeights&, uint32_t*, int32_t);
+
+HorizontalPass horizontal_pass(int taps) {
+    switch (taps) {
+        case 1: return horizontal_fixed<1>;
+        case 2: return horizontal_fixed<2>;
+        case 3: return horizontal_fixed<3>;
+        case 4: return horizontal_fixed<4>;
+        default: return horizontal_fixed<0>;
     }
 }
 
@@ -161,11 +185,22 @@ platform::Bitmap scale_bitmap(const platform::Bitmap& src, int32_t width, int32_
     const AxisWeights columns = axis_weights(src.width, width);
     const AxisWeights rows = axis_weights(src.height, height);
     const size_t row_bytes = static_cast<size_t>(src.width) * 4;
-    std::vector<uint32_t> acc(row_bytes);
     std::vector<uint16_t> mid(row_bytes);
+    std::vector<uint32_t> acc(rows.taps > 4 ? row_bytes : 0);
+    std::vector<const uint8_t*> taps(rows.taps);
+    const HorizontalPass horizontal = horizontal_pass(columns.taps);
     for (int32_t y = 0; y < height; ++y) {
-        vertical_pass(src, rows, y, acc, mid);
-        horizontal_pass(mid, columns, dst.row(y), width);
+        for (int k = 0; k < rows.taps; ++k)
+            taps[k] = reinterpret_cast<const uint8_t*>(src.row(rows.first[y] + k));
+        const uint16_t* w = rows.weights.data() + static_cast<size_t>(y) * rows.taps;
+        switch (rows.taps) {
+            case 1: vertical_fixed<1>(taps.data(), w, mid.data(), row_bytes); break;
+            case 2: vertical_fixed<2>(taps.data(), w, mid.data(), row_bytes); break;
+            case 3: vertical_fixed<3>(taps.data(), w, mid.data(), row_bytes); break;
+            case 4: vertical_fixed<4>(taps.data(), w, mid.data(), row_bytes); break;
+            default: vertical_any(taps.data(), w, rows.taps, acc.data(), mid.data(), row_bytes);
+        }
+        horizontal(mid.data(), columns, dst.row(y), width);
     }
     return dst;
 }
