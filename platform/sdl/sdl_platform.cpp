@@ -40,6 +40,11 @@ SdlPlatform::SdlPlatform() {
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     // A click that activates a window is a real click for the child, as on Windows.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // The window surface stays a plain shared-memory image. Otherwise SDL
+    // backs it with an OpenGL renderer, which costs start-up time and makes
+    // SDL re-create the native window at its first present, losing the
+    // place it was given.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         throw std::runtime_error(std::string("cannot start the display: ") + SDL_GetError());
     }
@@ -90,10 +95,21 @@ bool SdlPlatform::poll_event(Event& out) {
             close.window = ev->window;
             pending_ = close;
         }
+        remember_pointer(*ev);
         out = *ev;
         return true;
     }
     return false;
+}
+
+void SdlPlatform::remember_pointer(const Event& event) {
+    using Type = Event::Type;
+    if (event.type != Type::MouseMove && event.type != Type::MouseDown && event.type != Type::MouseUp) {
+        return;
+    }
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(find_window(event.window), &x, &y);
+    pointer_ = Point{x + event.pos.x, y + event.pos.y};
 }
 
 void SdlPlatform::wait_event(std::optional<uint64_t> deadline_ms) {
@@ -129,6 +145,9 @@ int SdlPlatform::screen_dpi() {
 }
 
 Point SdlPlatform::pointer_on_screen() {
+    if (pointer_) {
+        return *pointer_;
+    }
     int x = 0, y = 0;
     SDL_GetGlobalMouseState(&x, &y);
     return {x, y};

@@ -78,7 +78,12 @@ private:
     WindowId main_window_ = 0;  // the first created: the one a terminating signal closes
     // An event made from another one (Alt+F4 gives a key and a close request),
     // handed out by the next poll.
+    void remember_pointer(const Event& event);
     std::optional<Event> pending_;
+    // Where the last mouse event put the pointer, in screen coordinates.
+    // SDL's global mouse query can lag behind under X servers that send no
+    // raw motion (Xvfb driven by XTEST), so the events are the truth.
+    std::optional<Point> pointer_;
     std::array<SDL_Cursor*, 3> cursors_{};
     std::unique_ptr<SDL_Surface, SurfaceDeleter> icon_;
     bool icon_loaded_ = false;
