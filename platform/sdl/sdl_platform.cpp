@@ -323,7 +323,14 @@ ErrorBoxAnswer SdlPlatform::error_box(const std::string& caption, const std::str
     if (parent && (SDL_GetWindowFlags(parent) & SDL_WINDOW_SHOWN) == 0) {
         parent = nullptr;
     }
-    return show_sdl_error_box(parent, caption, text);
+    const ErrorBoxAnswer answer = show_sdl_error_box(parent, caption, text);
+    // Without a window manager nobody hands the keyboard back when the box
+    // goes away.
+    if (parent) {
+        SDL_RaiseWindow(parent);
+        SDL_SetWindowInputFocus(parent);
+    }
+    return answer;
 }
 
 void SdlPlatform::exit_process(int code) {
