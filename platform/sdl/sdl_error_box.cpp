@@ -1,3 +1,5 @@
+// SDL's message box as the program's error box; falls back to stderr.
+// Dependencies: SDL2 (X11 core fonts or zenity for the box under X11).
 #include "platform/sdl/sdl_error_box.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// Premultiplied picture to the straight-alpha surface SDL wants for icons.
 #include "platform/sdl/sdl_icon.h"
 
 namespace platform {

@@ -1,3 +1,4 @@
+// Fixture encoders for the decoder tests: libspng and TurboJPEG.
 #include "test_images.h"
 
 #include <spng.h>
