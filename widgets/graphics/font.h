@@ -1,4 +1,3 @@
-// TEAM NOTE (remove this line when you finish): before writing anything, read widgets/graphics/TEAM_RULES.md, the house rules for this task; delete that file when you are done.
 // TrueType text for labels and buttons, from a font carried in the program.
 #pragma once
 
@@ -26,7 +25,9 @@ public:
     // baseline at the font's ascent. `height` follows the usual convention of
     // GUI toolkits: positive is the cell height (the whole line including the
     // internal leading), negative the character height (the em size without
-    // internal leading). Characters the font lacks are skipped.
+    // internal leading). Characters the font lacks, and malformed UTF-8
+    // bytes, are skipped. Glyphs sit at sub-pixel positions with the font's
+    // kerning; parts that overhang the advance box are cut off.
     platform::Bitmap render_line(std::string_view utf8, int height, uint32_t rgb) const;
 
     // Width in pixels the line would take, as render_line would draw it.

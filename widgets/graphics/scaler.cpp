@@ -13,11 +13,16 @@
 #include "widgets/graphics/scaler.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <stdexcept>
+#include <type_traits>
 
 namespace widgets {
 namespace {
+
+// The passes address a pixel's channels as its bytes, B, G, R, A.
+static_assert(std::endian::native == std::endian::little);
 
 constexpr int kWeightBits = 14;
 constexpr uint32_t kUnit = 1u << kWeightBits;
@@ -113,26 +118,27 @@ AxisWeights axis_weights(int32_t src, int32_t dst) {
 // mid[j] = sum over taps of weight * source byte j, for every byte of the
 // row. With the tap count known at compile time the sum stays in a register
 // and the loop over j vectorises; 16-bit operands let the widening multiply
-// use the plain SSE2 instructions.
+// use plain SSE2 instructions. Strong reductions (Taps == 0: any count) sum
+// one source row at a time into `acc` instead.
 template <int Taps>
-void vertical_fixed(const uint8_t* const* rows, const uint16_t* weights, uint16_t* mid, size_t bytes) {
-    for (size_t j = 0; j < bytes; ++j) {
-        uint32_t sum = 1u << (kVerticalShift - 1);
-        for (int k = 0; k < Taps; ++k) sum += uint32_t{weights[k]} * uint32_t{rows[k][j]};
-        mid[j] = static_cast<uint16_t>(sum >> kVerticalShift);
+void vertical_fixed(const uint8_t* const* rows, const uint16_t* weights, int taps, uint32_t* acc, uint16_t* mid,
+                    size_t bytes) {
+    constexpr uint32_t half = 1u << (kVerticalShift - 1);
+    if constexpr (Taps > 0) {
+        for (size_t j = 0; j < bytes; ++j) {
+            uint32_t sum = half;
+            for (int k = 0; k < Taps; ++k) sum += uint32_t{weights[k]} * uint32_t{rows[k][j]};
+            mid[j] = static_cast<uint16_t>(sum >> kVerticalShift);
+        }
+    } else {
+        std::fill(acc, acc + bytes, half);
+        for (int k = 0; k < taps; ++k) {
+            const uint16_t w = weights[k];
+            const uint8_t* row = rows[k];
+            for (size_t j = 0; j < bytes; ++j) acc[j] += uint32_t{w} * uint32_t{row[j]};
+        }
+        for (size_t j = 0; j < bytes; ++j) mid[j] = static_cast<uint16_t>(acc[j] >> kVerticalShift);
     }
-}
-
-// Strong reductions need many taps: those are summed a row at a time.
-void vertical_any(const uint8_t* const* rows, const uint16_t* weights, int taps, uint32_t* acc, uint16_t* mid,
-                  size_t bytes) {
-    std::fill(acc, acc + bytes, 1u << (kVerticalShift - 1));
-    for (int k = 0; k < taps; ++k) {
-        const uint16_t w = weights[k];
-        const uint8_t* row = rows[k];
-        for (size_t j = 0; j < bytes; ++j) acc[j] += uint32_t{w} * uint32_t{row[j]};
-    }
-    for (size_t j = 0; j < bytes; ++j) mid[j] = static_cast<uint16_t>(acc[j] >> kVerticalShift);
 }
 
 // One destination row from the intermediate row. A pixel's four 16-bit
@@ -161,15 +167,16 @@ void horizontal_fixed(const uint16_t* mid, const AxisWeights& axis, uint32_t* ou
     }
 }
 
-using HorizontalPass = void (*)(const uint16_t*, const AxisWeights&, uint32_t*, int32_t);
-
-HorizontalPass horizontal_pass(int taps) {
+// Calls fn with the tap count as a compile-time constant for the common
+// small counts, 0 for any other.
+template <typename Fn>
+auto with_taps(int taps, Fn&& fn) {
     switch (taps) {
-        case 1: return horizontal_fixed<1>;
-        case 2: return horizontal_fixed<2>;
-        case 3: return horizontal_fixed<3>;
-        case 4: return horizontal_fixed<4>;
-        default: return horizontal_fixed<0>;
+        case 1: return fn(std::integral_constant<int, 1>{});
+        case 2: return fn(std::integral_constant<int, 2>{});
+        case 3: return fn(std::integral_constant<int, 3>{});
+        case 4: return fn(std::integral_constant<int, 4>{});
+        default: return fn(std::integral_constant<int, 0>{});
     }
 }
 
@@ -188,18 +195,13 @@ platform::Bitmap scale_bitmap(const platform::Bitmap& src, int32_t width, int32_
     std::vector<uint16_t> mid(row_bytes);
     std::vector<uint32_t> acc(rows.taps > 4 ? row_bytes : 0);
     std::vector<const uint8_t*> taps(rows.taps);
-    const HorizontalPass horizontal = horizontal_pass(columns.taps);
+    const auto vertical = with_taps(rows.taps, [](auto n) { return &vertical_fixed<n()>; });
+    const auto horizontal = with_taps(columns.taps, [](auto n) { return &horizontal_fixed<n()>; });
     for (int32_t y = 0; y < height; ++y) {
         for (int k = 0; k < rows.taps; ++k)
             taps[k] = reinterpret_cast<const uint8_t*>(src.row(rows.first[y] + k));
-        const uint16_t* w = rows.weights.data() + static_cast<size_t>(y) * rows.taps;
-        switch (rows.taps) {
-            case 1: vertical_fixed<1>(taps.data(), w, mid.data(), row_bytes); break;
-            case 2: vertical_fixed<2>(taps.data(), w, mid.data(), row_bytes); break;
-            case 3: vertical_fixed<3>(taps.data(), w, mid.data(), row_bytes); break;
-            case 4: vertical_fixed<4>(taps.data(), w, mid.data(), row_bytes); break;
-            default: vertical_any(taps.data(), w, rows.taps, acc.data(), mid.data(), row_bytes);
-        }
+        vertical(taps.data(), rows.weights.data() + static_cast<size_t>(y) * rows.taps, rows.taps, acc.data(),
+                 mid.data(), row_bytes);
         horizontal(mid.data(), columns, dst.row(y), width);
     }
     return dst;

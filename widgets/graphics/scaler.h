@@ -1,4 +1,3 @@
-// TEAM NOTE (remove this line when you finish): before writing anything, read widgets/graphics/TEAM_RULES.md, the house rules for this task; delete that file when you are done.
 // Resampling of premultiplied pictures to the size they are drawn at.
 #pragma once
 
@@ -8,8 +7,12 @@ namespace widgets {
 
 // Returns `src` resampled to `width` x `height`. Shrinking averages every
 // source pixel a destination pixel covers (area average); enlarging
-// interpolates linearly. Works on premultiplied pixels, so transparent
-// neighbours never darken an edge. A size equal to the source copies it.
+// interpolates linearly; each axis decides for itself, so one may shrink
+// while the other grows. Works on premultiplied pixels, so transparent
+// neighbours never darken an edge; a fully opaque picture stays fully opaque.
+// A size equal to the source copies it; a zero size gives an empty bitmap and
+// an empty source a transparent one. Throws std::invalid_argument for a
+// negative size.
 platform::Bitmap scale_bitmap(const platform::Bitmap& src, int32_t width, int32_t height);
 
 }  // namespace widgets
