@@ -1,0 +1,289 @@
+"""What the game's screen should look like, and the moves a child makes on it.
+
+The places are the worked numbers for the two screen sizes the cases use,
+written out rather than computed, so that a wrong layout formula in the program
+cannot be mirrored by the same formula here.
+"""
+
+from dataclasses import dataclass
+from pathlib import Path
+import tempfile
+import time
+
+from harness import Box, CheckFailed, Picture, check, hsv, picture_at, wait_for
+
+BUG_WIDTH, BUG_HEIGHT = 150, 152
+BUG_TOPS = {1: 0, 2: 152, 3: 302, 4: 456, 5: 608}
+MARKER_SIZE = 150
+FLOWER_WIDTH, FLOWER_HEIGHT = 752, 748
+EXIT_WIDTH, EXIT_HEIGHT = 201, 100
+DIALOG_WIDTH, DIALOG_HEIGHT = 622, 403
+# Both buttons of the dialog, in the dialog's own coordinates.
+PLAY_AGAIN_BUTTON = Box(390, 330, 224, 61)
+FINISH_BUTTON = Box(10, 330, 200, 61)
+# The start-up timer reads the home and slot places one second after start;
+# until then a drop has no slot to land on.
+TABLES_FILLED_AFTER = 1.5
+
+
+@dataclass(frozen=True)
+class Layout:
+    width: int
+    height: int
+    flower: tuple
+    markers: dict
+
+    def home(self, bug):
+        return self.width - 162, BUG_TOPS[bug]
+
+    @property
+    def exit_box(self):
+        return Box(self.width - 213, self.height - 109, EXIT_WIDTH, EXIT_HEIGHT)
+
+    def grip(self, bug):
+        """A point a child can press to pick the bug up at home: its middle.
+
+        On short screens the exit picture lies over the lower part of bug 5's
+        home and takes the press there, so grip it by the part still showing.
+        """
+        left, top = self.home(bug)
+        y = top + BUG_HEIGHT // 2
+        if top + BUG_HEIGHT > self.exit_box.top:
+            y = (top + self.exit_box.top) // 2
+        return left + BUG_WIDTH // 2, y
+
+    def slot_centre(self, bug):
+        """Where to let go of bug `bug` so that, centred on the pointer, it lands exactly on its marker."""
+        left, top = self.markers[bug]
+        return left + BUG_WIDTH // 2, top + BUG_HEIGHT // 2
+
+    @property
+    def dialog_box(self):
+        return Box((self.width - DIALOG_WIDTH) // 2, (self.height - DIALOG_HEIGHT) // 2,
+                   DIALOG_WIDTH, DIALOG_HEIGHT)
+
+    def dialog_point(self, box):
+        """The screen point at the middle of `box`, given in dialog coordinates."""
+        dialog = self.dialog_box
+        return dialog.left + box.left + box.width // 2, dialog.top + box.top + box.height // 2
+
+
+LAYOUTS = {
+    (1366, 768): Layout(1366, 768, flower=(307, 9), markers={
+        1: (659, 494), 2: (793, 307), 3: (650, 129), 4: (405, 190), 5: (402, 427)}),
+    (1920, 1080): Layout(1920, 1080, flower=(584, 165), markers={
+        1: (936, 650), 2: (1070, 463), 3: (927, 285), 4: (682, 346), 5: (679, 583)}),
+}
+
+
+# --- colours ------------------------------------------------------------------
+
+def _hue_class(low, high, min_saturation, min_value):
+    """A predicate for saturated colours with a hue in [low, high] degrees."""
+    def matches(rgb):
+        hue, saturation, value = hsv(rgb)
+        return low <= hue <= high and saturation >= min_saturation and value >= min_value
+    return matches
+
+
+LABEL_PURPLE = _hue_class(285, 315, 0.6, 0.3)
+BUGS = range(1, 6)
+
+
+def white(rgb):
+    return min(rgb) >= 240 and max(rgb) - min(rgb) <= 12
+
+
+# --- what the screen shows ----------------------------------------------------
+
+class Pictures:
+    """The game's own pictures at the sizes it shows them, to look for on the screen."""
+
+    def __init__(self, assets):
+        self.assets = Path(assets)
+        self._loaded = {}
+
+    def _get(self, name, width, height):
+        key = (name, width, height)
+        if key not in self._loaded:
+            self._loaded[key] = Picture(self.assets / name, width, height)
+        return self._loaded[key]
+
+    def bug(self, bug):
+        return self._get(f"bug{bug}.png", BUG_WIDTH, BUG_HEIGHT)
+
+    @property
+    def marker(self):
+        return self._get("marker.png", MARKER_SIZE, MARKER_SIZE)
+
+    @property
+    def exit(self):
+        return self._get("exit_button.png", EXIT_WIDTH, EXIT_HEIGHT)
+
+    @property
+    def flower(self):
+        return self._get("flower.png", FLOWER_WIDTH, FLOWER_HEIGHT)
+
+
+class Screen:
+    """Checks of one screenshot against the layout; each gives True, or a text saying what is wrong."""
+
+    def __init__(self, image, layout, pictures):
+        self.image = image
+        self.layout = layout
+        self.pictures = pictures
+
+    def bug_at(self, bug, place):
+        verdict = picture_at(self.image, self.pictures.bug(bug), *place, hidden=(self.layout.exit_box,))
+        return True if verdict is True else f"bug {bug}: {verdict}"
+
+    def bugs_home(self):
+        return all_of(*(self.bug_at(bug, self.layout.home(bug)) for bug in BUGS))
+
+    def _mark_box(self, bug):
+        # Where the marker's white question mark must lie on the screen.
+        ink = self.pictures.marker.extent()
+        left, top = self.layout.markers[bug]
+        return Box(left + ink.left, top + ink.top, ink.width, ink.height)
+
+    def question_mark(self, bug):
+        wanted = self._mark_box(bug)
+        # Look well around it, so that a mark drawn a little off is seen where it is.
+        seen = self.image.extent(Box(wanted.left - 20, wanted.top - 20, wanted.width + 40, wanted.height + 40), white)
+        if seen is None:
+            return f"no white question mark at marker {bug}, expected within {wanted}"
+        edges = (seen.left - wanted.left, seen.top - wanted.top, seen.right - wanted.right, seen.bottom - wanted.bottom)
+        if max(map(abs, edges)) > 2:
+            return f"marker {bug}'s question mark spans {seen}, expected {wanted}"
+        return True
+
+    def no_question_mark(self, bug):
+        box = self._mark_box(bug)
+        share = self.image.share(box, white)
+        return True if share < 0.02 else f"marker {bug} is still shown: {share:.0%} white in {box}"
+
+    def markers_shown(self):
+        return all_of(*(self.question_mark(bug) for bug in BUGS))
+
+    def markers_hidden(self):
+        return all_of(*(self.no_question_mark(bug) for bug in BUGS))
+
+    def exit_picture(self):
+        return picture_at(self.image, self.pictures.exit, self.layout.exit_box.left, self.layout.exit_box.top)
+
+    def flower(self):
+        # The markers and, on short screens, the caption stand over parts of it.
+        return picture_at(self.image, self.pictures.flower, *self.layout.flower, least_share=0.75)
+
+    def _dialog_band(self):
+        dialog = self.layout.dialog_box
+        return Box(dialog.left, dialog.top + 312, dialog.width, 16)
+
+    def dialog(self):
+        """The end-of-round dialog stands centred, its white band below the picture, its two buttons in it."""
+        dialog = self.layout.dialog_box
+        band = self._dialog_band()
+        band_white = self.image.share(band, white)
+        if band_white < 0.98:
+            return f"the dialog's white band {band} is only {band_white:.0%} white"
+        for outside in (Box(dialog.left - 4, band.top, 3, band.height), Box(dialog.right + 1, band.top, 3, band.height)):
+            if self.image.share(outside, white) > 0.9:
+                return f"white goes on outside the dialog at {outside}: not centred, or not {DIALOG_WIDTH} wide"
+        for name, button in (("Играть еще раз", PLAY_AGAIN_BUTTON), ("Закончить", FINISH_BUTTON)):
+            on_screen = Box(dialog.left + button.left, dialog.top + button.top, button.width, button.height)
+            if self.image.share(on_screen, white) > 0.9:
+                return f"no button \"{name}\" at {on_screen}"
+        gap = Box(dialog.left + 230, dialog.top + 340, 140, 40)
+        if self.image.share(gap, white) < 0.98:
+            return f"the band between the buttons, {gap}, is not white"
+        return True
+
+    def no_dialog(self):
+        return True if self.image.share(self._dialog_band(), white) < 0.5 else "the dialog is still shown"
+
+
+def all_of(*verdicts):
+    """True when every verdict is True, else the reasons joined."""
+    reasons = [v for v in verdicts if v is not True]
+    return True if not reasons else "; ".join(reasons)
+
+
+def add_arguments(parser):
+    parser.add_argument("--assets", required=True, type=Path, help="the game's assets folder")
+
+
+# --- playing ------------------------------------------------------------------
+
+def game_env(temp_dir, **extra):
+    """The program's environment: its own temporary folder, and no sound card unless a case asks."""
+    return {"TEMP": str(temp_dir), "SDL_AUDIODRIVER": "dummy", **extra}
+
+
+class Game:
+    """The game running on a session's screen, with the moves a child makes."""
+
+    def __init__(self, session, case, env=None, unset=()):
+        self.session = session
+        self.layout = LAYOUTS[(session.width, session.height)]
+        self.pictures = Pictures(case.options.assets)
+        self._temp = tempfile.TemporaryDirectory(prefix="krampliki-e2e-")
+        self.temp_dir = Path(self._temp.name)
+        self.started = time.monotonic()
+        self.program = session.launch(case.command, env=game_env(self.temp_dir) if env is None else env,
+                                      unset=unset, cwd=self.temp_dir, name="krampliki")
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.program.stop()
+        self._temp.cleanup()
+
+    def wait_until(self, condition, label, timeout=None):
+        """Waits until `condition(Screen)` holds on a screenshot; see Session.wait_until."""
+        def holds(image):
+            return condition(Screen(image, self.layout, self.pictures))
+        if timeout is None:
+            return self.session.wait_until(holds, label)
+        return self.session.wait_until(holds, label, timeout)
+
+    def wait_for_scene(self):
+        self.session.wait_for_first_frame(self.program)
+        self.wait_until(Screen.bugs_home, "scene")
+
+    def wait_for_tables(self):
+        """Waits out the start-up timer that records where the homes and slots are."""
+        left = TABLES_FILLED_AFTER - (time.monotonic() - self.started)
+        if left > 0:
+            time.sleep(left)
+
+    def carry(self, bug, to):
+        """Picks bug `bug` up at home and lets go with the pointer at `to`."""
+        self.session.drag(self.layout.grip(bug), to, steps=10)
+
+    def place(self, bug):
+        """Carries bug `bug` onto its own slot and sees it sit there, covering the marker."""
+        self.carry(bug, self.layout.slot_centre(bug))
+        self.wait_until(lambda screen: screen.bug_at(bug, self.layout.markers[bug]), f"bug{bug}-on-its-slot")
+
+    def play_round(self):
+        """Places all five bugs; the last drop must bring up the dialog."""
+        for bug in BUGS:
+            self.place(bug)
+        self.wait_until(Screen.dialog, "dialog")
+
+    def press_dialog_button(self, button):
+        self.session.click(*self.layout.dialog_point(button))
+
+    def expect_exit(self, code=0, timeout=5.0):
+        got = self.program.wait_exit(timeout)
+        check(got == code, f"the program ended with exit code {got}, expected {code}:\n{self.program.output()}")
+
+    def expect_running(self, for_seconds=1.0):
+        """Nothing ends the program within `for_seconds`."""
+        try:
+            wait_for(lambda: not self.program.running(), for_seconds, "an unwanted exit")
+        except CheckFailed:
+            return
+        raise CheckFailed(f"the program ended (exit code {self.program.wait_exit(0)}) "
+                          f"when it should have kept running:\n{self.program.output()}")
