@@ -1,0 +1,93 @@
+#include "platform/win32/wic_image_decoder.h"
+
+#include <windows.h>
+#include <wincodec.h>
+#include <wrl/client.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+#include <stdexcept>
+#include <string>
+
+namespace platform {
+
+namespace {
+
+using Microsoft::WRL::ComPtr;
+
+void check(HRESULT hr, const char* step) {
+    if (FAILED(hr)) {
+        char code[16];
+        std::snprintf(code, sizeof code, "0x%08lX", static_cast<unsigned long>(hr));
+        throw std::runtime_error(std::string("cannot decode the picture: ") + step + " failed (" + code + ")");
+    }
+}
+
+// One factory for the whole run; made, with COM, on first use.
+IWICImagingFactory& factory() {
+    static IWICImagingFactory* const instance = [] {
+        // S_FALSE (COM already started on this thread) is a success too.
+        check(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE), "starting COM");
+        IWICImagingFactory* made = nullptr;
+        check(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&made)),
+              "making the imaging factory");
+        return made;
+    }();
+    return *instance;
+}
+
+// The same two formats as the Linux decoder, so that a picture that works on
+// one system works on the other; WIC itself would take BMP, GIF and TIFF too.
+bool is_png_or_jpeg(std::span<const uint8_t> encoded) {
+    static constexpr uint8_t png[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    static constexpr uint8_t jpeg[] = {0xFF, 0xD8, 0xFF};
+    const auto starts_with = [&](std::span<const uint8_t> signature) {
+        return encoded.size() >= signature.size() && std::equal(signature.begin(), signature.end(), encoded.begin());
+    };
+    return starts_with(png) || starts_with(jpeg);
+}
+
+constexpr UINT max_side = 1u << 15;
+
+}  // namespace
+
+Bitmap decode_with_wic(std::span<const uint8_t> encoded) {
+    if (!is_png_or_jpeg(encoded)) {
+        throw std::runtime_error("image is neither PNG nor JPEG (" + std::to_string(encoded.size()) + " bytes)");
+    }
+    if (encoded.size() > std::numeric_limits<DWORD>::max()) {
+        throw std::runtime_error("cannot decode the picture: too large");
+    }
+    IWICImagingFactory& wic = factory();
+    ComPtr<IWICStream> stream;
+    check(wic.CreateStream(&stream), "making a stream");
+    // WIC only reads from the buffer; its signature merely lacks the const.
+    check(stream->InitializeFromMemory(const_cast<BYTE*>(encoded.data()), static_cast<DWORD>(encoded.size())),
+          "reading from memory");
+    ComPtr<IWICBitmapDecoder> decoder;
+    check(wic.CreateDecoderFromStream(stream.Get(), nullptr, WICDecodeMetadataCacheOnDemand, &decoder),
+          "recognising the format");
+    ComPtr<IWICBitmapFrameDecode> frame;
+    check(decoder->GetFrame(0, &frame), "reading the first frame");
+    // Premultiplied BGRA is the contract's 0xAARRGGBB on a little-endian machine.
+    ComPtr<IWICFormatConverter> converter;
+    check(wic.CreateFormatConverter(&converter), "making a converter");
+    check(converter->Initialize(frame.Get(), GUID_WICPixelFormat32bppPBGRA, WICBitmapDitherTypeNone, nullptr, 0.0,
+                                WICBitmapPaletteTypeCustom),
+          "converting to premultiplied BGRA");
+    UINT width = 0, height = 0;
+    check(converter->GetSize(&width, &height), "reading the size");
+    const uint64_t bytes = uint64_t{width} * height * sizeof(uint32_t);
+    if (width == 0 || height == 0 || width > max_side || height > max_side || bytes > std::numeric_limits<UINT>::max()) {
+        throw std::runtime_error("cannot decode the picture: unsupported size " + std::to_string(width) + " x " +
+                                 std::to_string(height));
+    }
+    Bitmap bitmap(static_cast<int32_t>(width), static_cast<int32_t>(height));
+    const UINT stride = width * sizeof(uint32_t);
+    check(converter->CopyPixels(nullptr, stride, static_cast<UINT>(bytes), reinterpret_cast<BYTE*>(bitmap.pixels.data())),
+          "decoding the pixels");
+    return bitmap;
+}
+
+}  // namespace platform

@@ -1,0 +1,429 @@
+// See win32_platform.h for what this back-end implements and its limits.
+#include "platform/win32/win32_platform.h"
+
+#include <mmsystem.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+#include "platform/win32/utf16.h"
+#include "platform/win32/wic_image_decoder.h"
+#include "platform/win32/win32_error_box.h"
+#include "platform/win32/win32_event_translation.h"
+#include "platform/win32/win32_files.h"
+
+namespace platform {
+
+namespace {
+
+constexpr wchar_t window_class_name[] = L"KramplikiWindow";
+constexpr wchar_t icon_name[] = L"MAINICON";
+
+// The outer rectangle of a window whose client area is to cover `client`.
+// A borderless popup has no frame, so both are the same there.
+RECT outer_rect(HWND hwnd, RECT client) {
+    AdjustWindowRectEx(&client, static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_EXSTYLE)));
+    return client;
+}
+
+RECT to_rect(Rect r) { return {r.x, r.y, r.right(), r.bottom()}; }
+
+RECT primary_monitor_rect() {
+    MONITORINFO info{};
+    info.cbSize = sizeof(info);
+    if (!GetMonitorInfoW(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY), &info)) {
+        return {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    }
+    return info.rcMonitor;
+}
+
+void place_window(HWND hwnd, RECT client) {
+    const RECT outer = outer_rect(hwnd, client);
+    SetWindowPos(hwnd, HWND_TOP, outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top,
+                 SWP_SHOWWINDOW);
+}
+
+}  // namespace
+
+Win32Platform::Win32Platform()
+    : instance_(GetModuleHandleW(nullptr)), cursor_(LoadCursorW(nullptr, IDC_ARROW)) {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof(wc);
+    // Double clicks are told apart by the system, with its own timing.
+    wc.style = CS_DBLCLKS;
+    wc.lpfnWndProc = window_procedure;
+    wc.hInstance = instance_;
+    // Without the icon resource the system's default application icon shows.
+    wc.hIcon = LoadIconW(instance_, icon_name);
+    wc.hIconSm = static_cast<HICON>(LoadImageW(instance_, icon_name, IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                               GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
+    // No class cursor and no background brush: the cursor is set at every
+    // WM_SETCURSOR and every pixel of the client area is ours.
+    wc.lpszClassName = window_class_name;
+    window_class_ = RegisterClassExW(&wc);
+    if (!window_class_) {
+        throw std::runtime_error("cannot register the window class: " + system_error_text(GetLastError()));
+    }
+}
+
+Win32Platform::~Win32Platform() {
+    stop_sound();
+    while (!windows_.empty()) {
+        destroy_window(windows_.begin()->first);
+    }
+    UnregisterClassW(window_class_name, instance_);
+}
+
+// --- time and waiting ---------------------------------------------------------
+
+uint64_t Win32Platform::now_ms() { return GetTickCount64(); }
+
+void Win32Platform::pump_messages() {
+    // No TranslateMessage: nothing is typed anywhere, and the character
+    // messages it would make only lead to beeps for Alt+letter. Alt+F4
+    // needs none: DefWindowProc turns the key itself into the close command.
+    MSG msg;
+    while (events_.empty() && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        DispatchMessageW(&msg);
+    }
+}
+
+bool Win32Platform::poll_event(Event& out) {
+    pump_messages();
+    if (events_.empty()) {
+        return false;
+    }
+    out = events_.front();
+    events_.pop_front();
+    return true;
+}
+
+void Win32Platform::wait_event(std::optional<uint64_t> deadline_ms) {
+    for (;;) {
+        // Messages that mean nothing to the program (or only repaint from
+        // the surface) are handled here and the wait goes on.
+        pump_messages();
+        if (!events_.empty()) {
+            return;
+        }
+        DWORD timeout = INFINITE;
+        if (deadline_ms) {
+            const uint64_t now = now_ms();
+            if (now >= *deadline_ms) {
+                return;
+            }
+            timeout = static_cast<DWORD>(std::min<uint64_t>(*deadline_ms - now, INFINITE - 1));
+        }
+        // MWMO_INPUTAVAILABLE: also wake for input that is already queued.
+        MsgWaitForMultipleObjectsEx(0, nullptr, timeout, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    }
+}
+
+// --- screen -------------------------------------------------------------------
+
+Size Win32Platform::screen_size() {
+    const RECT r = primary_monitor_rect();
+    return {r.right - r.left, r.bottom - r.top};
+}
+
+int Win32Platform::screen_dpi() {
+    const HDC screen = GetDC(nullptr);
+    if (!screen) {
+        return 0;
+    }
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+    ReleaseDC(nullptr, screen);
+    return dpi;
+}
+
+Point Win32Platform::pointer_on_screen() {
+    POINT p{};
+    if (!GetCursorPos(&p)) {
+        // No cursor to ask about (a locked or secure desktop): where the
+        // pointer was at the last message will do.
+        const DWORD at = GetMessagePos();
+        return {static_cast<int16_t>(LOWORD(at)), static_cast<int16_t>(HIWORD(at))};
+    }
+    return {p.x, p.y};
+}
+
+// --- windows ------------------------------------------------------------------
+
+Win32Platform::NativeWindow* Win32Platform::find_window(WindowId id) const {
+    const auto it = windows_.find(id);
+    return it == windows_.end() ? nullptr : it->second.get();
+}
+
+WindowId Win32Platform::create_window(const WindowParams& params) {
+    auto window = std::make_unique<NativeWindow>();
+    window->platform = this;
+    window->id = next_id_;
+    const DWORD style = params.borderless ? WS_POPUP : WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+    RECT outer{0, 0, std::max(params.client_size.w, 1), std::max(params.client_size.h, 1)};
+    AdjustWindowRectEx(&outer, style, FALSE, 0);
+    // Made hidden at the screen's origin; it gets its real place when shown.
+    const HWND hwnd = CreateWindowExW(0, window_class_name, to_utf16(params.title).c_str(), style, 0, 0,
+                                      outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr, instance_,
+                                      window.get());
+    if (!hwnd) {
+        throw std::runtime_error("cannot create the window \"" + params.title +
+                                 "\": " + system_error_text(GetLastError()));
+    }
+    windows_[next_id_] = std::move(window);
+    return next_id_++;
+}
+
+void Win32Platform::destroy_window(WindowId id) {
+    if (NativeWindow* window = find_window(id)) {
+        // An owned window may already be gone with its owner; then this
+        // call fails and changes nothing.
+        DestroyWindow(window->hwnd);
+        windows_.erase(id);
+    }
+}
+
+void Win32Platform::show_fullscreen(WindowId id) {
+    NativeWindow* window = find_window(id);
+    if (!window) {
+        return;
+    }
+    // The monitor's full rectangle, not its work area: the task bar is covered.
+    place_window(window->hwnd, primary_monitor_rect());
+    ShowWindow(window->hwnd, SW_SHOW);
+    SetForegroundWindow(window->hwnd);
+}
+
+void Win32Platform::show_above(WindowId id, WindowId owner, Rect bounds) {
+    NativeWindow* window = find_window(id);
+    if (!window) {
+        return;
+    }
+    // An owned window always stays above its owner, leaves the task bar to
+    // it and goes when it goes.
+    const NativeWindow* owner_window = find_window(owner);
+    SetWindowLongPtrW(window->hwnd, GWLP_HWNDPARENT,
+                      reinterpret_cast<LONG_PTR>(owner_window ? owner_window->hwnd : nullptr));
+    place_window(window->hwnd, to_rect(bounds));
+    ShowWindow(window->hwnd, SW_SHOW);
+    SetForegroundWindow(window->hwnd);
+    SetFocus(window->hwnd);
+}
+
+void Win32Platform::hide_window(WindowId id) {
+    NativeWindow* window = find_window(id);
+    if (!window) {
+        return;
+    }
+    const bool was_active = GetActiveWindow() == window->hwnd;
+    ShowWindow(window->hwnd, SW_HIDE);
+    // The keyboard goes back to the window this one stood above, rather
+    // than to whatever the system picks next.
+    if (const HWND owner = GetWindow(window->hwnd, GW_OWNER); was_active && owner) {
+        SetForegroundWindow(owner);
+    }
+}
+
+Rect Win32Platform::window_bounds(WindowId id) {
+    const NativeWindow* window = find_window(id);
+    RECT client{};
+    if (!window || !GetClientRect(window->hwnd, &client)) {
+        return {};
+    }
+    POINT origin{0, 0};
+    ClientToScreen(window->hwnd, &origin);
+    return {origin.x, origin.y, client.right, client.bottom};
+}
+
+void Win32Platform::present(WindowId id, const Bitmap& frame, std::span<const Rect> dirty) {
+    NativeWindow* window = find_window(id);
+    if (!window) {
+        return;
+    }
+    const std::vector<RECT> changed = window->surface.update(frame, dirty);
+    if (changed.empty()) {
+        return;
+    }
+    const HDC dc = GetDC(window->hwnd);
+    if (!dc) {
+        return;  // the surface holds the frame; the next WM_PAINT shows it
+    }
+    for (const RECT& r : changed) {
+        window->surface.draw(dc, r);
+    }
+    ReleaseDC(window->hwnd, dc);
+}
+
+void Win32Platform::set_cursor(CursorShape shape) {
+    static const LPCWSTR system_cursor[] = {IDC_ARROW, IDC_HAND, IDC_IBEAM};
+    // Shared system cursors: loaded once by the system, never freed.
+    cursor_ = LoadCursorW(nullptr, system_cursor[static_cast<size_t>(shape)]);
+    SetCursor(cursor_);
+}
+
+void Win32Platform::capture_mouse(WindowId id, bool on) {
+    const NativeWindow* window = find_window(id);
+    if (!window) {
+        return;
+    }
+    if (on) {
+        SetCapture(window->hwnd);
+    } else if (GetCapture() == window->hwnd) {
+        ReleaseCapture();
+    }
+}
+
+// --- the window procedure -------------------------------------------------------
+
+LRESULT CALLBACK Win32Platform::window_procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == WM_NCCREATE) {
+        auto* window = static_cast<NativeWindow*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
+        window->hwnd = hwnd;
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(window));
+    }
+    auto* window = reinterpret_cast<NativeWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    // A few messages (WM_GETMINMAXINFO) come before WM_NCCREATE.
+    if (!window) {
+        return DefWindowProcW(hwnd, message, wparam, lparam);
+    }
+    return window->platform->handle_message(*window, message, wparam, lparam);
+}
+
+LRESULT Win32Platform::handle_message(NativeWindow& window, UINT message, WPARAM wparam, LPARAM lparam) {
+    switch (message) {
+    case WM_PAINT: paint(window); return 0;
+    case WM_ERASEBKGND: return 1;  // WM_PAINT covers every pixel; erasing first would only flicker
+    case WM_SETCURSOR:
+        // In the client area the shape is ours; the system would put the
+        // class cursor (none) back at every move.
+        if (LOWORD(lparam) == HTCLIENT) {
+            SetCursor(cursor_);
+            return TRUE;
+        }
+        break;
+    case WM_MOUSEMOVE:
+        // The system tells of the pointer leaving only when asked, once per ask.
+        if (!window.tracking_leave) {
+            TRACKMOUSEEVENT track{};
+            track.cbSize = sizeof(track);
+            track.dwFlags = TME_LEAVE;
+            track.hwndTrack = window.hwnd;
+            window.tracking_leave = TrackMouseEvent(&track) != FALSE;
+        }
+        break;
+    case WM_MOUSELEAVE: {
+        window.tracking_leave = false;
+        Event left;
+        left.type = Event::Type::MouseLeftWindow;
+        left.window = window.id;
+        queue(left);
+        return 0;
+    }
+    default: break;
+    }
+    if (const std::optional<Event> ev = translate_message(window.id, message, wparam, lparam)) {
+        queue(*ev);
+        // The program decides what a close means; the window stays. System
+        // keys still go to DefWindowProc, which makes Alt+F4 a close.
+        if (message != WM_SYSKEYDOWN && message != WM_SYSKEYUP) {
+            return 0;
+        }
+    }
+    return DefWindowProcW(window.hwnd, message, wparam, lparam);
+}
+
+void Win32Platform::paint(NativeWindow& window) {
+    PAINTSTRUCT ps;
+    const HDC dc = BeginPaint(window.hwnd, &ps);
+    // Repainted from the last presented frame at once, even while the
+    // program waits in a modal loop of the system's (the error box). What
+    // the surface cannot cover is left to the program to present anew.
+    if (dc && !IsRectEmpty(&ps.rcPaint) && !window.surface.draw(dc, ps.rcPaint)) {
+        Event exposed;
+        exposed.type = Event::Type::Exposed;
+        exposed.window = window.id;
+        queue(exposed);
+    }
+    EndPaint(window.hwnd, &ps);
+}
+
+// --- program resources --------------------------------------------------------
+
+std::span<const uint8_t> Win32Platform::find_resource(std::string_view name) {
+    // Resources of a module stay mapped as long as the module, here the
+    // process itself.
+    const HRSRC info = FindResourceW(nullptr, to_utf16(name).c_str(), RT_RCDATA);
+    const HGLOBAL loaded = info ? LoadResource(nullptr, info) : nullptr;
+    const void* bytes = loaded ? LockResource(loaded) : nullptr;
+    if (!bytes) {
+        return {};
+    }
+    return {static_cast<const uint8_t*>(bytes), SizeofResource(nullptr, info)};
+}
+
+Bitmap Win32Platform::decode_image(std::span<const uint8_t> encoded) { return decode_with_wic(encoded); }
+
+// --- environment and files ----------------------------------------------------
+
+std::optional<std::string> Win32Platform::env(const char* name) {
+    const std::wstring wide_name = to_utf16(name);
+    std::wstring value(MAX_PATH, L'\0');
+    for (;;) {
+        // A variable set to nothing also gives 0, without an error of its own.
+        SetLastError(ERROR_SUCCESS);
+        const DWORD length = GetEnvironmentVariableW(wide_name.c_str(), value.data(), static_cast<DWORD>(value.size()));
+        if (length == 0) {
+            return GetLastError() == ERROR_ENVVAR_NOT_FOUND ? std::nullopt : std::optional<std::string>(std::string());
+        }
+        if (length < value.size()) {
+            value.resize(length);
+            return to_utf8(value);
+        }
+        value.resize(length);  // too small: `length` is the size needed, terminator included
+    }
+}
+
+std::unique_ptr<OutputFile> Win32Platform::create_file(const std::string& path, std::string& error) {
+    return create_win32_file(path, error);
+}
+
+bool Win32Platform::file_exists(const std::string& path) { return win32_file_exists(path); }
+
+char Win32Platform::path_separator() { return '\\'; }
+
+std::string Win32Platform::default_temp_folder() { return {}; }
+
+// --- sound ----------------------------------------------------------------------
+
+bool Win32Platform::play_wave_file(const std::string& path, bool wait) {
+    // SND_NODEFAULT: a file that cannot be played stays silent instead of
+    // giving the system's default sound. A new sound cuts off the last one.
+    const DWORD style = SND_FILENAME | SND_NODEFAULT | (wait ? SND_SYNC : SND_ASYNC);
+    return PlaySoundW(to_utf16(path).c_str(), nullptr, style) != FALSE;
+}
+
+void Win32Platform::stop_sound() { PlaySoundW(nullptr, nullptr, 0); }
+
+// --- the error box and the way out ----------------------------------------------
+
+ErrorBoxAnswer Win32Platform::error_box(const std::string& caption, const std::string& text) {
+    // Above whichever of our windows is in front (the box is modal to it),
+    // never above another program's.
+    HWND owner = GetForegroundWindow();
+    DWORD process = 0;
+    if (owner) {
+        GetWindowThreadProcessId(owner, &process);
+    }
+    if (process != GetCurrentProcessId()) {
+        owner = nullptr;
+    }
+    return show_win32_error_box(owner, caption, text);
+}
+
+void Win32Platform::exit_process(int code) {
+    stop_sound();
+    ExitProcess(static_cast<UINT>(code));
+}
+
+}  // namespace platform

@@ -1,0 +1,98 @@
+// The Windows back-end of `platform::Platform`, on the Win32 API (the W
+// functions throughout; UTF-8 is turned into UTF-16 at this boundary).
+//
+// Implements: popup windows (shown over the whole monitor, task bar
+// included, or at given bounds above an owner), the window procedure that
+// turns messages into the contract's events, presentation of composed frames
+// through a DIB section per window, the arrow, hand and I-beam cursors,
+// mouse capture, the pointer's screen position, the primary monitor's size
+// and the system's pixel density, the program's own RCDATA resources, WIC
+// decoding, TEMP/TMP through the environment calls, file creation, WAVE
+// playback with PlaySoundW, the error box and the process exit.
+// Limits: everything runs on the thread that made the platform; the screen
+// is the primary monitor; the density is the system's one (the manifest
+// declares the program aware of it, not of each monitor's).
+// Dependencies: kernel32, user32, gdi32, winmm, ole32, windowscodecs,
+// comctl32 (loaded when the error box is first shown).
+#pragma once
+
+#include <windows.h>
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <optional>
+
+#include "platform/platform.h"
+#include "platform/win32/win32_surface.h"
+
+namespace platform {
+
+class Win32Platform final : public Platform {
+public:
+    // Registers the window class; throws std::runtime_error when it cannot.
+    Win32Platform();
+    ~Win32Platform() override;
+    Win32Platform(const Win32Platform&) = delete;
+    Win32Platform& operator=(const Win32Platform&) = delete;
+
+    uint64_t now_ms() override;
+    bool poll_event(Event& out) override;
+    void wait_event(std::optional<uint64_t> deadline_ms) override;
+
+    Size screen_size() override;
+    int screen_dpi() override;
+    Point pointer_on_screen() override;
+
+    WindowId create_window(const WindowParams& params) override;
+    void destroy_window(WindowId id) override;
+    void show_fullscreen(WindowId id) override;
+    void show_above(WindowId id, WindowId owner, Rect bounds) override;
+    void hide_window(WindowId id) override;
+    Rect window_bounds(WindowId id) override;
+    void present(WindowId id, const Bitmap& frame, std::span<const Rect> dirty) override;
+    void set_cursor(CursorShape shape) override;
+    void capture_mouse(WindowId id, bool on) override;
+
+    std::span<const uint8_t> find_resource(std::string_view name) override;
+    Bitmap decode_image(std::span<const uint8_t> encoded) override;
+
+    std::optional<std::string> env(const char* name) override;
+    std::unique_ptr<OutputFile> create_file(const std::string& path, std::string& error) override;
+    bool file_exists(const std::string& path) override;
+    char path_separator() override;
+    std::string default_temp_folder() override;
+
+    bool play_wave_file(const std::string& path, bool wait) override;
+    void stop_sound() override;
+
+    ErrorBoxAnswer error_box(const std::string& caption, const std::string& text) override;
+    [[noreturn]] void exit_process(int code) override;
+
+private:
+    struct NativeWindow {
+        Win32Platform* platform = nullptr;
+        WindowId id = 0;
+        HWND hwnd = nullptr;
+        DibSurface surface;
+        bool tracking_leave = false;  // TrackMouseEvent asked for the next WM_MOUSELEAVE
+    };
+
+    static LRESULT CALLBACK window_procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+    LRESULT handle_message(NativeWindow& window, UINT message, WPARAM wparam, LPARAM lparam);
+    void paint(NativeWindow& window);
+    void queue(Event event) { events_.push_back(event); }
+    // Dispatches waiting messages until one of them has queued an event or
+    // none are left.
+    void pump_messages();
+    NativeWindow* find_window(WindowId id) const;
+
+    HINSTANCE instance_;
+    ATOM window_class_ = 0;
+    std::map<WindowId, std::unique_ptr<NativeWindow>> windows_;
+    WindowId next_id_ = 1;
+    std::deque<Event> events_;
+    HCURSOR cursor_;  // the shape the client area shows, restored at every WM_SETCURSOR
+};
+
+}  // namespace platform
