@@ -1,7 +1,7 @@
 #include "widgets/application.h"
 
 #include <algorithm>
-#include <optional>
+#include <cctype>
 
 #include "widgets/density.h"
 #include "widgets/description_reader.h"
@@ -60,10 +60,14 @@ void TApplication::CreateFormFromDescription(TForm& form) {
     }
 }
 
-void TApplication::Run() {
+void TApplication::ShowMainForm() {
     if (main_form_) {
         main_form_->Show();
     }
+}
+
+void TApplication::Run() {
+    ShowMainForm();
     for (;;) {
         ProcessMessages();
         if (terminated_) {
@@ -112,19 +116,30 @@ void TApplication::ProcessMessages() {
     }
 }
 
-void TApplication::Idle() {
+std::optional<uint64_t> TApplication::NextDeadline() const {
     std::optional<uint64_t> deadline;
     for (const TTimer* timer : timers_) {
         if (timer->Counting() && (!deadline || timer->Deadline() < *deadline)) {
             deadline = timer->Deadline();
         }
     }
-    platform_.wait_event(deadline);
+    return deadline;
 }
+
+void TApplication::Idle() { platform_.wait_event(NextDeadline()); }
 
 void TApplication::RegisterTimer(TTimer* timer) { timers_.push_back(timer); }
 
 void TApplication::UnregisterTimer(TTimer* timer) { std::erase(timers_, timer); }
+
+void TApplication::BeginModal(TForm* form) {
+    for (TForm* other : forms_) {
+        if (other != form) {
+            other->CancelMouseCapture();
+        }
+    }
+    modal_forms_.push_back(form);
+}
 
 void TApplication::EndModal(TForm* form) { std::erase(modal_forms_, form); }
 

@@ -4,6 +4,7 @@
 
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,10 +40,13 @@ public:
     // Shows the main window, then handles messages until the application is
     // marked terminated.
     void Run();
+    void ShowMainForm();
     // Handles every pending message and due timer tick, then repaints.
     void ProcessMessages();
     // Waits for the next message or timer deadline.
     void Idle();
+    // The earliest moment a timer is due; none while no timer counts.
+    std::optional<uint64_t> NextDeadline() const;
     void Terminate() { terminated_ = true; }
     bool Terminated() const { return terminated_; }
 
@@ -58,7 +62,9 @@ public:
 
     void RegisterTimer(TTimer* timer);
     void UnregisterTimer(TTimer* timer);
-    void BeginModal(TForm* form) { modal_forms_.push_back(form); }
+    // While `form` is shown modally it is the only window that takes input,
+    // and no other window keeps the mouse captured.
+    void BeginModal(TForm* form);
     void EndModal(TForm* form);
 
 private:

@@ -78,6 +78,7 @@ public:
     // Lays out one control again (a hidden control shown, for instance).
     void ControlShown(TControl* control);
     void ControlHidden(TControl* control);
+    void CancelMouseCapture() { mouse_.CancelCapture(); }
     void Realign();
 
 private:

@@ -104,6 +104,12 @@ void MouseRouter::LeftWindow() {
     left->MouseLeave();
 }
 
+void MouseRouter::CancelCapture() {
+    if (captured_) {
+        ReleaseCapture();
+    }
+}
+
 void MouseRouter::Forget(TControl* control) {
     if (captured_ == control) {
         ReleaseCapture();

@@ -21,6 +21,9 @@ public:
     void LeftWindow();
     // A control that is hidden or goes away no longer holds the mouse.
     void Forget(TControl* control);
+    // Gives up the mouse capture without any event, as when another window
+    // is shown modally and must get the mouse.
+    void CancelCapture();
 
     TControl* HitTest(Point pos) const;
     TControl* Hovered() const { return hovered_; }

@@ -5,7 +5,7 @@
 
 #include "platform/decode/image_decoder.h"
 #include "platform/embedded/embedded_resources.h"
-#include "platform/sdl/posix_output_file.h"
+#include "platform/posix/posix_files.h"
 
 namespace platform {
 

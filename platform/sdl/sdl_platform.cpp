@@ -10,7 +10,7 @@
 
 #include "platform/decode/image_decoder.h"
 #include "platform/embedded/embedded_resources.h"
-#include "platform/sdl/posix_output_file.h"
+#include "platform/posix/posix_files.h"
 #include "platform/sdl/sdl_error_box.h"
 #include "platform/sdl/sdl_event_translation.h"
 #include "platform/sdl/sdl_icon.h"

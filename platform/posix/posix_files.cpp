@@ -1,7 +1,7 @@
 // Limits: the lock is advisory (flock), so it keeps out other openers that
 // lock too, as another copy of this program does; it cannot stop a plain
 // writer.
-#include "platform/sdl/posix_output_file.h"
+#include "platform/posix/posix_files.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -54,8 +54,11 @@ std::unique_ptr<OutputFile> create_posix_file(const std::string& path, std::stri
         return nullptr;
     }
     // Lock before emptying, so that a file another opener still holds is
-    // refused untouched rather than cut short under its feet.
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::ftruncate(fd, 0) != 0) {
+    // refused untouched rather than cut short under its feet. Only a regular
+    // file can be emptied; a device there is written as it is.
+    struct stat st {};
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &st) != 0 ||
+        (S_ISREG(st.st_mode) && ::ftruncate(fd, 0) != 0)) {
         error = std::strerror(errno);
         ::close(fd);
         return nullptr;

@@ -1,0 +1,213 @@
+// The bug sound: where it is written, how a failed copy is reported and
+// retried, and when it plays and stops.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "tests/support/game_session.h"
+
+namespace {
+
+using platform::HeadlessPlatform;
+using SoundCall = HeadlessPlatform::SoundCall;
+using test_support::GameSession;
+
+std::vector<uint8_t> ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<uint8_t> Asset() { return ReadFile(std::filesystem::path(KRAMPLIKI_SOURCE_DIR) / "assets/guk.wav"); }
+
+TEST(TempFolder, ComesFromTempThenTmpThenTheSystemsDefault) {
+    const struct {
+        const char* temp;  // null: unset
+        const char* tmp;
+        const char* tmpdir;
+        const char* folder;
+    } cases[] = {
+        {"/var/tmp/a", nullptr, nullptr, "/var/tmp/a/"},
+        {"/var/tmp/a/", "/x", nullptr, "/var/tmp/a/"},
+        {"C:\\Temp\\", nullptr, nullptr, "C:\\Temp\\"},
+        {"", "/srv/t", nullptr, "/srv/t/"},
+        {nullptr, "/srv/t", nullptr, "/srv/t/"},
+        {"", "", "/run/user/1", "/run/user/1/"},
+        {nullptr, nullptr, nullptr, "/tmp/"},
+    };
+    for (const auto& c : cases) {
+        GameSession game;
+        game.system.environment.clear();
+        const std::pair<const char*, const char*> vars[] = {{"TEMP", c.temp}, {"TMP", c.tmp}, {"TMPDIR", c.tmpdir}};
+        for (const auto& [name, value] : vars) {
+            if (value) {
+                game.system.environment[name] = value;
+            }
+        }
+        EXPECT_EQ(Unit1::TempFolder(), c.folder) << (c.temp ? c.temp : "(unset)");
+    }
+}
+
+TEST(SoundCopy, ReplacesAnOlderLongerFileWithExactlyTheResource) {
+    GameSession game;
+    const auto path = game.scratch() / "guk.wav";
+    std::ofstream(path, std::ios::binary) << std::string(300000, 'x');
+    game.StartAndSettle();
+    EXPECT_EQ(ReadFile(path), Asset());
+    EXPECT_EQ(std::filesystem::file_size(path), 149316u);
+    EXPECT_EQ(game.form().playsound1->SoundFile, path.string());
+    EXPECT_FALSE(game.form().Timer2->Enabled());
+    EXPECT_TRUE(game.system.error_box_texts.empty());
+}
+
+TEST(SoundCopy, AFolderWithCyrillicLettersAndSpacesWorks) {
+    GameSession game;
+    const auto folder = game.scratch() / "Временные файлы ребёнка";
+    std::filesystem::create_directory(folder);
+    game.system.environment["TEMP"] = folder.string();
+    game.StartAndSettle();
+    EXPECT_EQ(ReadFile(folder / "guk.wav"), Asset());
+}
+
+TEST(SoundCopy, AFailedCopyIsReportedAndRetriedEverySecondUntilItWorks) {
+    GameSession game;
+    const auto folder = game.scratch() / "later";
+    game.system.environment["TEMP"] = folder.string();
+    const std::string path = (folder / "guk.wav").string();
+    game.Start();
+    const std::string layout_value = game.form().playsound1->SoundFile;
+    game.RunFor(1050);
+    ASSERT_EQ(game.system.error_box_texts.size(), 1u);
+    EXPECT_EQ(game.system.error_box_texts[0],
+              "Крамплики|Unable to create file \"" + path +
+                  "\": No such file or directory.\n\nPress OK to ignore and risk data corruption.\n"
+                  "Press Abort to kill the program.");
+    EXPECT_EQ(game.form().playsound1->SoundFile, layout_value);
+    EXPECT_TRUE(game.form().Timer2->Enabled());
+    // Each tick tries again and reports again; the game stays playable.
+    game.RunFor(1000);
+    EXPECT_EQ(game.system.error_box_texts.size(), 2u);
+    game.Drag(game.BugCentre(2), game.SlotCentre(2));
+    EXPECT_TRUE(Unit1::Placed[2]);
+    std::filesystem::create_directory(folder);
+    game.RunFor(1000);
+    EXPECT_EQ(game.system.error_box_texts.size(), 2u);
+    EXPECT_EQ(ReadFile(path), Asset());
+    EXPECT_EQ(game.form().playsound1->SoundFile, path);
+    EXPECT_FALSE(game.form().Timer2->Enabled());
+    EXPECT_FALSE(game.app().Terminated());
+}
+
+TEST(SoundCopy, AbortInTheReportEndsTheProgramWithCodeZero) {
+    GameSession game;
+    game.system.environment["TEMP"] = (game.scratch() / "missing").string();
+    game.system.error_box_answers.push_back(platform::ErrorBoxAnswer::Abort);
+    game.Start();
+    try {
+        game.RunFor(1100);
+        FAIL() << "the program went on after Abort";
+    } catch (const platform::ProcessExit& exit) {
+        EXPECT_EQ(exit.code, 0);
+    }
+}
+
+TEST(SoundCopy, ALinkPlantedAtTheFileNameIsNotFollowed) {
+    GameSession game;
+    const auto victim = game.scratch() / "victim.txt";
+    std::ofstream(victim) << "keep me";
+    std::filesystem::create_symlink(victim, game.scratch() / "guk.wav");
+    game.StartAndSettle();
+    ASSERT_EQ(game.system.error_box_texts.size(), 1u);
+    EXPECT_NE(game.system.error_box_texts[0].find("Unable to create file"), std::string::npos);
+    std::ifstream in(victim);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep me");
+}
+
+TEST(SoundCopy, AMissingResourceIsNamed) {
+    GameSession game;
+    game.system.resource_overrides["GUK"] = {};
+    try {
+        Unit1::SaveResourceToFile("GUK", (game.scratch() / "x.wav").string());
+        FAIL() << "no error";
+    } catch (const std::exception& error) {
+        EXPECT_STREQ(error.what(), "Resource \"GUK\" not found");
+    }
+    EXPECT_FALSE(std::filesystem::exists(game.scratch() / "x.wav"));
+}
+
+TEST(SoundCopy, AFullDiskIsAStreamWriteError) {
+    if (!std::filesystem::exists("/dev/full")) {
+        GTEST_SKIP() << "no /dev/full on this system";
+    }
+    GameSession game;
+    try {
+        Unit1::SaveResourceToFile("GUK", "/dev/full");
+        FAIL() << "no error";
+    } catch (const std::exception& error) {
+        EXPECT_STREQ(error.what(), "Stream write error");
+    }
+}
+
+class BugSound : public ::testing::Test {
+protected:
+    void SetUp() override {
+        game.StartAndSettle();
+        game.system.sound_calls.clear();
+    }
+    std::vector<SoundCall::Kind> Calls() {
+        std::vector<SoundCall::Kind> kinds;
+        for (const SoundCall& call : game.system.sound_calls) {
+            kinds.push_back(call.kind);
+        }
+        return kinds;
+    }
+    GameSession game{{1366, 768}};
+};
+
+TEST_F(BugSound, EnteringABugPlaysTheCopiedFileAndLeavingStopsIt) {
+    game.MoveTo(game.BugCentre(3));
+    ASSERT_EQ(game.system.sound_calls.size(), 1u);
+    EXPECT_EQ(game.system.sound_calls[0].kind, SoundCall::Kind::Play);
+    EXPECT_EQ(game.system.sound_calls[0].path, (game.scratch() / "guk.wav").string());
+    EXPECT_FALSE(game.system.sound_calls[0].wait);
+    game.MoveTo({600, 400});
+    EXPECT_EQ(Calls(), (std::vector{SoundCall::Kind::Play, SoundCall::Kind::Stop}));
+}
+
+TEST_F(BugSound, MovingStraightOntoANeighbourStopsThenPlaysAgain) {
+    game.MoveTo({1279, 140});  // bug 1
+    game.MoveTo({1279, 160});  // bug 2, which lies above bug 1
+    EXPECT_EQ(Calls(), (std::vector{SoundCall::Kind::Play, SoundCall::Kind::Stop, SoundCall::Kind::Play}));
+}
+
+TEST_F(BugSound, NoEnterOrLeaveWhileCarrying) {
+    game.Press(game.BugCentre(1));
+    game.system.sound_calls.clear();
+    game.MoveTo({600, 300});
+    game.MoveTo(game.BugCentre(3));
+    EXPECT_TRUE(game.system.sound_calls.empty());
+    // After the drop the pointer is over the meadow: the bug is left.
+    game.Release({600, 300});
+    EXPECT_EQ(Calls(), (std::vector{SoundCall::Kind::Stop}));
+}
+
+TEST_F(BugSound, AMissingFileOrAFolderPlaysNothing) {
+    std::filesystem::remove(game.scratch() / "guk.wav");
+    game.MoveTo(game.BugCentre(3));
+    std::filesystem::create_directory(game.scratch() / "guk.wav");
+    game.MoveTo(game.BugCentre(4));
+    EXPECT_EQ(Calls(), (std::vector{SoundCall::Kind::Stop}));
+    EXPECT_TRUE(game.system.error_box_texts.empty());
+}
+
+TEST(BugSoundAtStart, PointingAtABugBeforeTheCopyPlaysNothing) {
+    GameSession game({1366, 768});
+    game.Start();
+    game.MoveTo(game.BugCentre(2));
+    game.MoveTo({600, 300});
+    for (const SoundCall& call : game.system.sound_calls) {
+        EXPECT_NE(call.kind, SoundCall::Kind::Play);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,118 @@
+// Carrying a bug: the press, the follow ticks with their dead band, the
+// markers, and the drawing order while carrying.
+#include <gtest/gtest.h>
+
+#include "tests/support/game_session.h"
+
+namespace {
+
+using platform::MouseButton;
+using platform::Point;
+using test_support::GameSession;
+using test_support::Hue;
+using test_support::HueOf;
+
+class Carrying : public ::testing::Test {
+protected:
+    void SetUp() override { game.StartAndSettle(); }
+    GameSession game{{1366, 768}};
+};
+
+TEST_F(Carrying, APressStartsTheCarryAndShowsTheMarkers) {
+    game.Drag(game.BugCentre(2), {600, 400});  // a miss: markers hidden after it
+    ASSERT_FALSE(game.MarkersVisible());
+    game.Press(game.BugCentre(3));
+    EXPECT_TRUE(Unit1::Dragging);
+    EXPECT_EQ(Unit1::DraggedBug, game.form().ImageBug3);
+    EXPECT_TRUE(game.form().Timer1->Enabled());
+    EXPECT_TRUE(game.MarkersVisible());
+}
+
+TEST_F(Carrying, TheBugMovesOnlyWhenThePointerLeavesTheDeadBand) {
+    // Offsets of the pointer from the bug's centre at the press; the bug
+    // jumps when more than 15 pixels off in either direction.
+    const struct {
+        int dx, dy;
+        bool moves;
+    } cases[] = {
+        {0, 0, false}, {15, 0, false}, {0, -15, false}, {-15, 15, false},
+        {16, 0, true}, {0, 16, true},  {-16, 0, true},  {0, -16, true},
+    };
+    for (const auto& c : cases) {
+        const Point centre = game.BugCentre(1);
+        game.Press({centre.x + c.dx, centre.y + c.dy});
+        game.RunFor(30);
+        const int left = game.form().ImageBug1->Left();
+        const int top = game.form().ImageBug1->Top();
+        if (c.moves) {
+            EXPECT_EQ(left, 1204 + c.dx) << c.dx << "," << c.dy;
+            EXPECT_EQ(top, 0 + c.dy) << c.dx << "," << c.dy;
+        } else {
+            EXPECT_EQ(left, 1204) << c.dx << "," << c.dy;
+            EXPECT_EQ(top, 0) << c.dx << "," << c.dy;
+        }
+        game.Release(game.BugCentre(1));  // a miss: back home
+        game.form().ImageBug1->SetLeft(1204);
+        game.form().ImageBug1->SetTop(0);
+    }
+}
+
+TEST_F(Carrying, TheBugFollowsThePointerCentredUnderIt) {
+    game.Press(game.BugCentre(4));
+    game.MoveTo({700, 300});
+    game.MoveTo({650, 320});
+    EXPECT_EQ(game.form().ImageBug4->Left(), 650 - 75);
+    EXPECT_EQ(game.form().ImageBug4->Top(), 320 - 76);
+    // A small move stays inside the dead band.
+    game.MoveTo({660, 330});
+    EXPECT_EQ(game.form().ImageBug4->Left(), 650 - 75);
+}
+
+TEST_F(Carrying, ACarriedBugPassesBelowTheLabelAndTheExitPictureAndAboveTheFlower) {
+    game.Press(game.BugCentre(1));
+    game.MoveTo({1253, 709});  // over the exit picture's centre
+    game.RunFor(30);
+    platform::Bitmap shot = game.system.screenshot();
+    EXPECT_EQ(HueOf(shot.at(1253 - 40, 709)), Hue::Orange);
+
+    game.MoveTo({700, 200});  // over the flower
+    game.RunFor(30);
+    shot = game.system.screenshot();
+    // The bug covers the flower: its yellow wing cases show where the blue petal was.
+    int yellow = 0;
+    for (int x = 680; x < 720; ++x) {
+        yellow += HueOf(shot.at(x, 200)) == Hue::Yellow ? 1 : 0;
+    }
+    EXPECT_GT(yellow, 10);
+}
+
+TEST(CarryingAtStart, APressBeforeThePlacesAreKnownStartsNoCarry) {
+    GameSession game({1366, 768});
+    game.Start();
+    game.Press(game.BugCentre(2));
+    game.MoveTo({40, 40});
+    game.RunFor(100);
+    EXPECT_FALSE(Unit1::Dragging);
+    EXPECT_FALSE(game.form().Timer1->Enabled());
+    EXPECT_EQ(game.form().ImageBug2->Left(), 1204);
+    // The release finds no carried bug and does nothing: no move, markers unchanged.
+    game.Release({40, 40});
+    EXPECT_EQ(game.form().ImageBug2->Left(), 1204);
+    EXPECT_EQ(game.form().ImageBug2->Top(), 152);
+    EXPECT_TRUE(game.MarkersVisible());
+    // Once the places are known, the bug goes back to its real home after a miss.
+    game.RunFor(1000);
+    game.Drag(game.BugCentre(2), {40, 40});
+    EXPECT_EQ(game.form().ImageBug2->Left(), 1204);
+    EXPECT_EQ(game.form().ImageBug2->Top(), 152);
+}
+
+TEST_F(Carrying, EveryFurtherPressGoesToTheHeldBug) {
+    game.Press(game.BugCentre(2));
+    game.MoveTo(game.BugCentre(3));
+    game.system.press(MouseButton::Right);
+    game.Pump();
+    EXPECT_EQ(Unit1::DraggedBug, game.form().ImageBug2);
+}
+
+}  // namespace

@@ -1,0 +1,158 @@
+// The end-of-round dialog: its size for the screen's density, its place, and
+// what each key and click answers.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "tests/support/game_session.h"
+
+namespace {
+
+using platform::Key;
+using platform::Rect;
+using test_support::GameSession;
+
+TEST(DialogGeometry, FollowsTheScreensDensityOnceAtCreation) {
+    const struct {
+        int dpi;
+        platform::Size window;
+        Rect button1, button2;
+        int font_height;
+    } cases[] = {
+        {96, {498, 322}, {313, 263, 179, 49}, {8, 263, 160, 49}, -20},
+        {120, {622, 403}, {390, 330, 224, 61}, {10, 330, 200, 61}, -25},
+        {144, {746, 484}, {467, 397, 269, 73}, {12, 397, 240, 73}, -30},
+        {0, {622, 403}, {390, 330, 224, 61}, {10, 330, 200, 61}, -25},  // no density reported
+    };
+    for (const auto& c : cases) {
+        GameSession game({1920, 1080}, c.dpi);
+        game.Start();
+        auto& d = game.dialog();
+        EXPECT_EQ(d.ClientSize(), c.window) << c.dpi;
+        EXPECT_EQ(d.Button1->BoundsRect(), c.button1) << c.dpi;
+        EXPECT_EQ(d.Button2->BoundsRect(), c.button2) << c.dpi;
+        EXPECT_EQ(d.Button1->Font().Height, c.font_height) << c.dpi;
+        EXPECT_EQ(d.Button2->Font().Height, c.font_height) << c.dpi;
+        // The picture spans the width at the top; the buttons stand in the white band below it.
+        const Rect picture = d.Image1->DestRect();
+        EXPECT_EQ(picture.x, 0);
+        EXPECT_EQ(picture.w, c.window.w);
+        EXPECT_LE(picture.bottom(), c.button1.y) << c.dpi;
+        // The main window never changes for density.
+        EXPECT_EQ(game.form().ImageBug1->Width(), 150);
+        EXPECT_EQ(game.form().Label1->Font().Height, 35);
+    }
+}
+
+TEST(DialogGeometry, IsCentredOnTheMainWindowAtEveryShowing) {
+    const struct {
+        platform::Size screen;
+        int dpi;
+        platform::Point place;
+    } cases[] = {
+        {{1920, 1080}, 120, {649, 338}},
+        {{1366, 768}, 120, {372, 182}},
+        {{1920, 1080}, 96, {711, 379}},
+        {{1366, 768}, 96, {434, 223}},
+    };
+    for (const auto& c : cases) {
+        GameSession game(c.screen, c.dpi);
+        game.StartAndSettle();
+        platform::Rect seen;
+        game.WhenDialogShown([&] {
+            seen = game.system.window(game.dialog().WindowId()).bounds;
+            game.system.key(Key::Enter);
+        });
+        game.PlaceAllBugs();
+        EXPECT_EQ(seen.x, c.place.x) << c.screen.w << " " << c.dpi;
+        EXPECT_EQ(seen.y, c.place.y) << c.screen.w << " " << c.dpi;
+        EXPECT_EQ(seen.w, game.dialog().Width());
+    }
+}
+
+// What the dialog answers to what a person does while it is shown.
+class DialogAnswers : public ::testing::Test {
+protected:
+    // Ends a round, does `act` once the dialog is up, and returns the result
+    // the round end acted on: 1 play again, 2 finish.
+    int AnswerTo(const std::function<void()>& act) {
+        game.StartAndSettle();
+        game.WhenDialogShown(act);
+        // If `act` decides nothing, a click on "Играть еще раз" closes it later.
+        game.AnswerDialogWhenShown(1, 400);
+        game.PlaceAllBugs();
+        return game.app().Terminated() ? 2 : 1;
+    }
+    void Click(platform::Point in_dialog) {
+        game.system.move_to({game.dialog().Left() + in_dialog.x, game.dialog().Top() + in_dialog.y});
+        game.system.press();
+        game.system.release();
+    }
+    GameSession game{{1366, 768}};
+};
+
+TEST_F(DialogAnswers, EnterChoosesPlayAgain) {
+    EXPECT_EQ(AnswerTo([&] { game.system.key(Key::Enter); }), 1);
+}
+
+TEST_F(DialogAnswers, SpaceChoosesTheFocusedButton) {
+    EXPECT_EQ(AnswerTo([&] { game.system.key(Key::Space); }), 1);
+}
+
+TEST_F(DialogAnswers, TabThenEnterChoosesFinish) {
+    EXPECT_EQ(AnswerTo([&] {
+                  game.system.key(Key::Tab);
+                  game.system.key(Key::Enter);
+              }),
+              2);
+}
+
+TEST_F(DialogAnswers, ShiftTabAlsoMovesTheFocus) {
+    EXPECT_EQ(AnswerTo([&] {
+                  game.system.key(Key::Tab, true);
+                  game.system.key(Key::Enter);
+              }),
+              2);
+}
+
+TEST_F(DialogAnswers, TheSystemsCloseCommandFinishes) {
+    EXPECT_EQ(AnswerTo([&] { game.system.close_request(game.dialog().WindowId()); }), 2);
+}
+
+TEST_F(DialogAnswers, ClosingTheMainWindowMeanwhileFinishes) {
+    EXPECT_EQ(AnswerTo([&] { game.system.close_request(game.form().WindowId()); }), 2);
+}
+
+TEST_F(DialogAnswers, EscapeAndClicksOutsideTheButtonsDecideNothing) {
+    bool still_showing = false;
+    EXPECT_EQ(AnswerTo([&] {
+                  game.system.key(Key::Escape);
+                  Click({300, 150});  // on the picture
+                  Click({300, 360});  // on the white band between the buttons
+                  // On the main window, outside the dialog: it takes no input.
+                  game.system.move_to({1279, 76});
+                  game.system.press();
+                  game.system.release();
+                  game.system.at(game.system.now_ms() + 200, [&] { still_showing = game.DialogShowing(); });
+              }),
+              1);
+    // Only the later click on "Играть еще раз" ended it.
+    EXPECT_TRUE(still_showing);
+    EXPECT_FALSE(Unit1::Dragging);
+}
+
+TEST_F(DialogAnswers, ClickingTheButtonsAnswers) {
+    EXPECT_EQ(AnswerTo([&] { Click({100, 360}); }), 2);
+}
+
+TEST(DialogAgain, PlayAgainThenEnterAtTheNextRoundStillPlaysAgain) {
+    GameSession game({1366, 768});
+    game.StartAndSettle();
+    for (int round = 0; round < 2; ++round) {
+        game.WhenDialogShown([&] { game.system.key(Key::Enter); });
+        game.PlaceAllBugs();
+        EXPECT_FALSE(game.app().Terminated()) << round;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,142 @@
+// Dropping a bug: the snap test, the placed flags, the end of a round and a
+// new round.
+#include <gtest/gtest.h>
+
+#include "tests/support/game_session.h"
+
+namespace {
+
+using platform::MouseButton;
+using platform::Point;
+using test_support::GameSession;
+
+class Dropping : public ::testing::Test {
+protected:
+    void SetUp() override { game.StartAndSettle(); }
+    bool AtHome(int i) { return game.bug(i).Left() == Unit1::HomePos[i].X && game.bug(i).Top() == Unit1::HomePos[i].Y; }
+    bool OnSlot(int i) {
+        return game.bug(i).Left() == Unit1::TargetPos[i].X && game.bug(i).Top() == Unit1::TargetPos[i].Y;
+    }
+    GameSession game{{1366, 768}};
+};
+
+TEST_F(Dropping, SnapsWhenThePointerCentredPlaceIsWithin99PixelsOnBothAxes) {
+    const struct {
+        int dx, dy;
+        bool placed;
+    } cases[] = {
+        {99, 0, true},   {-99, 0, true},  {0, 99, true},   {0, -99, true},  {99, -99, true},
+        {100, 0, false}, {-100, 0, false}, {0, 100, false}, {0, -100, false}, {99, 100, false},
+    };
+    for (const auto& c : cases) {
+        const Point slot = game.SlotCentre(2);
+        game.Drag(game.BugCentre(2), {slot.x + c.dx, slot.y + c.dy});
+        EXPECT_EQ(Unit1::Placed[2], c.placed) << c.dx << "," << c.dy;
+        EXPECT_EQ(c.placed ? OnSlot(2) : AtHome(2), true) << c.dx << "," << c.dy;
+        EXPECT_FALSE(Unit1::Dragging);
+        EXPECT_FALSE(game.form().Timer1->Enabled());
+        EXPECT_FALSE(game.MarkersVisible());
+        if (c.placed) {
+            game.Drag(game.BugCentre(2), {600, 50});  // back home for the next case
+        }
+    }
+}
+
+TEST_F(Dropping, ABugOnAnotherBugsSlotGoesHome) {
+    for (int other = 2; other <= 5; ++other) {
+        game.Drag(game.BugCentre(1), game.SlotCentre(other));
+        EXPECT_TRUE(AtHome(1)) << "slot " << other;
+        EXPECT_FALSE(Unit1::Placed[1]);
+        EXPECT_FALSE(Unit1::Placed[other]);
+    }
+}
+
+TEST_F(Dropping, APlacedBugPickedUpAndDroppedElsewhereGoesHome) {
+    game.Drag(game.BugCentre(3), game.SlotCentre(3));
+    ASSERT_TRUE(Unit1::Placed[3]);
+    game.Drag(game.BugCentre(3), {200, 600});
+    EXPECT_TRUE(AtHome(3));
+    EXPECT_FALSE(Unit1::Placed[3]);
+}
+
+TEST_F(Dropping, TheRoundEndsExactlyOnTheFifthPlacedBug) {
+    for (int i = 1; i <= 4; ++i) {
+        game.Drag(game.GrabPoint(i), game.SlotCentre(i));
+        EXPECT_FALSE(game.DialogShowing());
+    }
+    // A miss after four placed keeps the round going.
+    game.Drag(game.GrabPoint(5), {100, 100});
+    EXPECT_FALSE(game.DialogShowing());
+    bool shown = false;
+    game.WhenDialogShown([&] {
+        shown = true;
+        game.ClickDialogButton(1);
+    });
+    game.Drag(game.GrabPoint(5), game.SlotCentre(5));
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(game.DialogShowing());
+}
+
+TEST_F(Dropping, PlayAgainPutsEveryBugHomeWithFlagsClearAndMarkersHidden) {
+    game.AnswerDialogWhenShown(1);
+    game.PlaceAllBugs();
+    for (int i = 1; i <= 5; ++i) {
+        EXPECT_TRUE(AtHome(i)) << i;
+        EXPECT_FALSE(Unit1::Placed[i]) << i;
+    }
+    EXPECT_FALSE(game.MarkersVisible());
+    EXPECT_FALSE(game.app().Terminated());
+    // The markers come back with the next press.
+    game.Press(game.BugCentre(1));
+    EXPECT_TRUE(game.MarkersVisible());
+}
+
+TEST_F(Dropping, FinishEndsTheProgram) {
+    game.AnswerDialogWhenShown(2);
+    game.PlaceAllBugs();
+    EXPECT_TRUE(game.app().Terminated());
+}
+
+TEST_F(Dropping, ACarryWithAnyButtonIsDroppedByThatButtonWherever) {
+    // Right button released over the meadow: the carry ends there, the bug goes home.
+    game.Drag(game.BugCentre(2), {300, 650}, MouseButton::Right);
+    EXPECT_FALSE(Unit1::Dragging);
+    EXPECT_FALSE(game.form().Timer1->Enabled());
+    EXPECT_TRUE(AtHome(2));
+    // Middle button released over another bug: the carried bug keeps its own number.
+    game.Drag(game.BugCentre(4), game.BugCentre(1), MouseButton::Middle);
+    EXPECT_TRUE(AtHome(4));
+    EXPECT_TRUE(AtHome(1));
+    EXPECT_FALSE(Unit1::Placed[1]);
+    // Right button onto its own slot places it.
+    game.Drag(game.BugCentre(4), game.SlotCentre(4), MouseButton::Right);
+    EXPECT_TRUE(OnSlot(4));
+    EXPECT_TRUE(Unit1::Placed[4]);
+}
+
+TEST(DroppingHome, PlayAgainRestoresTheHomeRecordedByTheLastReadOfPlaces) {
+    GameSession game({1366, 768});
+    // No temporary folder at first: the sound copy fails and the start-up step
+    // runs again at every tick, reading the places again.
+    const auto missing = game.scratch() / "not yet";
+    game.system.environment["TEMP"] = missing.string();
+    game.StartAndSettle();
+    ASSERT_EQ(game.system.error_box_texts.size(), 1u);
+    game.Drag(game.BugCentre(1), game.SlotCentre(1));
+    ASSERT_TRUE(Unit1::Placed[1]);
+    std::filesystem::create_directory(missing);
+    game.RunFor(1000);
+    ASSERT_FALSE(game.form().Timer2->Enabled());
+    // Bug 1 sat on its slot when the places were read: that is now its home.
+    EXPECT_EQ(Unit1::HomePos[1].X, Unit1::TargetPos[1].X);
+    EXPECT_EQ(Unit1::HomePos[1].Y, Unit1::TargetPos[1].Y);
+    game.Drag(game.BugCentre(1), {100, 100});
+    EXPECT_EQ(game.form().ImageBug1->Left(), Unit1::TargetPos[1].X);
+
+    game.AnswerDialogWhenShown(1);
+    game.PlaceAllBugs();
+    EXPECT_EQ(game.form().ImageBug1->Left(), Unit1::TargetPos[1].X);
+    EXPECT_EQ(game.form().ImageBug2->Left(), 1204);
+}
+
+}  // namespace

@@ -1,0 +1,134 @@
+// The composed scene as a person sees it, the mouse routing over it and the
+// cursor shapes.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "tests/support/game_session.h"
+
+namespace {
+
+using platform::CursorShape;
+using platform::Point;
+using platform::Rect;
+using test_support::GameSession;
+using test_support::Hue;
+using test_support::HueOf;
+
+// The share of pixels of `hue` in `box` of the screenshot.
+double ShareOf(const platform::Bitmap& shot, Rect box, Hue hue) {
+    int count = 0;
+    for (int y = box.y; y < box.bottom(); ++y) {
+        for (int x = box.x; x < box.right(); ++x) {
+            count += HueOf(shot.at(x, y)) == hue ? 1 : 0;
+        }
+    }
+    return static_cast<double>(count) / (box.w * box.h);
+}
+
+TEST(Scene, ShowsMarkersBugsAndTheExitPictureInTheirColours) {
+    GameSession game({1920, 1080});
+    game.Start();
+    const platform::Bitmap shot = game.system.screenshot();
+    ASSERT_EQ(shot.width, 1920);
+
+    for (int i = 1; i <= 5; ++i) {
+        // A white question mark stands on each slot.
+        const Rect m = game.marker(i).BoundsRect();
+        EXPECT_GT(ShareOf(shot, {m.x + 35, m.y + 16, 74, 114}, Hue::White), 0.12) << "marker " << i;
+    }
+    const Hue bug_hues[] = {Hue::Yellow, Hue::Red, Hue::Blue, Hue::Green, Hue::Purple};
+    for (int i = 1; i <= 5; ++i) {
+        const Rect b = game.bug(i).BoundsRect();
+        EXPECT_GT(ShareOf(shot, {b.x + 40, b.y + 40, 70, 72}, bug_hues[i - 1]), 0.3) << "bug " << i;
+    }
+    const Rect exit = game.form().Image1->BoundsRect();
+    EXPECT_GT(ShareOf(shot, exit, Hue::Orange), 0.4);
+    // The purple caption sits in its band above the flower.
+    EXPECT_GT(ShareOf(shot, game.form().Label1->BoundsRect(), Hue::Purple), 0.02);
+}
+
+TEST(Scene, PicturesAreFittedIntoTheirBoxes) {
+    GameSession game({1366, 768});
+    game.Start();
+    auto& f = game.form();
+    f.Image2->SetVisible(true);
+    f.Image3->SetVisible(true);
+    const std::map<widgets::TImage*, Rect> drawn = {
+        {f.ImageBackground, {0, 0, 1366, 768}},
+        {f.ImageMain, {307, 9, 752, 748}},
+        {f.ImageSvet1, {659, 494, 150, 150}},
+        {f.ImageBug3, {1204, 302, 150, 152}},
+        {f.Image1, {1153, 659, 201, 100}},
+        {f.Image2, {8, 576, 172, 185}},
+        {f.Image3, {0, 0, 184, 128}},
+    };
+    for (const auto& [image, rect] : drawn) {
+        EXPECT_EQ(image->DestRect(), rect) << image->Name;
+    }
+}
+
+TEST(Routing, TheLatestVisibleControlTakesThePress) {
+    GameSession game({1366, 768});
+    game.StartAndSettle();
+    // At 768 rows the exit picture covers bug 5's home from row 659: a press
+    // there lands on the exit picture and ends the game.
+    game.Press({1279, 700});
+    game.Release({1279, 700});
+    EXPECT_TRUE(game.app().Terminated());
+}
+
+TEST(Routing, TheUncoveredTopOfBug5StillTakesThePress) {
+    GameSession game({1366, 768});
+    game.StartAndSettle();
+    game.Press({1279, 630});
+    EXPECT_TRUE(Unit1::Dragging);
+    EXPECT_EQ(Unit1::DraggedBug, game.form().ImageBug5);
+}
+
+TEST(Routing, HiddenControlsAreNotHit) {
+    GameSession game({1366, 768});
+    game.StartAndSettle();
+    // Image2 is hidden over the bottom-left corner; the background takes the press.
+    game.Press({50, 700});
+    game.Release({50, 700});
+    EXPECT_FALSE(Unit1::Dragging);
+    EXPECT_FALSE(game.app().Terminated());
+}
+
+TEST(Routing, CursorFollowsTheControlUnderThePointer) {
+    GameSession game({1920, 1080});
+    game.Start();
+    const struct {
+        Point at;
+        CursorShape shape;
+    } cases[] = {
+        {{936 + 75, 650 + 20}, CursorShape::IBeam},   // marker 1
+        {{1070 + 75, 463 + 20}, CursorShape::Hand},   // marker 2
+        {{1833, 76}, CursorShape::Hand},              // bug 1
+        {{1707 + 100, 971 + 50}, CursorShape::Hand},  // the exit picture
+        {{100, 100}, CursorShape::Arrow},             // the meadow
+        {{960, 28}, CursorShape::Arrow},              // the caption
+    };
+    for (const auto& c : cases) {
+        game.MoveTo(c.at);
+        EXPECT_EQ(game.system.cursor(), c.shape) << c.at.x << "," << c.at.y;
+    }
+}
+
+TEST(Painting, AMovedBugRepaintsOnlyWhatItTouched) {
+    GameSession game({1920, 1080});
+    game.Start();
+    game.form().ImageBug1->SetLeft(1700);
+    game.Pump();
+    const auto& presented = game.system.window(game.form().WindowId()).last_present;
+    ASSERT_FALSE(presented.empty());
+    Rect all;
+    for (const Rect& r : presented) {
+        all = widgets::Union(all, r);
+    }
+    // The old and the new place of the bug, nothing more.
+    EXPECT_EQ(all, (Rect{1700, 0, 208, 152}));
+}
+
+}  // namespace
