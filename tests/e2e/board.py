@@ -10,7 +10,7 @@ from pathlib import Path
 import tempfile
 import time
 
-from harness import Box, CheckFailed, Picture, check, hsv, picture_at, wait_for
+from harness import Box, CheckFailed, Picture, check, hsv, match_share, picture_at, wait_for
 
 BUG_WIDTH, BUG_HEIGHT = 150, 152
 BUG_TOPS = {1: 0, 2: 152, 3: 302, 4: 456, 5: 608}
@@ -137,6 +137,10 @@ class Screen:
         verdict = picture_at(self.image, self.pictures.bug(bug), *place, hidden=(self.layout.exit_box,))
         return True if verdict is True else f"bug {bug}: {verdict}"
 
+    def bug_gone(self, bug, place):
+        share = match_share(self.image, self.pictures.bug(bug), *place, hidden=(self.layout.exit_box,))
+        return True if share < 0.3 else f"bug {bug} is still at {place} ({share:.0%} of it shows)"
+
     def bugs_home(self):
         return all_of(*(self.bug_at(bug, self.layout.home(bug)) for bug in BUGS))
 
@@ -162,8 +166,10 @@ class Screen:
         share = self.image.share(box, white)
         return True if share < 0.02 else f"marker {bug} is still shown: {share:.0%} white in {box}"
 
-    def markers_shown(self):
-        return all_of(*(self.question_mark(bug) for bug in BUGS))
+    def markers_shown(self, clear_of=None):
+        """Every marker shows its question mark; with `clear_of`, those not under that box."""
+        return all_of(*(self.question_mark(bug) for bug in BUGS
+                        if clear_of is None or not clear_of.overlaps(Box(*self.layout.markers[bug], MARKER_SIZE, MARKER_SIZE))))
 
     def markers_hidden(self):
         return all_of(*(self.no_question_mark(bug) for bug in BUGS))
@@ -261,16 +267,42 @@ class Game:
         """Picks bug `bug` up at home and lets go with the pointer at `to`."""
         self.session.drag(self.layout.grip(bug), to, steps=10)
 
+    def hold_over(self, bug, to, label):
+        """Picks bug `bug` up at home and carries it to `to` without letting go.
+
+        Waits until the screen shows the carry (the bug off home, the markers
+        shown), so that what follows the release cannot be mistaken for a
+        screen the program has not yet changed.
+        """
+        self.session.move(*self.layout.grip(bug))
+        self.session.press()
+        (x0, y0), (x1, y1) = self.layout.grip(bug), to
+        for step in range(1, 11):
+            self.session.move(x0 + (x1 - x0) * step // 10, y0 + (y1 - y0) * step // 10)
+            time.sleep(0.03)
+        home = self.layout.home(bug)
+        # The bug may rest up to 15 pixels off the pointer; the markers under it cannot be seen.
+        carried = Box(to[0] - BUG_WIDTH // 2 - 16, to[1] - BUG_HEIGHT // 2 - 16, BUG_WIDTH + 32, BUG_HEIGHT + 32)
+        self.wait_until(lambda screen: all_of(screen.bug_gone(bug, home), screen.markers_shown(clear_of=carried)),
+                        label)
+
     def place(self, bug):
         """Carries bug `bug` onto its own slot and sees it sit there, covering the marker."""
         self.carry(bug, self.layout.slot_centre(bug))
         self.wait_until(lambda screen: screen.bug_at(bug, self.layout.markers[bug]), f"bug{bug}-on-its-slot")
 
     def play_round(self):
-        """Places all five bugs; the last drop must bring up the dialog."""
-        for bug in BUGS:
+        """Places all five bugs; the last drop must bring up the dialog.
+
+        The dialog stands over the flower and hides the last slot, so the last
+        bug is seen only to have left home.
+        """
+        *first, last = BUGS
+        for bug in first:
             self.place(bug)
-        self.wait_until(Screen.dialog, "dialog")
+        self.carry(last, self.layout.slot_centre(last))
+        self.wait_until(lambda screen: all_of(screen.dialog(), screen.bug_gone(last, self.layout.home(last))),
+                        "dialog")
 
     def press_dialog_button(self, button):
         self.session.click(*self.layout.dialog_point(button))

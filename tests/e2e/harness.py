@@ -86,6 +86,10 @@ class Box:
     def bottom(self):
         return self.top + self.height
 
+    def overlaps(self, other):
+        return (self.left < other.right and other.left < self.right
+                and self.top < other.bottom and other.top < self.bottom)
+
     def __str__(self):
         return f"{self.width}x{self.height} at ({self.left},{self.top})"
 
