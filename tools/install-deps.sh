@@ -11,7 +11,7 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev libturbojpeg0-dev libspng-dev
   libstb-dev libtomlplusplus-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool imagemagick x11-utils xfonts-base
+  xvfb xauth xdotool imagemagick x11-utils xfonts-base python3
 )
 for extra in "$@"; do
   case "$extra" in
