@@ -22,7 +22,18 @@ TApplication::~TApplication() {
     Application = nullptr;
 }
 
-void TApplication::Initialize() {}
+const Font& TApplication::UiFont(bool bold) {
+    std::unique_ptr<Font>& font = fonts_[bold ? 1 : 0];
+    if (!font) {
+        const char* resource = bold ? "UIFONT_BOLD" : "UIFONT";
+        const auto bytes = platform_.find_resource(resource);
+        if (bytes.empty()) {
+            throw std::runtime_error(std::string("Font resource ") + resource + " not found");
+        }
+        font = std::make_unique<Font>(bytes);
+    }
+    return *font;
+}
 
 std::string ErrorReportText(const std::string& message) {
     std::string text = message;

@@ -11,6 +11,7 @@
 #include "widgets/component.h"
 #include "widgets/exceptions.h"
 #include "widgets/form.h"
+#include "widgets/graphics/font.h"
 
 namespace widgets {
 
@@ -28,8 +29,6 @@ public:
     std::string Title;
     // Application-wide switch for rescaling windows to the screen's density.
     bool Scaled = false;
-
-    void Initialize();
 
     // Creates a window of class T into `ref`: `ref` holds the new object
     // before its construction starts and is reset to null if it fails. The
@@ -51,6 +50,9 @@ public:
     bool Terminated() const { return terminated_; }
 
     TForm* MainForm() const { return main_form_; }
+    // The user-interface face, regular or bold, from the program's resources;
+    // loaded at first use. Throws when the font resource is missing.
+    const Font& UiFont(bool bold);
     platform::Platform& Platform() { return platform_; }
 
     // Reports an exception that escaped a handler in the error box; Abort
@@ -78,6 +80,7 @@ private:
     std::vector<TForm*> forms_;
     std::vector<TTimer*> timers_;
     std::vector<TForm*> modal_forms_;
+    std::unique_ptr<Font> fonts_[2];  // regular, bold
 };
 
 // The one application object of the program.

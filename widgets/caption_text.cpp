@@ -1,6 +1,6 @@
 #include "widgets/caption_text.h"
 
-#include "widgets/ui_fonts.h"
+#include "widgets/application.h"
 
 namespace widgets {
 
@@ -17,7 +17,7 @@ void CaptionText::SetFont(TFont font) {
 const platform::Bitmap& CaptionText::Rendered() {
     if (!valid_) {
         const int height = font_.Height != 0 ? font_.Height : kDefaultFontHeight;
-        rendered_ = UiFont(font_.Bold).render_line(caption_, height, font_.Color);
+        rendered_ = Application->UiFont(font_.Bold).render_line(caption_, height, font_.Color);
         valid_ = true;
     }
     return rendered_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "widgets/application.h"
+#include "widgets/button.h"
 #include "widgets/graphics/compositor_ops.h"
 #include "widgets/layout.h"
 
@@ -86,13 +87,17 @@ void TForm::Close() {
 TModalResult TForm::ShowModal() {
     ModalResult = mrNone;
     const TForm* main = Application->MainForm();
+    platform::Platform& system = Application->Platform();
     Rect place = bounds_;
-    if (main && main != this) {
-        // Centred on the main window, dividing with truncation.
+    // Centred with truncating division, at every showing.
+    if (Position == TPosition::poMainFormCenter && main && main != this) {
         place.x = main->Left() + (main->Width() - place.w) / 2;
         place.y = main->Top() + (main->Height() - place.h) / 2;
+    } else if (Position == TPosition::poScreenCenter) {
+        const Size screen = system.screen_size();
+        place.x = (screen.w - place.w) / 2;
+        place.y = (screen.h - place.h) / 2;
     }
-    platform::Platform& system = Application->Platform();
     system.show_above(window_, main ? main->WindowId() : 0, place);
     PlaceOnScreen(place);
     if (!active_control_ || !active_control_->CanFocus()) {
@@ -157,8 +162,19 @@ void TForm::HandleKey(platform::Key key, bool shift) {
         FocusNext(shift);
         return;
     }
-    if (active_control_) {
-        active_control_->KeyDown(key);
+    if (active_control_ && active_control_->KeyDown(key)) {
+        return;
+    }
+    // What the focused control leaves, Enter and Escape give to the default
+    // and the cancel button.
+    if (key == platform::Key::Enter || key == platform::Key::Escape) {
+        for (TControl* control : controls_) {
+            auto* button = dynamic_cast<TButton*>(control);
+            if (button && button->Visible() && (key == platform::Key::Enter ? button->Default : button->Cancel)) {
+                button->Click();
+                return;
+            }
+        }
     }
 }
 
