@@ -1,0 +1,73 @@
+// The keyboard in a window shown modally: focus order, the focused button,
+// and the default and cancel buttons.
+#include <gtest/gtest.h>
+
+#include "tests/widgets/test_form.h"
+
+namespace {
+
+using namespace widget_tests;
+using platform::Key;
+
+class TButtonsForm : public TForm {
+public:
+    std::string ClassName() const override { return "TButtonsForm"; }
+    void DeclarePublished(Published& p) override {
+        p.Field("Yes", Yes);
+        p.Field("No", No);
+    }
+    TButton* Yes = nullptr;
+    TButton* No = nullptr;
+};
+
+// Two buttons listed in the opposite of their tab order.
+std::string Description(const char* yes_extra, const char* no_extra) {
+    return std::string("Position = \"poScreenCenter\"\nClientWidth = 300\nClientHeight = 100\n") +
+           "[[Component]]\nClass = \"TButton\"\nName = \"No\"\nModalResult = 2\nTabOrder = 1\n" + no_extra +
+           "\n[[Component]]\nClass = \"TButton\"\nName = \"Yes\"\nModalResult = 1\nTabOrder = 0\n" + yes_extra + "\n";
+}
+
+// Shows the window modally, presses `keys` once it is up, returns the result.
+TModalResult ShowAndPress(const std::string& description, std::vector<std::pair<Key, bool>> keys) {
+    platform::HeadlessPlatform system{{800, 600}};
+    system.resource_overrides["TBUTTONSFORM"] = Bytes(description);
+    TApplication app(system);
+    TButtonsForm* form = nullptr;
+    app.CreateForm(form);
+    system.at(10, [&] {
+        EXPECT_EQ(system.window(form->WindowId()).bounds, (Rect{250, 250, 300, 100}));
+        for (const auto& [key, shift] : keys) {
+            system.key(key, shift);
+        }
+    });
+    // Whatever the keys leave undecided, Escape on a cancel-less window does not end.
+    system.at(500, [&] { form->ModalResult = 99; });
+    return form->ShowModal();
+}
+
+TEST(Keyboard, DecidesAsThePushButtonsOfAModalWindowDo) {
+    const struct {
+        const char* what;
+        const char* yes_extra;
+        const char* no_extra;
+        std::vector<std::pair<Key, bool>> keys;
+        TModalResult result;
+    } cases[] = {
+        {"the first tab stop has the focus", "", "", {{Key::Enter, false}}, 1},
+        {"space presses the focused button", "", "", {{Key::Space, false}}, 1},
+        {"tab moves on in tab order", "", "", {{Key::Tab, false}, {Key::Enter, false}}, 2},
+        {"tab wraps round", "", "", {{Key::Tab, false}, {Key::Tab, false}, {Key::Space, false}}, 1},
+        {"shift+tab goes back", "", "", {{Key::Tab, true}, {Key::Enter, false}}, 2},
+        {"escape without a cancel button does nothing", "", "", {{Key::Escape, false}}, 99},
+        {"escape presses the cancel button", "", "Cancel = true", {{Key::Escape, false}}, 2},
+        {"other keys do nothing", "", "", {{Key::Other, false}}, 99},
+        {"a button that is no tab stop is skipped", "TabStop = false", "", {{Key::Enter, false}}, 2},
+        {"enter without a focus goes to the default button", "TabStop = false", "TabStop = false\nDefault = true",
+         {{Key::Enter, false}}, 2},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ShowAndPress(Description(c.yes_extra, c.no_extra), c.keys), c.result) << c.what;
+    }
+}
+
+}  // namespace
