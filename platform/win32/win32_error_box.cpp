@@ -36,7 +36,7 @@ ErrorBoxAnswer show_win32_error_box(HWND owner, const std::string& caption, cons
         config.cbSize = sizeof(config);
         config.hwndParent = owner;
         // Escape and the close box give IDCANCEL, which counts as OK.
-        config.dwFlags = TDF_ALLOW_DIALOG_CANCELLATION;
+        config.dwFlags = TDF_ALLOW_DIALOG_CANCELLATION | TDF_POSITION_RELATIVE_TO_WINDOW;
         config.pszWindowTitle = title.c_str();
         config.pszMainIcon = TD_ERROR_ICON;
         config.pszContent = content.c_str();

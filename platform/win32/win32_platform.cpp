@@ -205,6 +205,12 @@ void Win32Platform::show_above(WindowId id, WindowId owner, Rect bounds) {
     const NativeWindow* owner_window = find_window(owner);
     SetWindowLongPtrW(window->hwnd, GWLP_HWNDPARENT,
                       reinterpret_cast<LONG_PTR>(owner_window ? owner_window->hwnd : nullptr));
+    // The window above takes the mouse. A capture still held from the press
+    // that brought it up would keep every click on the owner; Windows ends
+    // it the same way when a modal dialog disables its owner.
+    if (const HWND captured = GetCapture(); captured && captured != window->hwnd) {
+        ReleaseCapture();
+    }
     place_window(window->hwnd, to_rect(bounds));
     ShowWindow(window->hwnd, SW_SHOW);
     SetForegroundWindow(window->hwnd);
@@ -408,17 +414,27 @@ void Win32Platform::stop_sound() { PlaySoundW(nullptr, nullptr, 0); }
 // --- the error box and the way out ----------------------------------------------
 
 ErrorBoxAnswer Win32Platform::error_box(const std::string& caption, const std::string& text) {
-    // Above whichever of our windows is in front (the box is modal to it),
-    // never above another program's.
-    HWND owner = GetForegroundWindow();
-    DWORD process = 0;
-    if (owner) {
-        GetWindowThreadProcessId(owner, &process);
+    // Modal to whichever of our windows is in front, never to another
+    // program's. When none of ours is (no window manager hands the focus
+    // back, or it went elsewhere), the one made last among those shown: a
+    // window shown above another is always made after it.
+    HWND owner = nullptr;
+    const HWND foreground = GetForegroundWindow();
+    for (const auto& [id, window] : windows_) {
+        if (window->hwnd == foreground) {
+            owner = foreground;
+            break;
+        }
+        if (IsWindowVisible(window->hwnd)) {
+            owner = window->hwnd;
+        }
     }
-    if (process != GetCurrentProcessId()) {
-        owner = nullptr;
+    const ErrorBoxAnswer answer = show_win32_error_box(owner, caption, text);
+    // The keyboard goes back to the owner, which the box had disabled.
+    if (owner && IsWindow(owner)) {
+        SetForegroundWindow(owner);
     }
-    return show_win32_error_box(owner, caption, text);
+    return answer;
 }
 
 void Win32Platform::exit_process(int code) {

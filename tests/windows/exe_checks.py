@@ -1,0 +1,130 @@
+"""Checks of the .exe file itself: what Windows sees before the program runs.
+
+Imports and headers come from mingw's objdump; the resources from our own
+reader (pe_resources), so the bytes can be compared with the files in the
+repository, not just listed.
+"""
+
+import re
+import struct
+import subprocess
+import xml.etree.ElementTree as ElementTree
+from pathlib import Path
+
+import pe_resources as pe
+from harness import CheckFailed, HarnessError, check
+
+OBJDUMP = "x86_64-w64-mingw32-objdump"
+
+# DLLs every Windows installation has; anything else would have to ship
+# beside the .exe.
+SYSTEM_DLLS = {
+    "advapi32.dll", "comctl32.dll", "comdlg32.dll", "gdi32.dll", "kernel32.dll", "msvcrt.dll", "ole32.dll",
+    "oleaut32.dll", "shell32.dll", "shlwapi.dll", "ucrtbase.dll", "user32.dll", "uxtheme.dll",
+    "windowscodecs.dll", "winmm.dll",
+}
+
+ICON_DIRECTORY_BYTES = 6 + 16  # ICONDIR and the one ICONDIRENTRY before the image in a .ico file
+
+
+def objdump_headers(exe):
+    try:
+        done = subprocess.run([OBJDUMP, "-p", str(exe)], capture_output=True, text=True, timeout=60)
+    except FileNotFoundError as error:
+        raise HarnessError(f"{OBJDUMP} is not installed (tools/install-deps.sh windows installs it)") from error
+    if done.returncode != 0:
+        raise CheckFailed(f"objdump cannot read {exe}: {done.stderr.strip()}")
+    return done.stdout
+
+
+def check_pe32plus_gui(exe):
+    headers = objdump_headers(exe)
+    check("file format pei-x86-64" in headers, "not an x86-64 PE file")
+    check(re.search(r"^Magic\s+020b", headers, re.M), "the optional header is not PE32+")
+    check(re.search(r"^Subsystem\s+00000002\b", headers, re.M), "the subsystem is not Windows GUI")
+
+
+def check_system_imports(exe):
+    dlls = re.findall(r"DLL Name: (\S+)", objdump_headers(exe))
+    check(dlls, "no imported DLL found at all")
+    foreign = sorted(d for d in dlls if d.lower() not in SYSTEM_DLLS and not d.lower().startswith("api-ms-win-"))
+    check(not foreign, f"imports DLLs that are not part of Windows: {', '.join(foreign)}")
+
+
+def resource_list(source_dir):
+    """The NAME path pairs of KRAMPLIKI_RESOURCES in cmake/resources.cmake."""
+    text = (Path(source_dir) / "cmake" / "resources.cmake").read_text()
+    block = re.search(r"set\(KRAMPLIKI_RESOURCES\s+(.*?)\)", text, re.S)
+    if not block:
+        raise HarnessError("cmake/resources.cmake has no KRAMPLIKI_RESOURCES list")
+    words = block.group(1).split()
+    return list(zip(words[0::2], words[1::2]))
+
+
+def resources_of(exe):
+    try:
+        return pe.PeFile(Path(exe).read_bytes()).resources()
+    except (pe.PeFormatError, IndexError, ValueError) as error:
+        raise CheckFailed(f"the resource section cannot be read: {error}") from None
+
+
+def check_rcdata(exe, source_dir):
+    resources = resources_of(exe)
+    pairs = resource_list(source_dir)
+    names = {name for name, _ in pairs}
+    check({"GUK", "TFORM1", "TMOREGAMEFORM"} <= names, "the resource list lacks GUK, TFORM1 or TMOREGAMEFORM")
+    for name, path in pairs:
+        carried = resources.get((pe.RT_RCDATA, name))
+        check(carried is not None, f"no RCDATA resource {name}")
+        check(carried == (Path(source_dir) / path).read_bytes(), f"RCDATA {name} differs from {path}")
+
+
+def check_icon(exe, source_dir):
+    resources = resources_of(exe)
+    group = resources.get((pe.RT_GROUP_ICON, "MAINICON"))
+    check(group is not None, "no icon group MAINICON")
+    # GRPICONDIR, then one GRPICONDIRENTRY naming the RT_ICON that holds the image.
+    _, kind, count = struct.unpack_from("<HHH", group)
+    check(kind == 1 and count == 1, "MAINICON is not one icon image")
+    width, height, _, _, _, bits, _, image_id = struct.unpack_from("<BBBBHHIH", group, 6)
+    check((width, height, bits) == (128, 128, 32),
+          f"MAINICON's image is {width or 256} x {height or 256} at {bits} bits, expected 128 x 128 at 32")
+    image = resources.get((pe.RT_ICON, image_id))
+    check(image is not None, f"MAINICON names image {image_id}, which the .exe does not carry")
+    icon_file = (Path(source_dir) / "assets" / "mainicon.ico").read_bytes()
+    check(image == icon_file[ICON_DIRECTORY_BYTES:], "MAINICON's image differs from assets/mainicon.ico")
+
+
+def check_version_block(exe):
+    block = resources_of(exe).get((pe.RT_VERSION, 1))
+    check(block is not None, "no version block (RT_VERSION 1)")
+    root = pe.parse_version(block)
+    fixed = pe.fixed_file_info(root)
+    wanted = {"signature": 0xFEEF04BD, "file_version_ms": 0x00010000, "file_version_ls": 0,
+              "product_version_ms": 0, "product_version_ls": 0, "file_flags_mask": 0x3F, "file_flags": 0,
+              "file_os": 0x40004, "file_type": 1}
+    wrong = {k: hex(fixed[k]) for k, v in wanted.items() if fixed[k] != v}
+    check(not wrong, f"fixed part differs: {wrong}")
+    strings = root.child("StringFileInfo").child("041904E4")
+    values = {node.key: node.text() for node in strings.children}
+    check(values.get("CompanyName") == "Мирталон", f"CompanyName is {values.get('CompanyName')!r}")
+    check(values.get("FileVersion") == "1.0.0.0", f"FileVersion is {values.get('FileVersion')!r}")
+    empty = ("Comments", "FileDescription", "InternalName", "LegalCopyright", "LegalTrademarks",
+             "OriginalFilename", "ProductName", "ProductVersion")
+    filled = [k for k in empty if values.get(k, None) != ""]
+    check(not filled, f"fields missing or not empty: {filled}")
+    translation = root.child("VarFileInfo").child("Translation").value
+    check(translation == bytes.fromhex("1904e404"), f"translation is {translation.hex()}, expected 0419 04E4")
+
+
+def check_manifest(exe, source_dir):
+    manifest = resources_of(exe).get((pe.RT_MANIFEST, 1))
+    check(manifest is not None, "no manifest (type 24, id 1)")
+    check(manifest == (Path(source_dir) / "assets" / "krampliki.manifest").read_bytes(),
+          "the manifest differs from assets/krampliki.manifest")
+    try:
+        root = ElementTree.fromstring(manifest)
+    except ElementTree.ParseError as error:
+        raise CheckFailed(f"the manifest is not well-formed XML: {error}") from None
+    dpi = [e.text for e in root.iter() if e.tag.endswith("}dpiAware")]
+    check(dpi == ["True"], f"dpiAware is {dpi}, expected ['True']")

@@ -1,0 +1,294 @@
+"""End-to-end checks of the Windows program: the .exe file, then the .exe under Wine.
+
+Prints one PASS or FAIL line per check and a last line "N passed, M failed";
+exits with 1 when anything failed. Checks that build on each other (one run
+of the game) stop at the first failure and report the rest as not reached.
+Standard library only, plus the end-to-end harness in tests/e2e.
+"""
+
+import argparse
+import shutil
+import subprocess
+import sys
+import tempfile
+from pathlib import Path
+
+HERE = Path(__file__).resolve().parent
+sys.path.insert(0, str(HERE.parent / "e2e"))
+
+import exe_checks  # noqa: E402
+import scene_checks as board  # noqa: E402
+from harness import CheckFailed, HarnessError, Session, check, wait_for  # noqa: E402
+from pe_resources import PeFormatError  # noqa: E402
+from wine_prefix import WinePrefix  # noqa: E402
+
+# Wine starts slowly, the more so the first time in a prefix.
+START_TIMEOUT = 60.0
+STEP_TIMEOUT = 20.0
+# Wine, without a window manager, waits up to two seconds for each window to
+# be withdrawn as the program ends.
+EXIT_TIMEOUT = 20.0
+DRAG_PAUSE = 0.05
+
+CYRILLIC_TEMP = "C:\\Временные файлы\\крамплики и жуки"
+MISSING_TEMP = "C:\\нет такой папки"
+ERROR_BOX_TITLE = "Крамплики"
+
+
+class Report:
+    def __init__(self):
+        self.passed = 0
+        self.failed = 0
+
+    def fail(self, name, why):
+        print(f"FAIL {name}: {why}", flush=True)
+        self.failed += 1
+
+    def check(self, name, step):
+        try:
+            step()
+        except (CheckFailed, HarnessError, PeFormatError, OSError, subprocess.SubprocessError) as error:
+            self.fail(name, error)
+            return False
+        print(f"PASS {name}", flush=True)
+        self.passed += 1
+        return True
+
+    def sequence(self, steps):
+        """Steps of one run, each relying on the state the one before left."""
+        for i, (name, step) in enumerate(steps):
+            if not self.check(name, step):
+                for later, _ in steps[i + 1:]:
+                    self.fail(later, f"not reached (\"{name}\" failed)")
+                return
+
+
+class WindowsGame:
+    """The .exe under Wine, with what the checks do to it."""
+
+    def __init__(self, session, wine, exe, assets):
+        self.session = session
+        self.wine = wine
+        self.exe = exe
+        self.guk = (Path(assets) / "guk.wav").read_bytes()
+        self.program = None
+
+    def start(self, name):
+        self.program = self.wine.launch(self.exe, name)
+
+    def stop(self):
+        if self.program:
+            self.program.stop()
+            self.program = None
+
+    def running(self):
+        if not self.program.running():
+            raise CheckFailed(f"the program ended unexpectedly:\n{self.program.output()[-2000:]}")
+        return True
+
+    def wait_until(self, condition, label, timeout=STEP_TIMEOUT):
+        def alive_and(image):
+            self.running()
+            return condition(image)
+        return self.session.wait_until(alive_and, label, timeout)
+
+    def wait_for_scene(self):
+        self.wait_until(board.scene, "scene", START_TIMEOUT)
+
+    def wait_for_sound_file(self, windows_folder):
+        path = self.wine.unix_path(windows_folder) / "guk.wav"
+        wait_for(lambda: self.running() and path.is_file() and path.read_bytes() == self.guk, STEP_TIMEOUT,
+                 f"{path} to hold exactly the bytes of assets/guk.wav")
+
+    def drag_bug(self, bug, slot):
+        self.session.drag(board.grab_point(bug), board.drop_point(slot), steps=8, pause=DRAG_PAUSE)
+
+    def expect_exit_code(self, code):
+        got = self.program.wait_exit(EXIT_TIMEOUT)
+        check(got == code, f"exit code {got}, expected {code}")
+
+    def error_box_shown(self):
+        done = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{ERROR_BOX_TITLE}$"],
+                              env=self.session.env(), capture_output=True)
+        return done.returncode == 0 and done.stdout.strip() != b""
+
+    def wait_for_error_box(self, label):
+        wait_for(lambda: self.running() and self.error_box_shown(), STEP_TIMEOUT, f"the error box \"{label}\"")
+        self.session.save(self.session.screenshot(), label)
+
+
+def exe_file_checks(report, exe, source_dir):
+    report.check("the .exe is a PE32+ x86-64 GUI program", lambda: exe_checks.check_pe32plus_gui(exe))
+    report.check("the .exe imports system DLLs only", lambda: exe_checks.check_system_imports(exe))
+    report.check("every listed file, GUK, TFORM1 and TMOREGAMEFORM among them, is an RCDATA resource",
+                 lambda: exe_checks.check_rcdata(exe, source_dir))
+    report.check("MAINICON is the 128 x 128 icon of assets/mainicon.ico",
+                 lambda: exe_checks.check_icon(exe, source_dir))
+    report.check("the version block names Мирталон and file version 1.0.0.0",
+                 lambda: exe_checks.check_version_block(exe))
+    report.check("the manifest is resource 24/1 and declares dpiAware True",
+                 lambda: exe_checks.check_manifest(exe, source_dir))
+
+
+def round_run(report, game, wine):
+    """Scene, sound file, carrying, dropping, the dialog and its "Закончить"."""
+    last = max(board.SLOTS)
+    temp = wine.user_variable("TEMP")
+    stale = wine.unix_path(temp) / "guk.wav"
+
+    def start():
+        # A longer file from an earlier start must end up replaced, not patched.
+        stale.parent.mkdir(parents=True, exist_ok=True)
+        stale.write_bytes(b"\xAA" * (len(game.guk) + 4096))
+        game.start("round")
+        game.wait_for_scene()
+
+    def wrong_slot():
+        game.drag_bug(2, 1)
+        game.wait_until(board.bug_at_home(2, 1), "bug-2-on-slot-1-goes-home")
+
+    def place(bug):
+        def step():
+            game.drag_bug(bug, bug)
+            game.wait_until(board.bug_on_slot(bug), f"bug-{bug}-placed")
+        return step
+
+    def place_last():
+        # The dialog then covers most of the slot: that it shows at all says
+        # the fifth bug was placed.
+        game.drag_bug(last, last)
+        game.wait_until(lambda image: board.all_of(board.dialog_shown(image),
+                                                   board.bug_absent(image, board.home_box(last), last, "at home")),
+                        "dialog")
+
+    def finish():
+        x, y = board.FINISH_BUTTON_CENTRE
+        left = (board.SCREEN[0] - board.DIALOG_SIZE[0]) // 2
+        top = (board.SCREEN[1] - board.DIALOG_SIZE[1]) // 2
+        game.session.click(left + x, top + y)
+        game.expect_exit_code(0)
+
+    steps = [
+        ("the game shows its scene at 1366 x 768: bugs, question marks, exit picture", start),
+        (f"guk.wav in Wine's temporary folder ({temp}) replaces a longer one, byte for byte",
+         lambda: game.wait_for_sound_file(temp)),
+        ("bug 2 dropped on slot 1 goes back home", wrong_slot),
+    ]
+    steps += [(f"bug {b} dragged onto slot {b} snaps there", place(b)) for b in board.SLOTS if b != last]
+    steps += [
+        (f"bug {last} onto slot {last}, the fifth placed, brings the dialog, 498 x 322 and centred at 96 DPI",
+         place_last),
+        ("\"Закончить\" ends the program with exit code 0", finish),
+    ]
+    try:
+        report.sequence(steps)
+    finally:
+        game.stop()
+
+
+def exit_picture_run(report, game):
+    def click_exit_picture():
+        game.start("exit-picture")
+        game.wait_for_scene()
+        picture = board.EXIT_PICTURE
+        game.session.click(picture.left + picture.width // 2, picture.top + picture.height // 2)
+        game.expect_exit_code(0)
+
+    try:
+        report.sequence([("the exit picture ends the program with exit code 0", click_exit_picture)])
+    finally:
+        game.stop()
+
+
+def cyrillic_temp_run(report, game, wine):
+    def start():
+        wine.set_user_variable("TEMP", CYRILLIC_TEMP)
+        wine.unix_path(CYRILLIC_TEMP).mkdir(parents=True, exist_ok=True)
+        game.start("cyrillic-temp")
+        game.wait_for_scene()
+        game.wait_for_sound_file(CYRILLIC_TEMP)
+
+    def alt_f4():
+        game.session.key("alt+F4")
+        game.expect_exit_code(0)
+
+    try:
+        report.sequence([
+            (f"guk.wav lands in a TEMP of Cyrillic letters and spaces ({CYRILLIC_TEMP})", start),
+            ("Alt+F4 ends the program with exit code 0", alt_f4),
+        ])
+    finally:
+        game.stop()
+
+
+def error_box_runs(report, game, wine):
+    folder = wine.unix_path(MISSING_TEMP)
+
+    def ok_goes_on():
+        wine.set_user_variable("TEMP", MISSING_TEMP)
+        game.start("error-box-ok")
+        game.wait_for_error_box("error-box")
+        # With the folder there, the copy that OK lets the program retry succeeds.
+        folder.mkdir(parents=True)
+        game.session.key("Return")
+        game.wait_for_sound_file(MISSING_TEMP)
+        check(not game.error_box_shown(), "an error box is still shown after the copy succeeded")
+        game.wait_until(board.scene, "scene-after-error-box")
+
+    def abort_ends():
+        game.start("error-box-abort")
+        game.wait_for_error_box("error-box-again")
+        # Tab moves from OK, the default, to Abort.
+        game.session.key("Tab", "Return")
+        game.expect_exit_code(0)
+
+    try:
+        report.sequence([("a failed sound copy shows the error box; OK (Return) goes on and the retry succeeds",
+                          ok_goes_on)])
+    finally:
+        game.stop()
+    # Gone again, so that the next start fails its copy once more.
+    shutil.rmtree(folder, ignore_errors=True)
+    try:
+        report.sequence([("Abort (Tab, Return) in the error box ends the program with exit code 0", abort_ends)])
+    finally:
+        game.stop()
+
+
+def wine_checks(report, exe, assets, out_dir):
+    with tempfile.TemporaryDirectory(prefix="krampliki-wine-") as folder, \
+            Session(*board.SCREEN, out_dir) as session:
+        wine = WinePrefix(session, Path(folder) / "prefix")
+        try:
+            if not report.check("a fresh Wine prefix boots on a 1366 x 768 virtual screen", wine.boot):
+                return
+            game = WindowsGame(session, wine, exe, assets)
+            round_run(report, game, wine)
+            exit_picture_run(report, game)
+            cyrillic_temp_run(report, game, wine)
+            error_box_runs(report, game, wine)
+        finally:
+            wine.shut_down()
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--exe", required=True, type=Path, help="the krampliki.exe to check")
+    parser.add_argument("--source", required=True, type=Path, help="the repository (for assets and resource list)")
+    parser.add_argument("--out", required=True, type=Path, help="folder for screenshots and logs")
+    options = parser.parse_args()
+    report = Report()
+    if not options.exe.is_file():
+        report.fail("the .exe exists", f"{options.exe} is missing: build the windows preset first")
+    else:
+        exe_file_checks(report, options.exe, options.source)
+        try:
+            wine_checks(report, options.exe.resolve(), options.source / "assets", options.out)
+        except HarnessError as error:
+            report.fail("the virtual screen and Wine start", error)
+    print(f"{report.passed} passed, {report.failed} failed")
+    return 1 if report.failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,76 @@
+"""A fresh Wine prefix of our own, on a harness Session's virtual screen.
+
+Every run of the suite makes a new prefix in a temporary folder, so nothing
+left by an earlier run (a guk.wav, a changed TEMP) can make a check pass.
+"""
+
+import subprocess
+from pathlib import Path
+
+from harness import HarnessError
+
+# A first boot of a prefix takes a while on a loaded two-core machine.
+BOOT_TIMEOUT = 300.0
+TOOL_TIMEOUT = 60.0
+
+
+class WinePrefix:
+    def __init__(self, session, folder):
+        self.session = session
+        self.path = Path(folder)
+        self.env = {
+            "WINEPREFIX": str(self.path),
+            "WINEDEBUG": "-all",
+            # No offer to download Mono or Gecko: nothing here needs them,
+            # and the offer would wait for an answer on the screen.
+            "WINEDLLOVERRIDES": "mscoree,mshtml=",
+            # Wine turns its command-line arguments into UTF-16 by the
+            # locale's character set; Cyrillic paths need UTF-8.
+            "LANG": "C.UTF-8",
+            "LC_ALL": "C.UTF-8",
+        }
+
+    def _run(self, args, timeout=TOOL_TIMEOUT):
+        try:
+            done = subprocess.run(args, env=self.session.env(self.env), capture_output=True, timeout=timeout)
+        except FileNotFoundError as error:
+            raise HarnessError(f"{args[0]} is not installed (tools/install-deps.sh windows installs it)") from error
+        except subprocess.TimeoutExpired:
+            raise HarnessError(f"{' '.join(args)} did not finish within {timeout:.0f} s") from None
+        if done.returncode != 0:
+            raise HarnessError(f"{' '.join(args)} failed with {done.returncode}: "
+                               f"{done.stderr.decode(errors='replace').strip()[-500:]}")
+        return done.stdout.decode("utf-8", errors="replace")
+
+    def boot(self):
+        self._run(["wineboot", "-i"], BOOT_TIMEOUT)
+        # wineboot leaves work to processes it started; wait for all of them.
+        self._run(["wineserver", "-w"], BOOT_TIMEOUT)
+
+    def shut_down(self):
+        try:
+            self._run(["wineserver", "-k"])
+        except HarnessError:
+            pass  # nothing was running
+
+    def launch(self, exe, name):
+        """Starts the .exe. TEMP and TMP of this process are not passed on: Wine takes them from the registry."""
+        return self.session.launch(["wine", str(exe)], env=self.env, unset=("TEMP", "TMP"), name=name)
+
+    def set_user_variable(self, name, value):
+        """Sets a variable of the user's environment (HKCU\\Environment), read by programs started later."""
+        self._run(["wine", "reg", "add", "HKCU\\Environment", "/v", name, "/t", "REG_SZ", "/d", value, "/f"])
+
+    def user_variable(self, name):
+        out = self._run(["wine", "reg", "query", "HKCU\\Environment", "/v", name])
+        for line in out.splitlines():
+            words = line.split(None, 2)
+            if len(words) == 3 and words[0] == name and words[1].startswith("REG_"):
+                return words[2].strip()
+        raise HarnessError(f"HKCU\\Environment has no {name}: {out.strip()}")
+
+    def unix_path(self, windows_path):
+        """Where a path on drive C: lies on this machine (Wine keeps names as UTF-8)."""
+        if windows_path[:3].upper() != "C:\\":
+            raise HarnessError(f"{windows_path} is not on drive C:")
+        return self.path / "drive_c" / Path(*[part for part in windows_path[3:].split("\\") if part])
