@@ -8,7 +8,6 @@ cannot be mirrored by the same formula here.
 from dataclasses import dataclass
 from pathlib import Path
 import tempfile
-import time
 
 from harness import Box, CheckFailed, Picture, check, hsv, match_share, picture_at, wait_for
 
@@ -21,9 +20,6 @@ DIALOG_WIDTH, DIALOG_HEIGHT = 622, 403
 # Both buttons of the dialog, in the dialog's own coordinates.
 PLAY_AGAIN_BUTTON = Box(390, 330, 224, 61)
 FINISH_BUTTON = Box(10, 330, 200, 61)
-# The start-up timer reads the home and slot places one second after start;
-# until then a drop has no slot to land on.
-TABLES_FILLED_AFTER = 1.5
 
 
 @dataclass(frozen=True)
@@ -51,6 +47,9 @@ class Layout:
         if top + BUG_HEIGHT > self.exit_box.top:
             y = (top + self.exit_box.top) // 2
         return left + BUG_WIDTH // 2, y
+
+    def marker_box(self, bug):
+        return Box(*self.markers[bug], MARKER_SIZE, MARKER_SIZE)
 
     def slot_centre(self, bug):
         """Where to let go of bug `bug` so that, centred on the pointer, it lands exactly on its marker."""
@@ -153,10 +152,11 @@ class Screen:
     def question_mark(self, bug):
         wanted = self._mark_box(bug)
         # Look well around it, so that a mark drawn a little off is seen where it is.
-        seen = self.image.extent(Box(wanted.left - 20, wanted.top - 20, wanted.width + 40, wanted.height + 40), white)
+        seen = self.image.extent(wanted.grown(20), white)
         if seen is None:
             return f"no white question mark at marker {bug}, expected within {wanted}"
-        edges = (seen.left - wanted.left, seen.top - wanted.top, seen.right - wanted.right, seen.bottom - wanted.bottom)
+        edges = (seen.left - wanted.left, seen.top - wanted.top,
+                 seen.right - wanted.right, seen.bottom - wanted.bottom)
         if max(map(abs, edges)) > 2:
             return f"marker {bug}'s question mark spans {seen}, expected {wanted}"
         return True
@@ -169,7 +169,7 @@ class Screen:
     def markers_shown(self, clear_of=None):
         """Every marker shows its question mark; with `clear_of`, those not under that box."""
         return all_of(*(self.question_mark(bug) for bug in BUGS
-                        if clear_of is None or not clear_of.overlaps(Box(*self.layout.markers[bug], MARKER_SIZE, MARKER_SIZE))))
+                        if clear_of is None or not clear_of.overlaps(self.layout.marker_box(bug))))
 
     def markers_hidden(self):
         return all_of(*(self.no_question_mark(bug) for bug in BUGS))
@@ -192,16 +192,28 @@ class Screen:
         band_white = self.image.share(band, white)
         if band_white < 0.98:
             return f"the dialog's white band {band} is only {band_white:.0%} white"
-        for outside in (Box(dialog.left - 4, band.top, 3, band.height), Box(dialog.right + 1, band.top, 3, band.height)):
+        for outside in (Box(dialog.left - 4, band.top, 3, band.height),
+                        Box(dialog.right + 1, band.top, 3, band.height)):
             if self.image.share(outside, white) > 0.9:
                 return f"white goes on outside the dialog at {outside}: not centred, or not {DIALOG_WIDTH} wide"
         for name, button in (("Играть еще раз", PLAY_AGAIN_BUTTON), ("Закончить", FINISH_BUTTON)):
-            on_screen = Box(dialog.left + button.left, dialog.top + button.top, button.width, button.height)
-            if self.image.share(on_screen, white) > 0.9:
-                return f"no button \"{name}\" at {on_screen}"
-        gap = Box(dialog.left + 230, dialog.top + 340, 140, 40)
-        if self.image.share(gap, white) < 0.98:
-            return f"the band between the buttons, {gap}, is not white"
+            verdict = self._button(name, Box(dialog.left + button.left, dialog.top + button.top,
+                                             button.width, button.height))
+            if verdict is not True:
+                return verdict
+        return True
+
+    def _button(self, name, box):
+        # A push button is drawn face and frame over its whole box, none of it
+        # white, with the white band right around it.
+        inside = Box(box.left + 3, box.top + 3, box.width - 6, box.height - 6)
+        if self.image.share(inside, white) > 0.05:
+            return f"no button \"{name}\" over {box}"
+        around = (Box(box.left - 5, box.top, 3, box.height), Box(box.right + 2, box.top, 3, box.height),
+                  Box(box.left, box.top - 5, box.width, 3), Box(box.left, box.bottom + 2, box.width, 3))
+        for strip in around:
+            if self.image.share(strip, white) < 0.95:
+                return f"the button \"{name}\" reaches beyond {box} into {strip}"
         return True
 
     def no_dialog(self):
@@ -234,7 +246,6 @@ class Game:
         self.pictures = Pictures(case.options.assets)
         self._temp = tempfile.TemporaryDirectory(prefix="krampliki-e2e-")
         self.temp_dir = Path(self._temp.name)
-        self.started = time.monotonic()
         self.program = session.launch(case.command, env=game_env(self.temp_dir) if env is None else env,
                                       unset=unset, cwd=self.temp_dir, name="krampliki")
 
@@ -245,23 +256,22 @@ class Game:
         self.program.stop()
         self._temp.cleanup()
 
-    def wait_until(self, condition, label, timeout=None):
+    def wait_until(self, condition, label):
         """Waits until `condition(Screen)` holds on a screenshot; see Session.wait_until."""
-        def holds(image):
-            return condition(Screen(image, self.layout, self.pictures))
-        if timeout is None:
-            return self.session.wait_until(holds, label)
-        return self.session.wait_until(holds, label, timeout)
+        return self.session.wait_until(lambda image: condition(Screen(image, self.layout, self.pictures)), label)
 
     def wait_for_scene(self):
         self.session.wait_for_first_frame(self.program)
         self.wait_until(Screen.bugs_home, "scene")
 
     def wait_for_tables(self):
-        """Waits out the start-up timer that records where the homes and slots are."""
-        left = TABLES_FILLED_AFTER - (time.monotonic() - self.started)
-        if left > 0:
-            time.sleep(left)
+        """Waits for the start-up timer, about a second after start, to record where homes and slots are.
+
+        Until then a drop has no slot to land on. The same timer step then
+        copies the bug sound into the temporary folder, which shows it is done.
+        """
+        copy = self.temp_dir / "guk.wav"
+        wait_for(copy.exists, 5.0, f"the start-up timer to write {copy}")
 
     def carry(self, bug, to):
         """Picks bug `bug` up at home and lets go with the pointer at `to`."""
@@ -274,15 +284,10 @@ class Game:
         shown), so that what follows the release cannot be mistaken for a
         screen the program has not yet changed.
         """
-        self.session.move(*self.layout.grip(bug))
-        self.session.press()
-        (x0, y0), (x1, y1) = self.layout.grip(bug), to
-        for step in range(1, 11):
-            self.session.move(x0 + (x1 - x0) * step // 10, y0 + (y1 - y0) * step // 10)
-            time.sleep(0.03)
+        self.session.press_and_move(self.layout.grip(bug), to, steps=10)
         home = self.layout.home(bug)
         # The bug may rest up to 15 pixels off the pointer; the markers under it cannot be seen.
-        carried = Box(to[0] - BUG_WIDTH // 2 - 16, to[1] - BUG_HEIGHT // 2 - 16, BUG_WIDTH + 32, BUG_HEIGHT + 32)
+        carried = Box(to[0] - BUG_WIDTH // 2, to[1] - BUG_HEIGHT // 2, BUG_WIDTH, BUG_HEIGHT).grown(16)
         self.wait_until(lambda screen: all_of(screen.bug_gone(bug, home), screen.markers_shown(clear_of=carried)),
                         label)
 

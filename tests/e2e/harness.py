@@ -74,10 +74,6 @@ class Box:
     width: int
     height: int
 
-    @classmethod
-    def around(cls, x, y, radius):
-        return cls(x - radius, y - radius, 2 * radius + 1, 2 * radius + 1)
-
     @property
     def right(self):
         return self.left + self.width
@@ -85,6 +81,10 @@ class Box:
     @property
     def bottom(self):
         return self.top + self.height
+
+    def grown(self, by):
+        """This box with `by` more pixels on every side."""
+        return Box(self.left - by, self.top - by, self.width + 2 * by, self.height + 2 * by)
 
     def overlaps(self, other):
         return (self.left < other.right and other.left < self.right
@@ -352,10 +352,6 @@ class Program:
             self._log.close()
             raise
 
-    @property
-    def pid(self):
-        return self._process.pid
-
     def running(self):
         return self._process.poll() is None
 
@@ -367,7 +363,9 @@ class Program:
             raise CheckFailed(f"{self.command[-1]} still runs {timeout:.1f} s later") from None
 
     def output(self):
-        self._log.flush()
+        """What the program has printed so far."""
+        if not self._log.closed:
+            self._log.flush()
         return self.log_path.read_text(errors="replace")
 
     def stop(self):
@@ -391,8 +389,6 @@ class Session:
 
     def __enter__(self):
         self.out_dir.mkdir(parents=True, exist_ok=True)
-        for old in self.out_dir.glob("*.png"):
-            old.unlink()
         self.screen.start()
         try:
             self._blank = self.screenshot()
@@ -453,23 +449,21 @@ class Session:
         `condition` returns True, or a text saying what is wrong (kept for the
         failure message), so a timeout names what was last seen.
         """
-        last = {"image": None, "why": "no screenshot was taken"}
+        image, why = None, "no screenshot was taken"
 
         def holds():
+            nonlocal image, why
             image = self.screenshot()
             verdict = condition(image)
-            last["image"] = image
-            if verdict is True:
-                return True
-            last["why"] = verdict or "the check failed"
-            return False
+            why = verdict or "the check failed"
+            return verdict is True
         try:
             wait_for(holds, timeout, label)
         except CheckFailed:
-            path = self.save(last["image"], label + "-FAILED") if last["image"] else None
-            raise CheckFailed(f"{label}: {last['why']} (screenshot {path})") from None
-        self.save(last["image"], label)
-        return last["image"]
+            path = self.save(image, label + "-FAILED") if image else None
+            raise CheckFailed(f"{label}: {why} (screenshot {path})") from None
+        self.save(image, label)
+        return image
 
     # pointer and keyboard
 
@@ -491,13 +485,14 @@ class Session:
         time.sleep(hold)
         self.release(button)
 
-    def drag(self, start, end, steps=8, pause=0.03, button=1):
-        """Presses at `start`, moves to `end` in `steps` even steps with a pause after each, releases.
+    def press_and_move(self, start, end, steps=8, pause=0.03, button=1):
+        """Presses at `start` and moves to `end` in `steps` even steps with a pause after each, still holding.
 
         The pauses let a program that follows the pointer on a timer see the
         way, as it would under a hand.
         """
-        check(steps >= 1, "a drag needs at least one step")
+        if steps < 1:
+            raise HarnessError("a move needs at least one step")
         self.move(*start)
         time.sleep(pause)
         self.press(button)
@@ -506,6 +501,10 @@ class Session:
             self.move(start[0] + (end[0] - start[0]) * step // steps,
                       start[1] + (end[1] - start[1]) * step // steps)
             time.sleep(pause)
+
+    def drag(self, start, end, steps=8, pause=0.03, button=1):
+        """Presses at `start`, moves to `end` in steps as press_and_move does, and lets go there."""
+        self.press_and_move(start, end, steps, pause, button)
         self.release(button)
 
     def key(self, *names):
@@ -543,7 +542,15 @@ def main(cases, add_arguments=None):
     if add_arguments:
         add_arguments(parser)
     options = parser.parse_args()
+    # The servers and programs run in sessions of their own, so a test runner
+    # stopping this script (a timeout) would leave them behind; turn its
+    # SIGTERM into an exit that runs the clean-up.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(f"stopped by SIGTERM during {options.case}"))
     case = Case([*options.launcher, str(options.program.resolve())], options.out / options.case, options)
+    # Only this run's screenshots, so none from an earlier run is mistaken for it.
+    case.out_dir.mkdir(parents=True, exist_ok=True)
+    for old in case.out_dir.glob("*.png"):
+        old.unlink()
     started = time.monotonic()
     try:
         cases[options.case](case)
