@@ -8,3 +8,10 @@ tools/install-deps.sh
 cmake --preset linux
 cmake --build --preset linux
 ctest --preset linux
+
+# The Windows program: cross-built with mingw-w64, then checked as a file and
+# run under Wine on a virtual screen.
+tools/install-deps.sh windows
+cmake --preset windows
+cmake --build --preset windows
+tests/windows/run_windows_tests.sh

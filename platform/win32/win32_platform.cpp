@@ -80,6 +80,16 @@ Win32Platform::~Win32Platform() {
 
 uint64_t Win32Platform::now_ms() { return GetTickCount64(); }
 
+void Win32Platform::queue(const Event& event) {
+    // A size is a state, not a step: only the newest one still waiting
+    // counts. The window's size at its creation would otherwise arrive after
+    // it had been shown at its real size and lay it out twice.
+    if (event.type == Event::Type::Resized) {
+        std::erase_if(events_, [&](const Event& e) { return e.type == event.type && e.window == event.window; });
+    }
+    events_.push_back(event);
+}
+
 void Win32Platform::pump_messages() {
     // No TranslateMessage: nothing is typed anywhere, and the character
     // messages it would make only lead to beeps for Alt+letter. Alt+F4
@@ -152,8 +162,11 @@ Point Win32Platform::pointer_on_screen() {
 // --- windows ------------------------------------------------------------------
 
 Win32Platform::NativeWindow* Win32Platform::find_window(WindowId id) const {
+    // A window the system has already destroyed (an owned one, with its
+    // owner) is none: its handle must reach no call, least of all GetDC,
+    // which would hand out the whole screen for a null one.
     const auto it = windows_.find(id);
-    return it == windows_.end() ? nullptr : it->second.get();
+    return it == windows_.end() || !it->second->hwnd ? nullptr : it->second.get();
 }
 
 WindowId Win32Platform::create_window(const WindowParams& params) {
@@ -176,12 +189,10 @@ WindowId Win32Platform::create_window(const WindowParams& params) {
 }
 
 void Win32Platform::destroy_window(WindowId id) {
-    if (NativeWindow* window = find_window(id)) {
-        // An owned window may already be gone with its owner; then this
-        // call fails and changes nothing.
+    if (const NativeWindow* window = find_window(id)) {
         DestroyWindow(window->hwnd);
-        windows_.erase(id);
     }
+    windows_.erase(id);
 }
 
 void Win32Platform::show_fullscreen(WindowId id) {
@@ -318,6 +329,14 @@ LRESULT Win32Platform::handle_message(NativeWindow& window, UINT message, WPARAM
             window.tracking_leave = TrackMouseEvent(&track) != FALSE;
         }
         break;
+    case WM_NCDESTROY: {
+        // Also reached when the system destroys an owned window with its
+        // owner: from here on the handle names nothing.
+        const HWND hwnd = window.hwnd;
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+        window.hwnd = nullptr;
+        return DefWindowProcW(hwnd, message, wparam, lparam);
+    }
     case WM_MOUSELEAVE: {
         window.tracking_leave = false;
         Event left;

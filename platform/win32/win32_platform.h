@@ -81,7 +81,7 @@ private:
     static LRESULT CALLBACK window_procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
     LRESULT handle_message(NativeWindow& window, UINT message, WPARAM wparam, LPARAM lparam);
     void paint(NativeWindow& window);
-    void queue(Event event) { events_.push_back(event); }
+    void queue(const Event& event);
     // Dispatches waiting messages until one of them has queued an event or
     // none are left.
     void pump_messages();

@@ -256,6 +256,8 @@ def error_box_runs(report, game, wine):
 
 
 def wine_checks(report, exe, assets, out_dir):
+    # Only this run's screenshots and logs, so that none is taken for a new one.
+    shutil.rmtree(out_dir, ignore_errors=True)
     with tempfile.TemporaryDirectory(prefix="krampliki-wine-") as folder, \
             Session(*board.SCREEN, out_dir) as session:
         wine = WinePrefix(session, Path(folder) / "prefix")
