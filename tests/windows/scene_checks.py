@@ -43,6 +43,8 @@ GLYPH_TOLERANCE = 3
 # the left and bottom.
 DIALOG_SIZE = (498, 322)
 FINISH_BUTTON_CENTRE = (88, 287)
+# White between the buttons and the dialog's bottom edge, at any density.
+BUTTON_MARGIN = 8
 
 
 def is_white(rgb):
@@ -195,16 +197,18 @@ def dialog_frame(image):
     """The dialog's client rectangle, found from its white: a Box, or a text saying why not.
 
     Its picture fills the width and leaves a white band below it, which gives
-    the left, right and bottom edges; the picture's own white corners give
-    the top edge, at the top of the frame's left and right columns.
+    the bottom edge and, in the margin under the buttons, the left and right
+    edges; the picture's own white corners give the top edge, at the top of
+    the frame's left and right columns.
     """
     x = image.width // 2
-    y = image.height // 2 + DIALOG_SIZE[1] // 2 - 10
-    if not is_white(image.pixel(x, y)):
-        return f"no white dialog band at ({x},{y}): {image.pixel(x, y)}"
+    seed = image.height // 2 + DIALOG_SIZE[1] // 2 - 10
+    if not is_white(image.pixel(x, seed)):
+        return f"no white dialog band at ({x},{seed}): {image.pixel(x, seed)}"
+    _, bottom = _white_run(image, x, seed, 0, 1)
+    y = bottom - BUTTON_MARGIN // 2
     left, _ = _white_run(image, x, y, -1, 0)
     right, _ = _white_run(image, x, y, 1, 0)
-    _, bottom = _white_run(image, x, y, 0, 1)
     top_left = _top_of_white_corner(image, left, y)
     top_right = _top_of_white_corner(image, right, y)
     if top_left is None or top_left != top_right:
