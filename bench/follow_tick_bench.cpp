@@ -88,6 +88,10 @@ void FollowTickInDeadBand(benchmark::State& state) {
             state.SkipWithError("a move inside the dead band moved the bug");
             return;
         }
+        if (carry.game.Form().Timer1->Deadline() != carry.game.system.now_ms() + kTimer1Interval) {
+            state.SkipWithError("the follow timer did not tick");
+            return;
+        }
     }
     if (carry.game.system.present_time != presented_before) {
         state.SkipWithError("a tick inside the dead band presented something");

@@ -1,0 +1,168 @@
+#!/usr/bin/env bash
+# Measures the program against its budgets and prints the figures.
+#
+#   tools/bench/run_benchmarks.sh [repetitions]     (default 9)
+#
+# 1. Builds the benchmarks and the program in Release, in a build folder of
+#    its own (build/bench), and runs the Google Benchmark programs with
+#    repetitions, keeping the aggregates (the medians are the figures).
+# 2. Runs the real Linux program under Xvfb at 1366x768, 1920x1080 and
+#    3840x2160, `repetitions` times each:
+#    - first frame: bash notes EPOCHREALTIME, then execs the program with
+#      bench/first_present_probe preloaded. The probe wraps SDL's
+#      SDL_UpdateWindowSurfaceRects, which returns once the X server has the
+#      pixels (SDL ends it with XSync), and writes the time of the first
+#      return, the processor time used so far and the area presented. The
+#      run counts only when that area is the whole screen. Nothing in the
+#      program is changed for this, and no screenshots are polled (grabbing
+#      the screen would itself take longer than the start-up).
+#    - peak resident memory: VmHWM from /proc/<pid>/status, read after the
+#      idle period, so it covers start-up and the first timer.
+#    - idle: in the first run at each size, 2 s after the first frame (the
+#      start-up timer has run by then), the process's processor time
+#      (utime + stime of /proc/<pid>/stat, all threads) and its wake-ups
+#      (voluntary + involuntary context switches summed over
+#      /proc/<pid>/task/*/status) over 10 s with nothing moving.
+#    - idle after a sound: at 1920x1080 the pointer is put on a bug (it plays
+#      its sound) and taken off again; once the sound is over, the same 10 s
+#      idle measurement. Where the machine has no sound device SDL's dummy
+#      driver stands in, whose thread wakes like a real one.
+# Needs what tools/install-deps.sh installs (Xvfb, xdotool, x11-utils).
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+
+repetitions=${1:-9}
+build=build/bench
+idle_seconds=10
+
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" --target krampliki first_present_probe startup_bench follow_tick_bench graphics_bench \
+    image_decoder_benchmark
+
+echo "== Benchmarks (Release, $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg))"
+for program in startup_bench follow_tick_bench graphics_bench; do
+    "$build/bench/$program" --benchmark_repetitions="$repetitions" --benchmark_report_aggregates_only=true
+done
+"$build/tests/platform/image_decoder_benchmark" --benchmark_repetitions="$repetitions" \
+    --benchmark_report_aggregates_only=true
+
+work=$(mktemp -d)
+xvfb_pid=
+program_pid=
+cleanup() {
+    [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+probe=$(realpath "$build/bench/libfirst_present_probe.so")
+program=$(realpath "$build/krampliki")
+export TEMP="$work"
+if [ ! -d /dev/snd ] && [ -z "${SDL_AUDIODRIVER:-}" ]; then
+    export SDL_AUDIODRIVER=dummy
+fi
+
+start_xvfb() {  # <width>x<height>
+    exec 3>"$work/display"
+    Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp >/dev/null 2>&1 &
+    xvfb_pid=$!
+    exec 3>&-
+    for _ in $(seq 100); do
+        [ -s "$work/display" ] && break
+        sleep 0.05
+    done
+    export DISPLAY=":$(cat "$work/display")"
+    xdpyinfo >/dev/null
+}
+
+stop_xvfb() {
+    kill "$xvfb_pid"
+    wait "$xvfb_pid" 2>/dev/null || true
+    xvfb_pid=
+    rm -f "$work/display"
+}
+
+# Starts the program; sets program_pid and, once the first frame is out,
+# first_ms, cpu_ms and whole (1 when the whole screen was presented).
+launch() {
+    rm -f "$work/present" "$work/t0"
+    (
+        echo "$EPOCHREALTIME" >"$work/t0"
+        export LD_PRELOAD="$probe" FIRST_PRESENT_PROBE_LOG="$work/present"
+        exec "$program"
+    ) &
+    program_pid=$!
+    for _ in $(seq 1000); do
+        [ -s "$work/present" ] && break
+        sleep 0.01
+    done
+    local t0 when cpu area w h
+    t0=$(tr -d . <"$work/t0")
+    read -r when cpu area w h <"$work/present"
+    first_ms=$(( (when - t0) / 1000 ))
+    cpu_ms=$(( cpu / 1000 ))
+    whole=$(( area == w * h && w == screen_w && h == screen_h ))
+}
+
+quit_program() {
+    kill "$program_pid"
+    wait "$program_pid" 2>/dev/null || true
+    program_pid=
+}
+
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$program_pid/stat"; }
+switches() { cat /proc/"$program_pid"/task/*/status | awk '/ctxt_switches/ {n += $2} END {print n}'; }
+hwm_mb() { awk '/VmHWM/ {printf "%.1f\n", $2 / 1024}' "/proc/$program_pid/status"; }
+
+# Prints "<processor ms> <wake-ups>" over the idle period.
+idle_cost() {
+    local ticks switches_before
+    ticks=$(cpu_ticks)
+    switches_before=$(switches)
+    sleep "$idle_seconds"
+    echo "$(( ($(cpu_ticks) - ticks) * 1000 / $(getconf CLK_TCK) )) $(( $(switches) - switches_before ))"
+}
+
+median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
+
+echo
+echo "== The Linux program under Xvfb ($repetitions runs per size, medians; idle over ${idle_seconds} s)"
+printf '| screen | first frame (ms) | processor time to it (ms) | peak RSS (MB) | idle CPU (ms) | idle wake-ups | idle CPU after a sound (ms) | wake-ups after a sound |\n'
+printf '|---|---|---|---|---|---|---|---|\n'
+for size in 1366x768 1920x1080 3840x2160; do
+    screen_w=${size%x*}
+    screen_h=${size#*x}
+    start_xvfb "$size"
+    rm -f "$work/first" "$work/cpu" "$work/hwm"
+    idle=("-" "-")
+    after_sound=("-" "-")
+    for run in $(seq "$repetitions"); do
+        launch
+        if [ "$whole" != 1 ]; then
+            echo "the first present at $size did not cover the whole screen" >&2
+            exit 1
+        fi
+        echo "$first_ms" >>"$work/first"
+        echo "$cpu_ms" >>"$work/cpu"
+        if [ "$run" = 1 ]; then
+            sleep 2
+            read -r -a idle <<<"$(idle_cost)"
+            if [ "$size" = 1920x1080 ]; then
+                # Bug 1 sits in the top right corner, 150 pixels wide.
+                xdotool mousemove $(( screen_w - 87 )) 60
+                sleep 0.3
+                xdotool mousemove 10 "$(( screen_h / 2 ))"
+                sleep 1.5
+                read -r -a after_sound <<<"$(idle_cost)"
+            fi
+        else
+            sleep 1.5
+        fi
+        hwm_mb >>"$work/hwm"
+        quit_program
+    done
+    stop_xvfb
+    printf '| %s | %s | %s | %s | %s | %s | %s | %s |\n' "$size" "$(median <"$work/first")" "$(median <"$work/cpu")" \
+        "$(median <"$work/hwm")" "${idle[0]}" "${idle[1]}" "${after_sound[0]}" "${after_sound[1]}"
+done
