@@ -11,6 +11,7 @@
 #include "platform/decode/image_decoder.h"
 #include "platform/embedded/embedded_resources.h"
 #include "platform/posix/posix_files.h"
+#include "platform/sdl/sdl_x11_errors.h"
 #include "platform/sdl/sdl_error_box.h"
 #include "platform/sdl/sdl_event_translation.h"
 #include "platform/sdl/sdl_icon.h"
@@ -45,6 +46,9 @@ SdlPlatform::SdlPlatform() {
     // SDL re-create the native window at its first present, losing the
     // place it was given.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // Before SDL starts: SDL keeps the handler it finds and puts it back when
+    // it shuts down, which is when a late X error shows up.
+    keep_x11_errors_from_ending_the_program();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         throw std::runtime_error(std::string("cannot start the display: ") + SDL_GetError());
     }
