@@ -1,3 +1,4 @@
+// See utf16.h: the conversions, their limits and dependencies.
 #include "platform/win32/utf16.h"
 
 #include <windows.h>

@@ -1,3 +1,4 @@
+// See wic_image_decoder.h: the formats, the limits and the COM set-up.
 #include "platform/win32/wic_image_decoder.h"
 
 #include <windows.h>
@@ -27,8 +28,12 @@ void check(HRESULT hr, const char* step) {
 // One factory for the whole run; made, with COM, on first use.
 IWICImagingFactory& factory() {
     static IWICImagingFactory* const instance = [] {
-        // S_FALSE (COM already started on this thread) is a success too.
-        check(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE), "starting COM");
+        // S_FALSE (COM already started on this thread) is a success too, and
+        // so is a thread already in the other apartment model: WIC works in both.
+        const HRESULT started = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+        if (started != RPC_E_CHANGED_MODE) {
+            check(started, "starting COM");
+        }
         IWICImagingFactory* made = nullptr;
         check(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&made)),
               "making the imaging factory");

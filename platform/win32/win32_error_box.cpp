@@ -1,3 +1,4 @@
+// See win32_error_box.h: the box, its stand-in and dependencies.
 #include "platform/win32/win32_error_box.h"
 
 #include <commctrl.h>

@@ -1,3 +1,4 @@
+// See win32_files.h: the file services, their limits and dependencies.
 #include "platform/win32/win32_files.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// See win32_surface.h: what the surface holds, its limits and dependencies.
 #include "platform/win32/win32_surface.h"
 
 #include <algorithm>

@@ -33,6 +33,7 @@ DRAG_PAUSE = 0.05
 CYRILLIC_TEMP = "C:\\Временные файлы\\крамплики и жуки"
 MISSING_TEMP = "C:\\нет такой папки"
 ERROR_BOX_TITLE = "Крамплики"
+MAIN_WINDOW_TITLE = "Ворбилон"
 
 
 class Report:
@@ -107,10 +108,30 @@ class WindowsGame:
         got = self.program.wait_exit(EXIT_TIMEOUT)
         check(got == code, f"exit code {got}, expected {code}")
 
+    def _x_tool(self, *args):
+        return subprocess.run(args, env=self.session.env(), capture_output=True, text=True, timeout=STEP_TIMEOUT)
+
+    def visible_x_windows(self, title):
+        done = self._x_tool("xdotool", "search", "--onlyvisible", "--name", f"^{title}$")
+        return done.stdout.split() if done.returncode == 0 else []
+
     def error_box_shown(self):
-        done = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{ERROR_BOX_TITLE}$"],
-                              env=self.session.env(), capture_output=True)
-        return done.returncode == 0 and done.stdout.strip() != b""
+        return bool(self.visible_x_windows(ERROR_BOX_TITLE))
+
+    def x_window_icon(self, title):
+        """(width, height, ARGB pixels) of the largest icon of the visible X window of that title."""
+        windows = self.visible_x_windows(title)
+        check(len(windows) == 1, f"{len(windows)} visible windows are called {title}")
+        done = self._x_tool("xprop", "-id", windows[0], "-notype", "-f", "_NET_WM_ICON", "32c", "_NET_WM_ICON")
+        values = done.stdout.partition("=")[2].split(",")
+        check(done.returncode == 0 and len(values) > 2, f"the window has no icon: {done.stdout.strip()}")
+        numbers = [int(v) for v in values]
+        icons = []
+        while len(numbers) >= 2:
+            width, height = numbers[0], numbers[1]
+            icons.append((width, height, numbers[2:2 + width * height]))
+            numbers = numbers[2 + width * height:]
+        return max(icons, key=lambda icon: icon[0] * icon[1])
 
     def wait_for_error_box(self, label):
         wait_for(lambda: self.running() and self.error_box_shown(), STEP_TIMEOUT, f"the error box \"{label}\"")
@@ -187,15 +208,27 @@ def round_run(report, game, wine):
 
 
 def exit_picture_run(report, game):
-    def click_exit_picture():
+    def icon():
         game.start("exit-picture")
         game.wait_for_scene()
+        # Wine hands the window's icon to X as _NET_WM_ICON: ARGB, unpremultiplied.
+        width, height, pixels = game.x_window_icon(MAIN_WINDOW_TITLE)
+        opaque = [p for p in pixels if p >> 24 >= 128]
+        red = [p for p in opaque if (p >> 16) & 0xFF > 150 and (p >> 8) & 0xFF < 90 and p & 0xFF < 90]
+        check(0.15 <= len(opaque) / len(pixels) <= 0.6,
+              f"{len(opaque)} of the {width} x {height} icon's pixels are opaque: no bug on a transparent ground")
+        check(len(red) >= 0.25 * len(opaque), f"only {len(red)} of its {len(opaque)} opaque pixels are red")
+
+    def click_exit_picture():
         picture = board.EXIT_PICTURE
         game.session.click(picture.left + picture.width // 2, picture.top + picture.height // 2)
         game.expect_exit_code(0)
 
     try:
-        report.sequence([("the exit picture ends the program with exit code 0", click_exit_picture)])
+        report.sequence([
+            ("started again, the main window shows MAINICON's red bug as its icon", icon),
+            ("the exit picture ends the program with exit code 0", click_exit_picture),
+        ])
     finally:
         game.stop()
 
