@@ -51,6 +51,9 @@ class Report:
         except (CheckFailed, HarnessError, PeFormatError, OSError, subprocess.SubprocessError) as error:
             self.fail(name, error)
             return False
+        except Exception as error:  # a fault of the checks themselves still ends in the summary
+            self.fail(name, f"{type(error).__name__}: {error}")
+            return False
         print(f"PASS {name}", flush=True)
         self.passed += 1
         return True
@@ -154,11 +157,12 @@ def exe_file_checks(report, exe, source_dir):
 def round_run(report, game, wine):
     """Scene, sound file, carrying, dropping, the dialog and its "Закончить"."""
     last = max(board.SLOTS)
-    temp = wine.user_variable("TEMP")
-    stale = wine.unix_path(temp) / "guk.wav"
+    temp = []  # Wine's own temporary folder, as its registry names it
 
     def start():
+        temp.append(wine.user_variable("TEMP"))
         # A longer file from an earlier start must end up replaced, not patched.
+        stale = wine.unix_path(temp[0]) / "guk.wav"
         stale.parent.mkdir(parents=True, exist_ok=True)
         stale.write_bytes(b"\xAA" * (len(game.guk) + 4096))
         game.start("round")
@@ -191,8 +195,8 @@ def round_run(report, game, wine):
 
     steps = [
         ("the game shows its scene at 1366 x 768: bugs, question marks, exit picture", start),
-        (f"guk.wav in Wine's temporary folder ({temp}) replaces a longer one, byte for byte",
-         lambda: game.wait_for_sound_file(temp)),
+        ("guk.wav in Wine's temporary folder replaces a longer one, byte for byte",
+         lambda: game.wait_for_sound_file(temp[0])),
         ("bug 2 dropped on slot 1 goes back home", wrong_slot),
     ]
     steps += [(f"bug {b} dragged onto slot {b} snaps there", place(b)) for b in board.SLOTS if b != last]
@@ -291,7 +295,7 @@ def error_box_runs(report, game, wine):
 def wine_checks(report, exe, assets, out_dir):
     # Only this run's screenshots and logs, so that none is taken for a new one.
     shutil.rmtree(out_dir, ignore_errors=True)
-    with tempfile.TemporaryDirectory(prefix="krampliki-wine-") as folder, \
+    with tempfile.TemporaryDirectory(prefix="krampliki-wine-", ignore_cleanup_errors=True) as folder, \
             Session(*board.SCREEN, out_dir) as session:
         wine = WinePrefix(session, Path(folder) / "prefix")
         try:

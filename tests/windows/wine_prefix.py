@@ -48,10 +48,12 @@ class WinePrefix:
         self._run(["wineserver", "-w"], BOOT_TIMEOUT)
 
     def shut_down(self):
-        try:
-            self._run(["wineserver", "-k"])
-        except HarnessError:
-            pass  # nothing was running
+        """Ends every program of the prefix and waits for the server, which saves the registry as it goes."""
+        for args in (["wineserver", "-k"], ["wineserver", "-w"]):
+            try:
+                self._run(args)
+            except HarnessError:
+                pass  # no server was running
 
     def launch(self, exe, name):
         """Starts the .exe. TEMP and TMP of this process are not passed on: Wine takes them from the registry."""
