@@ -2,7 +2,7 @@
 // Limits: PNG and JPEG only, as on Linux, though WIC knows more formats;
 // colour profiles are not applied. Uses COM, started once on the calling
 // thread (the GUI thread) and kept for the life of the process.
-// Dependencies: ole32, windowscodecs.
+// Dependencies: ole32 (COM), which loads WIC (windowscodecs.dll).
 #pragma once
 
 #include <span>

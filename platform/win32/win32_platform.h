@@ -12,7 +12,7 @@
 // Limits: everything runs on the thread that made the platform; the screen
 // is the primary monitor; the density is the system's one (the manifest
 // declares the program aware of it, not of each monitor's).
-// Dependencies: kernel32, user32, gdi32, winmm, ole32, windowscodecs,
+// Dependencies: kernel32, user32, gdi32, winmm, ole32 and through it WIC,
 // comctl32 (loaded when the error box is first shown).
 #pragma once
 
