@@ -133,3 +133,16 @@ def fixed_file_info(root):
     if len(root.value) < 4 * len(names):
         raise PeFormatError("the version block has no fixed part")
     return dict(zip(names, struct.unpack_from("<13I", root.value)))
+
+
+def rename_resource(data, name, new_name):
+    """A copy of the file whose resource `name` is called `new_name` instead (same length, same sort place).
+
+    Makes a program that lacks one of its resources without building one.
+    """
+    if len(new_name) != len(name):
+        raise ValueError("a resource can only be renamed to a name of the same length")
+    counted = struct.pack("<H", len(name)) + name.encode("utf-16-le")
+    if data.count(counted) != 1:
+        raise PeFormatError(f"the name {name} is not in the resource directory exactly once")
+    return data.replace(counted, struct.pack("<H", len(new_name)) + new_name.encode("utf-16-le"))

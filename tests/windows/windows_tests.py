@@ -19,7 +19,7 @@ sys.path.insert(0, str(HERE.parent / "e2e"))
 import exe_checks  # noqa: E402
 import scene_checks as board  # noqa: E402
 from harness import CheckFailed, HarnessError, Session, check, wait_for  # noqa: E402
-from pe_resources import PeFormatError  # noqa: E402
+from pe_resources import PeFormatError, rename_resource  # noqa: E402
 from wine_prefix import WinePrefix  # noqa: E402
 
 # Wine starts slowly, the more so the first time in a prefix.
@@ -77,8 +77,8 @@ class WindowsGame:
         self.guk = (Path(assets) / "guk.wav").read_bytes()
         self.program = None
 
-    def start(self, name):
-        self.program = self.wine.launch(self.exe, name)
+    def start(self, name, exe=None):
+        self.program = self.wine.launch(exe or self.exe, name)
 
     def stop(self):
         if self.program:
@@ -137,8 +137,18 @@ class WindowsGame:
         return max(icons, key=lambda icon: icon[0] * icon[1])
 
     def wait_for_error_box(self, label):
+        """Waits for the error box and gives it the keyboard.
+
+        Giving the focus to a new window is a window manager's job, and the
+        virtual screen has none; without it the keys would go to whatever
+        lies under the pointer.
+        """
         wait_for(lambda: self.running() and self.error_box_shown(), STEP_TIMEOUT, f"the error box \"{label}\"")
         self.session.save(self.session.screenshot(), label)
+        box = self.visible_x_windows(ERROR_BOX_TITLE)
+        check(len(box) == 1, f"{len(box)} error boxes are shown at once")
+        done = self._x_tool("xdotool", "windowfocus", "--sync", box[0])
+        check(done.returncode == 0, f"the error box cannot take the keyboard: {done.stderr.strip()}")
 
 
 def exe_file_checks(report, exe, source_dir):
@@ -292,6 +302,24 @@ def error_box_runs(report, game, wine):
         game.stop()
 
 
+def missing_description_run(report, game, folder):
+    def start_without_tform1():
+        # The same program with its main window's description under another
+        # name (same length, same place in the sorted directory).
+        broken = Path(folder) / "krampliki-without-tform1.exe"
+        broken.write_bytes(rename_resource(game.exe.read_bytes(), "TFORM1", "TFORMX"))
+        game.start("missing-description", broken)
+        game.wait_for_error_box("error-box-missing-description")
+        game.session.key("Return")
+        game.expect_exit_code(217)
+
+    try:
+        report.sequence([("without TFORM1 the start stops at the error box; OK ends it with exit code 217",
+                          start_without_tform1)])
+    finally:
+        game.stop()
+
+
 def wine_checks(report, exe, assets, out_dir):
     # Only this run's screenshots and logs, so that none is taken for a new one.
     shutil.rmtree(out_dir, ignore_errors=True)
@@ -306,6 +334,7 @@ def wine_checks(report, exe, assets, out_dir):
             exit_picture_run(report, game)
             cyrillic_temp_run(report, game, wine)
             error_box_runs(report, game, wine)
+            missing_description_run(report, game, folder)
         finally:
             wine.shut_down()
 
