@@ -16,8 +16,9 @@ from pathlib import Path
 HERE = Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE.parent / "e2e"))
 
+import board  # noqa: E402
 import exe_checks  # noqa: E402
-import scene_checks as board  # noqa: E402
+import scene_checks as windows_screen  # noqa: E402
 from harness import CheckFailed, HarnessError, Session, check, wait_for  # noqa: E402
 from pe_resources import PeFormatError, rename_resource  # noqa: E402
 from wine_prefix import WinePrefix  # noqa: E402
@@ -75,6 +76,7 @@ class WindowsGame:
         self.wine = wine
         self.exe = exe
         self.guk = (Path(assets) / "guk.wav").read_bytes()
+        self.pictures = board.Pictures(assets)
         self.program = None
 
     def start(self, name, exe=None):
@@ -91,13 +93,14 @@ class WindowsGame:
         return True
 
     def wait_until(self, condition, label, timeout=STEP_TIMEOUT):
+        """Waits until `condition(board.Screen)` holds, failing at once if the program ends."""
         def alive_and(image):
             self.running()
-            return condition(image)
+            return condition(board.Screen(image, windows_screen.LAYOUT, self.pictures))
         return self.session.wait_until(alive_and, label, timeout)
 
     def wait_for_scene(self):
-        self.wait_until(board.scene, "scene", START_TIMEOUT)
+        self.wait_until(windows_screen.scene, "scene", START_TIMEOUT)
 
     def wait_for_sound_file(self, windows_folder):
         path = self.wine.unix_path(windows_folder) / "guk.wav"
@@ -105,7 +108,8 @@ class WindowsGame:
                  f"{path} to hold exactly the bytes of assets/guk.wav")
 
     def drag_bug(self, bug, slot):
-        self.session.drag(board.grab_point(bug), board.drop_point(slot), steps=8, pause=DRAG_PAUSE)
+        layout = windows_screen.LAYOUT
+        self.session.drag(layout.grip(bug), layout.slot_centre(slot), steps=8, pause=DRAG_PAUSE)
 
     def expect_exit_code(self, code):
         got = self.program.wait_exit(EXIT_TIMEOUT)
@@ -166,7 +170,8 @@ def exe_file_checks(report, exe, source_dir):
 
 def round_run(report, game, wine):
     """Scene, sound file, carrying, dropping, the dialog and its "Закончить"."""
-    last = max(board.SLOTS)
+    layout = windows_screen.LAYOUT
+    *first, last = board.BUGS
     temp = []  # Wine's own temporary folder, as its registry names it
 
     def start():
@@ -180,36 +185,37 @@ def round_run(report, game, wine):
 
     def wrong_slot():
         game.drag_bug(2, 1)
-        game.wait_until(board.bug_at_home(2, 1), "bug-2-on-slot-1-goes-home")
+        game.wait_until(lambda screen: board.all_of(screen.bug_at(2, layout.home(2)),
+                                                    screen.bug_gone(2, layout.markers[1]), screen.markers_hidden()),
+                        "bug-2-on-slot-1-goes-home")
 
     def place(bug):
         def step():
             game.drag_bug(bug, bug)
-            game.wait_until(board.bug_on_slot(bug), f"bug-{bug}-placed")
+            game.wait_until(lambda screen: board.all_of(screen.bug_at(bug, layout.markers[bug]),
+                                                        screen.bug_gone(bug, layout.home(bug))),
+                            f"bug-{bug}-placed")
         return step
 
     def place_last():
         # The dialog then covers most of the slot: that it shows at all says
         # the fifth bug was placed.
         game.drag_bug(last, last)
-        game.wait_until(lambda image: board.all_of(board.dialog_shown(image),
-                                                   board.bug_absent(image, board.home_box(last), last, "at home")),
+        game.wait_until(lambda screen: board.all_of(windows_screen.dialog_shown(screen),
+                                                    screen.bug_gone(last, layout.home(last))),
                         "dialog")
 
     def finish():
-        x, y = board.FINISH_BUTTON_CENTRE
-        left = (board.SCREEN[0] - board.DIALOG_SIZE[0]) // 2
-        top = (board.SCREEN[1] - board.DIALOG_SIZE[1]) // 2
-        game.session.click(left + x, top + y)
+        game.session.click(*windows_screen.finish_button())
         game.expect_exit_code(0)
 
     steps = [
         ("the game shows its scene at 1366 x 768: bugs, question marks, exit picture", start),
         ("guk.wav in Wine's temporary folder replaces a longer one, byte for byte",
          lambda: game.wait_for_sound_file(temp[0])),
-        ("bug 2 dropped on slot 1 goes back home", wrong_slot),
+        ("bug 2 dropped on slot 1 goes back home, the markers hidden", wrong_slot),
     ]
-    steps += [(f"bug {b} dragged onto slot {b} snaps there", place(b)) for b in board.SLOTS if b != last]
+    steps += [(f"bug {b} dragged onto slot {b} snaps there", place(b)) for b in first]
     steps += [
         (f"bug {last} onto slot {last}, the fifth placed, brings the dialog, 498 x 322 and centred at 96 DPI",
          place_last),
@@ -234,7 +240,7 @@ def exit_picture_run(report, game):
         check(len(red) >= 0.25 * len(opaque), f"only {len(red)} of its {len(opaque)} opaque pixels are red")
 
     def click_exit_picture():
-        picture = board.EXIT_PICTURE
+        picture = windows_screen.LAYOUT.exit_box
         game.session.click(picture.left + picture.width // 2, picture.top + picture.height // 2)
         game.expect_exit_code(0)
 
@@ -280,7 +286,7 @@ def error_box_runs(report, game, wine):
         game.session.key("Return")
         game.wait_for_sound_file(MISSING_TEMP)
         check(not game.error_box_shown(), "an error box is still shown after the copy succeeded")
-        game.wait_until(board.scene, "scene-after-error-box")
+        game.wait_until(windows_screen.scene, "scene-after-error-box")
 
     def abort_ends():
         game.start("error-box-abort")
@@ -323,8 +329,9 @@ def missing_description_run(report, game, folder):
 def wine_checks(report, exe, assets, out_dir):
     # Only this run's screenshots and logs, so that none is taken for a new one.
     shutil.rmtree(out_dir, ignore_errors=True)
+    layout = windows_screen.LAYOUT
     with tempfile.TemporaryDirectory(prefix="krampliki-wine-", ignore_cleanup_errors=True) as folder, \
-            Session(*board.SCREEN, out_dir) as session:
+            Session(layout.width, layout.height, out_dir) as session:
         wine = WinePrefix(session, Path(folder) / "prefix")
         try:
             if not report.check("a fresh Wine prefix boots on a 1366 x 768 virtual screen", wine.boot):
