@@ -39,10 +39,10 @@ RECT primary_monitor_rect() {
     return info.rcMonitor;
 }
 
+// Placed while still hidden, so that it never shows for a moment where it was.
 void place_window(HWND hwnd, RECT client) {
     const RECT outer = outer_rect(hwnd, client);
-    SetWindowPos(hwnd, HWND_TOP, outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top,
-                 SWP_SHOWWINDOW);
+    SetWindowPos(hwnd, HWND_TOP, outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top, 0);
 }
 
 }  // namespace
