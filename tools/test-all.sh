@@ -9,6 +9,12 @@ cmake --preset linux
 cmake --build --preset linux
 ctest --preset linux
 
+# The same suite built with AddressSanitizer and UBSan: any memory error,
+# undefined behaviour or leak fails its test.
+cmake --preset asan
+cmake --build --preset asan
+ctest --preset asan
+
 # The Windows program: cross-built with mingw-w64, then checked as a file and
 # run under Wine on a virtual screen.
 tools/install-deps.sh windows

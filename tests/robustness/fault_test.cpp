@@ -11,6 +11,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <ostream>
 
 #include "tests/robustness/file_faults.h"
 #include "tests/support/game_session.h"
@@ -137,17 +138,21 @@ Fault DiskFillsDuringTheCopy(GameSession& game) {
 
 struct FaultCase {
     const char* name;
+    const char* what;
     Fault (*make)(GameSession&);
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const FaultCase& fault, std::ostream* out) { *out << fault.what; }
+
 const FaultCase kFaults[] = {
-    {"FileInsteadOfFolder", FileInsteadOfFolder},
-    {"ReadOnlyFolder", ReadOnlyFolder},
-    {"ReadOnlyFileSystem", ReadOnlyFileSystem},
-    {"NameTooLong", NameTooLong},
-    {"FolderNamedLikeTheSound", FolderNamedLikeTheSound},
-    {"ReadOnlySoundFile", ReadOnlySoundFile},
-    {"DiskFillsDuringTheCopy", DiskFillsDuringTheCopy},
+    {"FileInsteadOfFolder", "TEMP names a file", FileInsteadOfFolder},
+    {"ReadOnlyFolder", "a folder nobody may write in", ReadOnlyFolder},
+    {"ReadOnlyFileSystem", "a folder on a read-only file system", ReadOnlyFileSystem},
+    {"NameTooLong", "a folder name longer than the system takes", NameTooLong},
+    {"FolderNamedLikeTheSound", "a folder named guk.wav", FolderNamedLikeTheSound},
+    {"ReadOnlySoundFile", "a guk.wav nobody may write", ReadOnlySoundFile},
+    {"DiskFillsDuringTheCopy", "a disk too small for the sound", DiskFillsDuringTheCopy},
 };
 
 class SoundCopyFault : public ::testing::TestWithParam<FaultCase> {
