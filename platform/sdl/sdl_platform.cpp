@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -51,6 +52,13 @@ SdlPlatform::SdlPlatform() {
     keep_x11_errors_from_ending_the_program();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         throw std::runtime_error(std::string("cannot start the display: ") + SDL_GetError());
+    }
+    // Without a display SDL falls back to drivers that show nothing; a game
+    // nobody can see would only use the processor.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        SDL_Quit();
+        throw std::runtime_error("cannot start the display: no display found");
     }
     // No text is typed anywhere; without this SDL feeds an input method.
     SDL_StopTextInput();
