@@ -128,6 +128,11 @@ void SdlPlatform::wait_event(std::optional<uint64_t> deadline_ms) {
     if (pending_) {
         return;
     }
+    // An idle audio device is closed on time even while nothing else happens.
+    const std::optional<uint64_t> quiet = sound_.quiet_deadline();
+    if (quiet && (!deadline_ms || *quiet < *deadline_ms)) {
+        deadline_ms = quiet;
+    }
     if (!deadline_ms) {
         SDL_WaitEvent(nullptr);
         return;
@@ -136,9 +141,10 @@ void SdlPlatform::wait_event(std::optional<uint64_t> deadline_ms) {
     for (uint64_t now = now_ms(); now < *deadline_ms; now = now_ms()) {
         const auto remaining = static_cast<int>(std::min<uint64_t>(*deadline_ms - now, INT_MAX));
         if (SDL_WaitEventTimeout(nullptr, remaining)) {
-            return;
+            break;
         }
     }
+    sound_.close_if_quiet(now_ms());
 }
 
 // --- screen -------------------------------------------------------------------

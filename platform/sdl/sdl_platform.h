@@ -8,7 +8,7 @@
 // Limits: the screen is display 0; the density is what SDL reports for it
 // (nothing under a bare X server); the error box is modal and blocks the
 // calling thread until answered.
-// Dependencies: SDL2, SDL2_mixer, libspng and TurboJPEG (through
+// Dependencies: SDL2, libspng and TurboJPEG (through
 // platform/decode), POSIX file calls.
 #pragma once
 

@@ -1,77 +1,105 @@
-// Limits: the audio device is opened at the first play and stays open until
-// exit (reopening it at every hover would add its start-up delay to each
-// sound); a device that failed to open is not tried again in this run.
-// Dependencies: SDL2_mixer, SDL2's audio subsystem.
+// Sound for the SDL back-end: a WAVE file read with SDL_LoadWAV and queued on
+// an audio device of the file's own format (SDL converts for the hardware).
+// Limits: one sound at a time; the device opens at the first play and closes
+// two seconds after the last sound ended, so a child moving from bug to bug
+// hears each sound at once while an idle game costs nothing; a device that
+// failed to open is not tried again in this run.
+// Dependencies: SDL2's audio subsystem.
 #include "platform/sdl/sdl_sound.h"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
+#include <algorithm>
 
 namespace platform {
 
 namespace {
 
-// All playback goes through this one channel, so "what this program plays"
-// is exactly what plays on it.
-constexpr int channel = 0;
+// How long an idle device stays open after its sound has ended.
+constexpr uint64_t kQuietMs = 2000;
+
+bool same_format(const SDL_AudioSpec& a, const SDL_AudioSpec& b) {
+    return a.freq == b.freq && a.format == b.format && a.channels == b.channels;
+}
 
 }  // namespace
 
 SdlSound::~SdlSound() { close(); }
 
-bool SdlSound::open_device() {
-    if (device_ == Device::Closed) {
-        const bool opened = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 &&
-                            Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0;
-        if (opened) {
-            Mix_AllocateChannels(1);
-            device_ = Device::Open;
-        } else {
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
-            device_ = Device::Failed;
-        }
+bool SdlSound::open_device(const SDL_AudioSpec& wanted) {
+    if (device_ != 0 && same_format(spec_, wanted)) {
+        return true;
     }
-    return device_ == Device::Open;
-}
-
-bool SdlSound::play(const std::string& path, bool wait) {
-    if (!open_device()) {
+    close();
+    if (failed_) {
         return false;
     }
-    Mix_Chunk* next = Mix_LoadWAV(path.c_str());
-    if (!next) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        failed_ = true;
         return false;
     }
-    stop();
-    chunk_ = next;
-    if (Mix_PlayChannel(channel, chunk_, 0) < 0) {
-        stop();
+    SDL_AudioSpec desired = wanted;
+    desired.samples = 1024;
+    desired.callback = nullptr;  // queued, not pulled
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &desired, nullptr, 0);
+    if (device_ == 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        failed_ = true;
         return false;
     }
-    if (wait) {
-        while (Mix_Playing(channel)) {
-            SDL_Delay(10);
-        }
-    }
+    spec_ = wanted;
     return true;
 }
 
-void SdlSound::stop() {
-    if (!chunk_) {
-        return;
+bool SdlSound::play(const std::string& path, bool wait) {
+    SDL_AudioSpec format{};
+    Uint8* samples = nullptr;
+    Uint32 length = 0;
+    if (!SDL_LoadWAV(path.c_str(), &format, &samples, &length)) {
+        return false;
     }
-    Mix_HaltChannel(channel);
-    Mix_FreeChunk(chunk_);
-    chunk_ = nullptr;
+    bool played = false;
+    if (open_device(format)) {
+        SDL_ClearQueuedAudio(device_);
+        played = SDL_QueueAudio(device_, samples, length) == 0;
+        SDL_PauseAudioDevice(device_, 0);
+        const uint64_t frame_bytes = SDL_AUDIO_BITSIZE(format.format) / 8 * format.channels;
+        const uint64_t duration_ms = frame_bytes == 0 ? 0 : length / frame_bytes * 1000 / format.freq;
+        sounding_until_ = SDL_GetTicks64() + duration_ms;
+    }
+    SDL_FreeWAV(samples);
+    if (played && wait) {
+        while (SDL_GetQueuedAudioSize(device_) > 0) {
+            SDL_Delay(10);
+        }
+    }
+    return played;
+}
+
+void SdlSound::stop() {
+    if (device_ != 0) {
+        SDL_ClearQueuedAudio(device_);
+        sounding_until_ = std::min<uint64_t>(sounding_until_, SDL_GetTicks64());
+    }
 }
 
 void SdlSound::close() {
-    stop();
-    if (device_ == Device::Open) {
-        Mix_CloseAudio();
+    if (device_ != 0) {
+        SDL_CloseAudioDevice(device_);
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        device_ = 0;
     }
-    device_ = Device::Closed;
+}
+
+std::optional<uint64_t> SdlSound::quiet_deadline() const {
+    if (device_ == 0) {
+        return std::nullopt;
+    }
+    return sounding_until_ + kQuietMs;
+}
+
+void SdlSound::close_if_quiet(uint64_t now_ms) {
+    if (device_ != 0 && now_ms >= sounding_until_ + kQuietMs) {
+        close();
+    }
 }
 
 }  // namespace platform

@@ -1,9 +1,11 @@
-// WAVE playback by path through SDL2_mixer: one sound at a time.
+// WAVE playback by path through SDL2's own audio: one sound at a time.
 #pragma once
 
-#include <string>
+#include <SDL.h>
 
-struct Mix_Chunk;
+#include <cstdint>
+#include <optional>
+#include <string>
 
 namespace platform {
 
@@ -23,15 +25,19 @@ public:
     // Stops the sound and releases the audio device.
     void close();
 
-private:
-    bool open_device();
+    // An open device keeps a thread of SDL's waking all the time, so it is
+    // closed once it has been quiet for a while. The event loop waits no
+    // longer than this moment and then calls `close_if_quiet`.
+    std::optional<uint64_t> quiet_deadline() const;
+    void close_if_quiet(uint64_t now_ms);
 
-    enum class Device { Closed, Open, Failed };
-    Device device_ = Device::Closed;
-    // The sound last played; freed at the next play, stop or close, since
-    // SDL_mixer's "finished" callback runs on the audio thread where freeing
-    // is not allowed.
-    Mix_Chunk* chunk_ = nullptr;
+private:
+    bool open_device(const SDL_AudioSpec& wanted);
+
+    SDL_AudioDeviceID device_ = 0;
+    SDL_AudioSpec spec_{};
+    bool failed_ = false;
+    uint64_t sounding_until_ = 0;  // when the last queued sound ends
 };
 
 }  // namespace platform
