@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/pixel_allocator.h"
+
 namespace platform {
 
 struct Point {
@@ -49,11 +51,16 @@ struct Rect {
 struct Bitmap {
     int32_t width = 0;
     int32_t height = 0;
-    std::vector<uint32_t> pixels;  // width * height, row after row
+    std::vector<uint32_t, PixelAllocator<uint32_t>> pixels;  // width * height, row after row
+
+    // For a bitmap whose every pixel is about to be written.
+    struct Unset {};
 
     Bitmap() = default;
     Bitmap(int32_t w, int32_t h, uint32_t fill = 0)
         : width(w), height(h), pixels(static_cast<size_t>(w) * static_cast<size_t>(h), fill) {}
+    Bitmap(int32_t w, int32_t h, Unset)
+        : width(w), height(h), pixels(static_cast<size_t>(w) * static_cast<size_t>(h)) {}
     uint32_t* row(int32_t y) { return pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(width); }
     const uint32_t* row(int32_t y) const {
         return pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(width);

@@ -252,7 +252,8 @@ void TForm::Repaint() {
         return;
     }
     if (frame_.width != bounds_.w || frame_.height != bounds_.h) {
-        frame_ = platform::Bitmap(bounds_.w, bounds_.h);
+        // Every pixel is composed below: the whole frame is dirty.
+        frame_ = platform::Bitmap(bounds_.w, bounds_.h, platform::Bitmap::Unset{});
         dirty_.Clear();
         dirty_.Add({0, 0, bounds_.w, bounds_.h}, {0, 0, bounds_.w, bounds_.h});
     }

@@ -38,7 +38,7 @@ Bitmap allocate(uint32_t width, uint32_t height, const char* format) {
         throw std::runtime_error(std::string(format) + " image has unsupported dimensions " +
                                  std::to_string(width) + "x" + std::to_string(height));
     }
-    return Bitmap(static_cast<int32_t>(width), static_cast<int32_t>(height));
+    return Bitmap(static_cast<int32_t>(width), static_cast<int32_t>(height), Bitmap::Unset{});
 }
 
 Bitmap decode_png(std::span<const uint8_t> encoded) {

@@ -88,7 +88,7 @@ Bitmap decode_with_wic(std::span<const uint8_t> encoded) {
         throw std::runtime_error("cannot decode the picture: unsupported size " + std::to_string(width) + " x " +
                                  std::to_string(height));
     }
-    Bitmap bitmap(static_cast<int32_t>(width), static_cast<int32_t>(height));
+    Bitmap bitmap(static_cast<int32_t>(width), static_cast<int32_t>(height), Bitmap::Unset{});
     const UINT stride = width * sizeof(uint32_t);
     check(converter->CopyPixels(nullptr, stride, static_cast<UINT>(bytes), reinterpret_cast<BYTE*>(bitmap.pixels.data())),
           "decoding the pixels");

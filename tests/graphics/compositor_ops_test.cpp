@@ -91,10 +91,10 @@ TEST(Compositor, MixedRowOverOpaque) {
     const std::vector<uint32_t> expected = {0xFF00FF00u, 0xFF00FF00u, 0xFF0000FFu, 0xFF40007Fu,
                                             0xFF0000FFu, 0xFF0000FFu, 0xFF112233u};
     platform::Bitmap src(int32_t(src_row.size()), 1);
-    src.pixels = src_row;
+    src.pixels.assign(src_row.begin(), src_row.end());
     platform::Bitmap dst(src.width, 1, 0xFF0000FFu);
     widgets::draw_over(dst, src, {0, 0}, {0, 0, dst.width, 1});
-    EXPECT_EQ(dst.pixels, expected);
+    EXPECT_EQ(std::vector<uint32_t>(dst.pixels.begin(), dst.pixels.end()), expected);
 }
 
 TEST(Compositor, FillRectClipsToTheBitmap) {

@@ -58,7 +58,7 @@ TEST_P(ScaleGreys, MatchesHandWorkedPixels) {
     ASSERT_EQ(out.height, c.dst_h);
     std::vector<uint32_t> expected;
     for (uint32_t v : c.expected) expected.push_back(grey(v));
-    EXPECT_EQ(out.pixels, expected);
+    EXPECT_EQ(std::vector<uint32_t>(out.pixels.begin(), out.pixels.end()), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scaler, ScaleGreys, testing::ValuesIn(kGreyCases), [](const auto& info) {
@@ -183,7 +183,7 @@ TEST(Scaler, EmptySizes) {
     EXPECT_EQ(out.width, 0);
     EXPECT_TRUE(out.pixels.empty());
     const platform::Bitmap from_nothing = scale_bitmap(platform::Bitmap(), 2, 2);
-    EXPECT_EQ(from_nothing.pixels, std::vector<uint32_t>(4, 0u));
+    EXPECT_EQ(std::vector<uint32_t>(from_nothing.pixels.begin(), from_nothing.pixels.end()), std::vector<uint32_t>(4, 0u));
     EXPECT_THROW(scale_bitmap(noise(2, 2, true), -1, 2), std::invalid_argument);
 }
 

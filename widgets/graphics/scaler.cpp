@@ -185,9 +185,9 @@ auto with_taps(int taps, Fn&& fn) {
 platform::Bitmap scale_bitmap(const platform::Bitmap& src, int32_t width, int32_t height) {
     if (width < 0 || height < 0) throw std::invalid_argument("scale_bitmap: negative size");
     if (width == src.width && height == src.height) return src;
-    platform::Bitmap dst(width, height);
     // Nothing to sample from: the result stays transparent.
-    if (width == 0 || height == 0 || src.width == 0 || src.height == 0) return dst;
+    if (width == 0 || height == 0 || src.width == 0 || src.height == 0) return platform::Bitmap(width, height);
+    platform::Bitmap dst(width, height, platform::Bitmap::Unset{});
 
     const AxisWeights columns = axis_weights(src.width, width);
     const AxisWeights rows = axis_weights(src.height, height);
