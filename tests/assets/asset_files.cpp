@@ -132,4 +132,12 @@ Hsv mean_hsv(const Picture& pic, int cx, int cy, int half) {
     return to_hsv(r / n, g / n, b / n);
 }
 
+uint32_t read_le(const std::vector<uint8_t>& data, size_t at, int bytes) {
+    uint32_t value = 0;
+    for (int i = bytes - 1; i >= 0; --i) {
+        value = value << 8 | data.at(at + static_cast<size_t>(i));
+    }
+    return value;
+}
+
 }  // namespace asset_test

@@ -10,6 +10,17 @@ namespace asset_test {
 std::string asset_path(const std::string& name);
 std::vector<uint8_t> read_file(const std::string& name);
 
+// An unsigned little-endian number of 1, 2 or 4 bytes at `at`.
+uint32_t read_le(const std::vector<uint8_t>& data, size_t at, int bytes);
+
+// A field of a binary header and the value it must hold.
+struct HeaderField {
+    const char* name;
+    size_t at;
+    int bytes;
+    uint32_t expected;
+};
+
 struct Rgba {
     uint8_t r, g, b, a;
 };

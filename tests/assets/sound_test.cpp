@@ -16,18 +16,14 @@ namespace {
 
 constexpr int kRate = 44100;
 
-uint32_t le32(const std::vector<uint8_t>& d, size_t at) {
-    return uint32_t(d[at]) | uint32_t(d[at + 1]) << 8 | uint32_t(d[at + 2]) << 16 | uint32_t(d[at + 3]) << 24;
-}
-uint16_t le16(const std::vector<uint8_t>& d, size_t at) { return uint16_t(d[at] | d[at + 1] << 8); }
 
 struct Sound {
     std::vector<uint8_t> file = read_file("guk.wav");
     std::vector<double> left, right;
     Sound() {
         for (size_t at = 44; at + 4 <= file.size(); at += 4) {
-            left.push_back(int16_t(le16(file, at)) / 32768.0);
-            right.push_back(int16_t(le16(file, at + 2)) / 32768.0);
+            left.push_back(int16_t(read_le(file, at, 2)) / 32768.0);
+            right.push_back(int16_t(read_le(file, at + 2, 2)) / 32768.0);
         }
     }
 };
@@ -49,18 +45,12 @@ double rms(const std::vector<double>& x, double from_s, double to_s) {
 TEST(BugSound, HasThePlainPcmHeader) {
     const auto& d = sound().file;
     ASSERT_EQ(d.size(), 149316u);
-    struct Field {
-        const char* name;
-        size_t at;
-        int bytes;
-        uint32_t expected;
-    };
-    const Field fields[] = {
+    const HeaderField fields[] = {
         {"RIFF size", 4, 4, 149308}, {"fmt size", 16, 4, 16},        {"format tag", 20, 2, 1},
         {"channels", 22, 2, 2},      {"rate", 24, 4, 44100},         {"bytes per second", 28, 4, 176400},
         {"block align", 32, 2, 4},   {"bits", 34, 2, 16},            {"data size", 40, 4, 149272},
     };
-    for (const Field& f : fields) EXPECT_EQ(f.bytes == 4 ? le32(d, f.at) : le16(d, f.at), f.expected) << f.name;
+    for (const HeaderField& f : fields) EXPECT_EQ(read_le(d, f.at, f.bytes), f.expected) << f.name;
     EXPECT_EQ(std::memcmp(&d[0], "RIFF", 4), 0);
     EXPECT_EQ(std::memcmp(&d[8], "WAVEfmt ", 8), 0);
     EXPECT_EQ(std::memcmp(&d[36], "data", 4), 0);

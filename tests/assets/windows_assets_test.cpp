@@ -9,33 +9,19 @@ using namespace asset_test;
 
 namespace {
 
-uint32_t le32(const std::vector<uint8_t>& d, size_t at) {
-    return uint32_t(d[at]) | uint32_t(d[at + 1]) << 8 | uint32_t(d[at + 2]) << 16 | uint32_t(d[at + 3]) << 24;
-}
-uint16_t le16(const std::vector<uint8_t>& d, size_t at) { return uint16_t(d[at] | d[at + 1] << 8); }
-
 TEST(Icon, IsOne128PixelImageOf32BitsWithItsMask) {
     const auto d = read_file("mainicon.ico");
     // 22 bytes of directory, then the image of 67,624 bytes: header 40,
     // colour 128 x 128 x 4, mask 128 rows of 16 bytes.
     ASSERT_EQ(d.size(), 22u + 67624u);
-    struct Field {
-        const char* name;
-        size_t at;
-        int bytes;
-        uint32_t expected;
-    };
-    const Field fields[] = {
+    const HeaderField fields[] = {
         {"reserved", 0, 2, 0},        {"type icon", 2, 2, 1},         {"image count", 4, 2, 1},
         {"width", 6, 1, 128},         {"height", 7, 1, 128},          {"planes", 10, 2, 1},
         {"bit count", 12, 2, 32},     {"bytes in image", 14, 4, 67624}, {"image offset", 18, 4, 22},
         {"header size", 22, 4, 40},   {"bitmap width", 26, 4, 128},   {"bitmap height", 30, 4, 256},
         {"bitmap planes", 34, 2, 1},  {"bitmap bits", 36, 2, 32},     {"compression", 38, 4, 0},
     };
-    for (const Field& f : fields) {
-        const uint32_t v = f.bytes == 4 ? le32(d, f.at) : f.bytes == 2 ? le16(d, f.at) : d[f.at];
-        EXPECT_EQ(v, f.expected) << f.name;
-    }
+    for (const HeaderField& f : fields) EXPECT_EQ(read_le(d, f.at, f.bytes), f.expected) << f.name;
 }
 
 TEST(Icon, ShowsTheSamePictureAsTheDesktopPngWithAMatchingMask) {
