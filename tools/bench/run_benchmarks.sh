@@ -24,8 +24,8 @@
 #      (voluntary + involuntary context switches summed over
 #      /proc/<pid>/task/*/status) over 10 s with nothing moving.
 #    - idle after a sound: at 1920x1080 the pointer is put on a bug (it plays
-#      its sound) and taken off again; once the sound is over, the same 10 s
-#      idle measurement. Where the machine has no sound device SDL's dummy
+#      its sound) and taken off again; once the audio device has closed
+#      (2 s after the sound), the same 10 s idle measurement. Where the machine has no sound device SDL's dummy
 #      driver stands in, whose thread wakes like a real one.
 # Needs what tools/install-deps.sh installs (Xvfb, xdotool, x11-utils).
 set -euo pipefail
@@ -153,7 +153,10 @@ for size in 1366x768 1920x1080 3840x2160; do
                 xdotool mousemove $(( screen_w - 87 )) 60
                 sleep 0.3
                 xdotool mousemove 10 "$(( screen_h / 2 ))"
-                sleep 1.5
+                # The sound lasts 0.85 s and the audio device closes 2 s
+                # after it; its thread then ends, and a thread that ends
+                # mid-measurement would take its counts with it.
+                sleep 3.5
                 read -r -a after_sound <<<"$(idle_cost)"
             fi
         else
