@@ -25,8 +25,9 @@
 #      /proc/<pid>/task/*/status) over 10 s with nothing moving.
 #    - idle after a sound: at 1920x1080 the pointer is put on a bug (it plays
 #      its sound) and taken off again; once the audio device has closed
-#      (2 s after the sound), the same 10 s idle measurement. Where the machine has no sound device SDL's dummy
-#      driver stands in, whose thread wakes like a real one.
+#      (2 s after the sound), the same 10 s idle measurement. Where the
+#      machine has no sound device SDL's dummy driver stands in, whose thread
+#      wakes like a real one.
 # Needs what tools/install-deps.sh installs (Xvfb, xdotool, x11-utils).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
