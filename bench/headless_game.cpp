@@ -9,9 +9,9 @@
 
 namespace bench {
 
-platform::Bitmap TimedHeadless::decode_image(std::span<const uint8_t> encoded) {
+platform::Bitmap TimedHeadless::decode_image(std::span<const uint8_t> encoded, platform::Size at_least) {
     const auto start = Clock::now();
-    platform::Bitmap bitmap = HeadlessPlatform::decode_image(encoded);
+    platform::Bitmap bitmap = HeadlessPlatform::decode_image(encoded, at_least);
     decode_time += Clock::now() - start;
     return bitmap;
 }

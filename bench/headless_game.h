@@ -20,7 +20,7 @@ class TimedHeadless : public platform::HeadlessPlatform {
 public:
     using HeadlessPlatform::HeadlessPlatform;
 
-    platform::Bitmap decode_image(std::span<const uint8_t> encoded) override;
+    platform::Bitmap decode_image(std::span<const uint8_t> encoded, platform::Size at_least) override;
     void present(platform::WindowId id, const platform::Bitmap& frame, std::span<const platform::Rect> dirty) override;
 
     Clock::duration decode_time{};

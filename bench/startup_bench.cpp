@@ -85,7 +85,7 @@ void DecodePictures(benchmark::State& state) {
     const std::vector<std::string> pictures = bench::PictureResources(system);
     for (auto _ : state) {
         for (const std::string& name : pictures) {
-            benchmark::DoNotOptimize(system.decode_image(system.find_resource(name)));
+            benchmark::DoNotOptimize(system.decode_image(system.find_resource(name), {}));
         }
     }
     state.counters["pictures"] = static_cast<double>(pictures.size());
@@ -101,7 +101,7 @@ void DecodePicturesInParallel(benchmark::State& state) {
         std::vector<std::future<platform::Bitmap>> decoded;
         for (const std::string& name : pictures) {
             decoded.push_back(std::async(std::launch::async, [&system, bytes = system.find_resource(name)] {
-                return system.decode_image(bytes);
+                return system.decode_image(bytes, {});
             }));
         }
         for (auto& picture : decoded) {
@@ -111,26 +111,28 @@ void DecodePicturesInParallel(benchmark::State& state) {
 }
 BENCHMARK(DecodePicturesInParallel)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-// Every picture of the main window scaled to the box it was first drawn in.
+// Every picture of the main window scaled to the box it was first drawn in,
+// from the decoder's output at that size (a JPEG comes already reduced).
 void ScalePictures(benchmark::State& state) {
     HeadlessGame game(ScreenOf(state));
     game.Start();
     struct Job {
-        const platform::Bitmap* picture;
+        platform::Bitmap picture;
         platform::Size size;
     };
     std::vector<Job> jobs;
     for (widgets::TControl* control : game.Form().Controls()) {
         const auto* image = dynamic_cast<widgets::TImage*>(control);
-        if (image && image->Visible() && image->Picture()) {
+        if (image && image->Visible() && !image->EncodedPicture().empty()) {
             const platform::Rect dest = image->DestRect();
-            jobs.push_back({image->Picture(), {dest.w, dest.h}});
+            const platform::Size size{dest.w, dest.h};
+            jobs.push_back({game.system.decode_image(image->EncodedPicture(), size), size});
         }
     }
     for (auto _ : state) {
         const auto start = Clock::now();
         for (const Job& job : jobs) {
-            benchmark::DoNotOptimize(widgets::scale_bitmap(*job.picture, job.size.w, job.size.h));
+            benchmark::DoNotOptimize(widgets::scale_bitmap(job.picture, job.size.w, job.size.h));
         }
         state.SetIterationTime(bench::Seconds(Clock::now() - start));
     }

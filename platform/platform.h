@@ -162,8 +162,15 @@ public:
     // The bytes of the resource of that name carried inside the program; an
     // empty span when there is none. The bytes live as long as the process.
     virtual std::span<const uint8_t> find_resource(std::string_view name) = 0;
+    // The stored size of a PNG or JPEG, read from its header alone; throws
+    // std::runtime_error when the data is neither.
+    virtual Size image_size(std::span<const uint8_t> encoded) = 0;
     // Decodes a PNG or JPEG into premultiplied pixels; throws std::runtime_error.
-    virtual Bitmap decode_image(std::span<const uint8_t> encoded) = 0;
+    // Where the format can be decoded at a reduced size (JPEG, in eighths),
+    // gives the smallest such size that still covers `at_least` in both
+    // directions, so a picture drawn smaller than it is stored is not decoded
+    // in full. {0, 0} asks for the full size; a back-end may always give it.
+    virtual Bitmap decode_image(std::span<const uint8_t> encoded, Size at_least) = 0;
 
     // --- environment and files ----------------------------------------------
     // Value of an environment variable (UTF-8); nullopt when it is not set.

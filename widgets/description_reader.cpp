@@ -1,6 +1,5 @@
 #include "widgets/description_reader.h"
 
-#include <map>
 #include <memory>
 
 #include "widgets/application.h"
@@ -16,8 +15,6 @@
 namespace widgets {
 
 namespace {
-
-using Picture = std::shared_ptr<const platform::Bitmap>;
 
 struct PendingAnchor {
     TAnchorSide* side;
@@ -296,7 +293,13 @@ private:
             return true;
         }
         if (key == "Picture") {
-            image.SetPicture(LoadPicture(ReadString(value)));
+            const std::string resource = ReadString(value);
+            const std::span<const uint8_t> bytes = FindPicture(resource);
+            try {
+                image.SetPicture(bytes);
+            } catch (const std::runtime_error& error) {
+                throw EDescriptionError("picture resource \"" + resource + "\": " + error.what());
+            }
             return true;
         }
         return false;
@@ -367,23 +370,12 @@ private:
         return true;
     }
 
-    Picture LoadPicture(const std::string& resource) {
-        if (const auto it = pictures_.find(resource); it != pictures_.end()) {
-            return it->second;
-        }
-        platform::Platform& system = Application->Platform();
-        const auto bytes = system.find_resource(resource);
+    static std::span<const uint8_t> FindPicture(const std::string& resource) {
+        const auto bytes = Application->Platform().find_resource(resource);
         if (bytes.empty()) {
             throw EDescriptionError("picture resource \"" + resource + "\" not found");
         }
-        Picture picture;
-        try {
-            picture = std::make_shared<const platform::Bitmap>(system.decode_image(bytes));
-        } catch (const std::runtime_error& error) {
-            throw EDescriptionError("picture resource \"" + resource + "\": " + error.what());
-        }
-        pictures_.emplace(resource, picture);
-        return picture;
+        return bytes;
     }
 
     void ResolveAnchors() {
@@ -417,7 +409,6 @@ private:
     std::string where_;
     Published published_;
     std::vector<PendingAnchor> pending_anchors_;
-    std::map<std::string, Picture> pictures_;
 };
 
 }  // namespace

@@ -1,39 +1,42 @@
 #include "widgets/image.h"
 
+#include "widgets/application.h"
 #include "widgets/graphics/compositor_ops.h"
 #include "widgets/graphics/scaler.h"
 
 namespace widgets {
 
-void TImage::SetPicture(std::shared_ptr<const platform::Bitmap> picture) {
-    picture_ = std::move(picture);
+void TImage::SetPicture(std::span<const uint8_t> encoded) {
+    picture_size_ = Application->Platform().image_size(encoded);
+    encoded_ = encoded;
     scaled_valid_ = false;
     Invalidate();
 }
 
 Rect TImage::DestRect() const {
-    if (!picture_) {
+    if (encoded_.empty()) {
         return {};
     }
-    Rect dest = FitPicture({picture_->width, picture_->height}, {Width(), Height()}, Fit);
+    Rect dest = FitPicture(picture_size_, {Width(), Height()}, Fit);
     dest.x += Left();
     dest.y += Top();
     return dest;
 }
 
 void TImage::AdjustSize() {
-    if (AutoSize && picture_ && Align == TAlign::alNone) {
+    if (AutoSize && !encoded_.empty() && Align == TAlign::alNone) {
         const Rect r = BoundsRect();
-        SetDesignBounds({r.x, r.y, picture_->width, picture_->height}, ReferenceClientSize());
+        SetDesignBounds({r.x, r.y, picture_size_.w, picture_size_.h}, ReferenceClientSize());
     }
 }
 
 const platform::Bitmap& TImage::ScaledTo(Size size) {
-    if (size.w == picture_->width && size.h == picture_->height) {
-        return *picture_;
-    }
     if (!scaled_valid_ || scaled_.width != size.w || scaled_.height != size.h) {
-        scaled_ = scale_bitmap(*picture_, size.w, size.h);
+        // A JPEG much larger than its box comes already reduced from the
+        // decoder; the scaler does the rest.
+        platform::Bitmap decoded = Application->Platform().decode_image(encoded_, size);
+        scaled_ = decoded.width == size.w && decoded.height == size.h ? std::move(decoded)
+                                                                      : scale_bitmap(decoded, size.w, size.h);
         scaled_valid_ = true;
     }
     return scaled_;
@@ -44,8 +47,17 @@ void TImage::Paint(platform::Bitmap& frame, Rect clip) {
     if (dest.empty()) {
         return;
     }
+    const platform::Bitmap* picture = nullptr;
+    try {
+        picture = &ScaledTo({dest.w, dest.h});
+    } catch (const std::runtime_error&) {
+        // The header was read when the window was made; pixels that cannot
+        // be decoded leave the control empty rather than stop all drawing.
+        encoded_ = {};
+        return;
+    }
     // Like every control, a picture never draws outside its own box.
-    draw_over(frame, ScaledTo({dest.w, dest.h}), {dest.x, dest.y}, Intersect(clip, BoundsRect()));
+    draw_over(frame, *picture, {dest.x, dest.y}, Intersect(clip, BoundsRect()));
 }
 
 }  // namespace widgets

@@ -1,7 +1,7 @@
 // A picture control: draws its picture fitted into its box.
 #pragma once
 
-#include <memory>
+#include <span>
 
 #include "widgets/control.h"
 #include "widgets/picture_fit.h"
@@ -10,9 +10,14 @@ namespace widgets {
 
 class TImage : public TControl {
 public:
-    // Pictures are decoded once and may be shared by several controls.
-    void SetPicture(std::shared_ptr<const platform::Bitmap> picture);
-    const platform::Bitmap* Picture() const { return picture_.get(); }
+    // The picture as stored: PNG or JPEG bytes that live as long as the
+    // program. Only its header is read here (throws when the bytes are no
+    // picture); the pixels are decoded when the picture is drawn, at the size
+    // it is drawn, and only that scaled copy is kept. A full-size decoded
+    // copy of every picture would be most of the program's memory.
+    void SetPicture(std::span<const uint8_t> encoded);
+    std::span<const uint8_t> EncodedPicture() const { return encoded_; }
+    Size PictureSize() const { return picture_size_; }
 
     FitSettings Fit;
     bool Transparent = false;  // pictures are drawn with their alpha either way
@@ -27,7 +32,8 @@ public:
 private:
     const platform::Bitmap& ScaledTo(Size size);
 
-    std::shared_ptr<const platform::Bitmap> picture_;
+    std::span<const uint8_t> encoded_;
+    Size picture_size_;
     platform::Bitmap scaled_;  // the picture at the size it was last drawn
     bool scaled_valid_ = false;
 };

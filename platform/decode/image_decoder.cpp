@@ -81,23 +81,63 @@ Bitmap decode_png(std::span<const uint8_t> encoded) {
     return bitmap;
 }
 
-Bitmap decode_jpeg(std::span<const uint8_t> encoded) {
-    std::unique_ptr<void, decltype(&tjDestroy)> tj(tjInitDecompress(), &tjDestroy);
-    if (!tj) {
+using Decompressor = std::unique_ptr<void, decltype(&tjDestroy)>;
+
+struct JpegHeader {
+    Decompressor tj{nullptr, &tjDestroy};
+    unsigned long size = 0;
+    int width = 0;
+    int height = 0;
+};
+
+[[noreturn]] void jpeg_failed(void* tj) {
+    throw std::runtime_error(std::string("JPEG image cannot be decoded: ") + tjGetErrorStr2(tj));
+}
+
+JpegHeader read_jpeg_header(std::span<const uint8_t> encoded) {
+    JpegHeader header;
+    header.tj.reset(tjInitDecompress());
+    if (!header.tj) {
         throw std::runtime_error(std::string("JPEG decoder could not be created: ") + tjGetErrorStr2(nullptr));
     }
-    auto fail = [&]() {
-        throw std::runtime_error(std::string("JPEG image cannot be decoded: ") + tjGetErrorStr2(tj.get()));
-    };
     if (encoded.size() > std::numeric_limits<unsigned long>::max()) {
         throw std::runtime_error("JPEG image is too large");
     }
-    const auto size = static_cast<unsigned long>(encoded.size());
-    int width = 0, height = 0, subsamp = 0, colorspace = 0;
-    if (tjDecompressHeader3(tj.get(), encoded.data(), size, &width, &height, &subsamp, &colorspace) != 0) {
-        fail();
+    header.size = static_cast<unsigned long>(encoded.size());
+    int subsamp = 0, colorspace = 0;
+    if (tjDecompressHeader3(header.tj.get(), encoded.data(), header.size, &header.width, &header.height, &subsamp,
+                            &colorspace) != 0) {
+        jpeg_failed(header.tj.get());
     }
-    Bitmap bitmap = allocate(static_cast<uint32_t>(std::max(width, 0)), static_cast<uint32_t>(std::max(height, 0)),
+    return header;
+}
+
+// The smallest of TurboJPEG's reductions of `full` that still covers
+// `at_least`; the full size when `at_least` is empty.
+Size reduced_size(Size full, Size at_least) {
+    Size best = full;
+    if (at_least.w <= 0 || at_least.h <= 0) {
+        return best;  // the full size was asked for
+    }
+    int count = 0;
+    const tjscalingfactor* factors = tjGetScalingFactors(&count);
+    for (int i = 0; factors && i < count; ++i) {
+        const tjscalingfactor f = factors[i];
+        if (f.num > f.denom) {
+            continue;  // never enlarged here: the scaler does that better
+        }
+        const Size scaled{TJSCALED(full.w, f), TJSCALED(full.h, f)};
+        if (scaled.w >= at_least.w && scaled.h >= at_least.h && scaled.w * int64_t{scaled.h} < best.w * int64_t{best.h}) {
+            best = scaled;
+        }
+    }
+    return best;
+}
+
+Bitmap decode_jpeg(std::span<const uint8_t> encoded, Size at_least) {
+    const JpegHeader header = read_jpeg_header(encoded);
+    const Size size = reduced_size({header.width, header.height}, at_least);
+    Bitmap bitmap = allocate(static_cast<uint32_t>(std::max(size.w, 0)), static_cast<uint32_t>(std::max(size.h, 0)),
                              "JPEG");
 
     // BGRA in memory is 0xAARRGGBB on a little-endian machine, and TurboJPEG
@@ -106,26 +146,52 @@ Bitmap decode_jpeg(std::span<const uint8_t> encoded) {
     // with a grey tail is a broken asset and must be reported, not shown.
     // The accurate DCT is kept: on the 3000x2000 background the fast one
     // saves under 1 ms of 11 and is off by up to 6 levels, which shows as
-    // banding in smooth skies.
+    // banding in smooth skies. Asking for a reduced width and height makes
+    // TurboJPEG scale in the DCT domain, which is faster than decoding all.
     static_assert(std::endian::native == std::endian::little, "TJPF_BGRA matches 0xAARRGGBB on little-endian only");
     const int flags = TJFLAG_ACCURATEDCT | TJFLAG_STOPONWARNING;
-    if (tjDecompress2(tj.get(), encoded.data(), size, reinterpret_cast<unsigned char*>(bitmap.pixels.data()), width,
-                      width * 4, height, TJPF_BGRA, flags) != 0) {
-        fail();
+    if (tjDecompress2(header.tj.get(), encoded.data(), header.size, reinterpret_cast<unsigned char*>(bitmap.pixels.data()),
+                      size.w, size.w * 4, size.h, TJPF_BGRA, flags) != 0) {
+        jpeg_failed(header.tj.get());
     }
     return bitmap;
 }
 
+Size png_size(std::span<const uint8_t> encoded) {
+    std::unique_ptr<spng_ctx, decltype(&spng_ctx_free)> ctx(spng_ctx_new(0), &spng_ctx_free);
+    spng_ihdr ihdr{};
+    if (!ctx || spng_set_png_buffer(ctx.get(), encoded.data(), encoded.size()) != 0 ||
+        spng_get_ihdr(ctx.get(), &ihdr) != 0 || ihdr.width > max_side || ihdr.height > max_side) {
+        throw std::runtime_error("PNG image cannot be decoded: unreadable header");
+    }
+    return {static_cast<int32_t>(ihdr.width), static_cast<int32_t>(ihdr.height)};
+}
+
+[[noreturn]] void unknown_format(std::span<const uint8_t> encoded) {
+    throw std::runtime_error("image is neither PNG nor JPEG (" + std::to_string(encoded.size()) + " bytes)");
+}
+
 }  // namespace
 
-Bitmap decode_image(std::span<const uint8_t> encoded) {
+Bitmap decode_image(std::span<const uint8_t> encoded, Size at_least) {
     if (starts_with(encoded, png_signature)) {
         return decode_png(encoded);
     }
     if (starts_with(encoded, jpeg_signature)) {
-        return decode_jpeg(encoded);
+        return decode_jpeg(encoded, at_least);
     }
-    throw std::runtime_error("image is neither PNG nor JPEG (" + std::to_string(encoded.size()) + " bytes)");
+    unknown_format(encoded);
+}
+
+Size image_size(std::span<const uint8_t> encoded) {
+    if (starts_with(encoded, png_signature)) {
+        return png_size(encoded);
+    }
+    if (starts_with(encoded, jpeg_signature)) {
+        const JpegHeader header = read_jpeg_header(encoded);
+        return {header.width, header.height};
+    }
+    unknown_format(encoded);
 }
 
 }  // namespace platform

@@ -232,7 +232,11 @@ std::span<const uint8_t> HeadlessPlatform::find_resource(std::string_view name) 
     return find_embedded_resource(name);
 }
 
-Bitmap HeadlessPlatform::decode_image(std::span<const uint8_t> encoded) { return platform::decode_image(encoded); }
+Size HeadlessPlatform::image_size(std::span<const uint8_t> encoded) { return platform::image_size(encoded); }
+
+Bitmap HeadlessPlatform::decode_image(std::span<const uint8_t> encoded, Size at_least) {
+    return platform::decode_image(encoded, at_least);
+}
 
 std::optional<std::string> HeadlessPlatform::env(const char* name) {
     if (const auto it = environment.find(name); it != environment.end()) {

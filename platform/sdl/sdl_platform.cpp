@@ -301,7 +301,11 @@ void SdlPlatform::capture_mouse(WindowId id, bool on) {
 
 std::span<const uint8_t> SdlPlatform::find_resource(std::string_view name) { return find_embedded_resource(name); }
 
-Bitmap SdlPlatform::decode_image(std::span<const uint8_t> encoded) { return platform::decode_image(encoded); }
+Size SdlPlatform::image_size(std::span<const uint8_t> encoded) { return platform::image_size(encoded); }
+
+Bitmap SdlPlatform::decode_image(std::span<const uint8_t> encoded, Size at_least) {
+    return platform::decode_image(encoded, at_least);
+}
 
 // --- environment and files ----------------------------------------------------
 

@@ -51,7 +51,8 @@ public:
     void capture_mouse(WindowId id, bool on) override;
 
     std::span<const uint8_t> find_resource(std::string_view name) override;
-    Bitmap decode_image(std::span<const uint8_t> encoded) override;
+    Size image_size(std::span<const uint8_t> encoded) override;
+    Bitmap decode_image(std::span<const uint8_t> encoded, Size at_least) override;
 
     std::optional<std::string> env(const char* name) override;
     std::unique_ptr<OutputFile> create_file(const std::string& path, std::string& error) override;

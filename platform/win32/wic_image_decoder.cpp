@@ -55,9 +55,14 @@ bool is_png_or_jpeg(std::span<const uint8_t> encoded) {
 
 constexpr UINT max_side = 1u << 15;
 
-}  // namespace
+// The first frame of a picture, with the stream and decoder it reads through.
+struct Frame {
+    ComPtr<IWICStream> stream;
+    ComPtr<IWICBitmapDecoder> decoder;
+    ComPtr<IWICBitmapFrameDecode> frame;
+};
 
-Bitmap decode_with_wic(std::span<const uint8_t> encoded) {
+Frame open_first_frame(std::span<const uint8_t> encoded) {
     if (!is_png_or_jpeg(encoded)) {
         throw std::runtime_error("image is neither PNG nor JPEG (" + std::to_string(encoded.size()) + " bytes)");
     }
@@ -65,20 +70,36 @@ Bitmap decode_with_wic(std::span<const uint8_t> encoded) {
         throw std::runtime_error("cannot decode the picture: too large");
     }
     IWICImagingFactory& wic = factory();
-    ComPtr<IWICStream> stream;
-    check(wic.CreateStream(&stream), "making a stream");
+    Frame f;
+    check(wic.CreateStream(&f.stream), "making a stream");
     // WIC only reads from the buffer; its signature merely lacks the const.
-    check(stream->InitializeFromMemory(const_cast<BYTE*>(encoded.data()), static_cast<DWORD>(encoded.size())),
+    check(f.stream->InitializeFromMemory(const_cast<BYTE*>(encoded.data()), static_cast<DWORD>(encoded.size())),
           "reading from memory");
-    ComPtr<IWICBitmapDecoder> decoder;
-    check(wic.CreateDecoderFromStream(stream.Get(), nullptr, WICDecodeMetadataCacheOnDemand, &decoder),
+    check(wic.CreateDecoderFromStream(f.stream.Get(), nullptr, WICDecodeMetadataCacheOnDemand, &f.decoder),
           "recognising the format");
-    ComPtr<IWICBitmapFrameDecode> frame;
-    check(decoder->GetFrame(0, &frame), "reading the first frame");
+    check(f.decoder->GetFrame(0, &f.frame), "reading the first frame");
+    return f;
+}
+
+}  // namespace
+
+Size image_size_with_wic(std::span<const uint8_t> encoded) {
+    const Frame f = open_first_frame(encoded);
+    UINT width = 0, height = 0;
+    check(f.frame->GetSize(&width, &height), "reading the size");
+    if (width > max_side || height > max_side) {
+        throw std::runtime_error("cannot decode the picture: unsupported size");
+    }
+    return {static_cast<int32_t>(width), static_cast<int32_t>(height)};
+}
+
+Bitmap decode_with_wic(std::span<const uint8_t> encoded) {
+    IWICImagingFactory& wic = factory();
+    const Frame f = open_first_frame(encoded);
     // Premultiplied BGRA is the contract's 0xAARRGGBB on a little-endian machine.
     ComPtr<IWICFormatConverter> converter;
     check(wic.CreateFormatConverter(&converter), "making a converter");
-    check(converter->Initialize(frame.Get(), GUID_WICPixelFormat32bppPBGRA, WICBitmapDitherTypeNone, nullptr, 0.0,
+    check(converter->Initialize(f.frame.Get(), GUID_WICPixelFormat32bppPBGRA, WICBitmapDitherTypeNone, nullptr, 0.0,
                                 WICBitmapPaletteTypeCustom),
           "converting to premultiplied BGRA");
     UINT width = 0, height = 0;

@@ -13,6 +13,10 @@ namespace platform {
 
 // Premultiplied 0xAARRGGBB pixels of the picture; throws std::runtime_error
 // naming the step that failed and the system's error code.
+// Always at the full size: the pictures are small next to a screen but for
+// the background, and WIC's reduced decoding is not worth its code here.
 Bitmap decode_with_wic(std::span<const uint8_t> encoded);
+// The stored size, from the header.
+Size image_size_with_wic(std::span<const uint8_t> encoded);
 
 }  // namespace platform

@@ -387,7 +387,9 @@ std::span<const uint8_t> Win32Platform::find_resource(std::string_view name) {
     return {static_cast<const uint8_t*>(bytes), SizeofResource(nullptr, info)};
 }
 
-Bitmap Win32Platform::decode_image(std::span<const uint8_t> encoded) { return decode_with_wic(encoded); }
+Size Win32Platform::image_size(std::span<const uint8_t> encoded) { return image_size_with_wic(encoded); }
+
+Bitmap Win32Platform::decode_image(std::span<const uint8_t> encoded, Size) { return decode_with_wic(encoded); }
 
 // --- environment and files ----------------------------------------------------
 

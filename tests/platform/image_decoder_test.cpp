@@ -165,5 +165,35 @@ TEST(ImageDecoder, RejectsWhatItCannotReadWithAClearMessage) {
     }
 }
 
+TEST(ImageDecoder, ReducesAJpegToTheSmallestEighthThatCoversTheWantedSize) {
+    const auto jpeg = test::encode_jpeg(64, 48, std::vector<Rgba>(64 * 48, Rgba{200, 40, 40, 255}),
+                                        test::JpegKind::Colour444);
+    const struct {
+        Size at_least;
+        Size decoded;
+    } cases[] = {
+        {{0, 0}, {64, 48}},    // the full size asked for
+        {{30, 20}, {32, 24}},  // 4/8: 3/8 would be 24 x 18
+        {{30, 25}, {40, 30}},  // 5/8: the height decides
+        {{8, 6}, {8, 6}},      // 1/8
+        {{65, 10}, {64, 48}},  // larger than stored: never enlarged
+    };
+    for (const auto& c : cases) {
+        const Bitmap bmp = decode_image(jpeg, c.at_least);
+        EXPECT_EQ((Size{bmp.width, bmp.height}), c.decoded) << c.at_least.w << "x" << c.at_least.h;
+        EXPECT_EQ(bmp.at(bmp.width / 2, bmp.height / 2) >> 24, 0xFFu);
+    }
+    const Bitmap png = decode_image(test::encode_png_rgba(3, 2, std::vector<Rgba>(6, Rgba{1, 2, 3, 255})), {1, 1});
+    EXPECT_EQ((Size{png.width, png.height}), (Size{3, 2}));  // a PNG always comes whole
+}
+
+TEST(ImageDecoder, ReadsTheStoredSizeFromTheHeader) {
+    EXPECT_EQ(image_size(test::encode_jpeg(40, 24, std::vector<Rgba>(40 * 24), test::JpegKind::Colour444)),
+              (Size{40, 24}));
+    EXPECT_EQ(image_size(test::encode_png_rgba(3, 2, std::vector<Rgba>(6))), (Size{3, 2}));
+    const std::vector<uint8_t> junk = {'G', 'I', 'F', '8', '9', 'a'};
+    EXPECT_THROW(image_size(junk), std::runtime_error);
+}
+
 }  // namespace
 }  // namespace platform
