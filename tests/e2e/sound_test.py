@@ -37,6 +37,13 @@ class Recording:
         end = len(data.rstrip(b"\0"))
         return offset + start - start % FRAME, offset + end
 
+    def played_from(self, first):
+        """Once a whole sound's length has been recorded past `first`: the
+        seconds of sound heard from there, and where the sound ended."""
+        self.wait_to_grow(first + int((SOUND_SECONDS + 0.5) * BYTES_PER_SECOND))
+        start, last = self.sound_after(first)
+        return (last - start) / BYTES_PER_SECOND, last
+
     def wait_to_grow(self, to_size, timeout=5.0):
         wait_for(lambda: self.size() >= to_size, timeout, f"{self.path.name} to reach {to_size} bytes")
 
@@ -71,9 +78,7 @@ def copied_and_played(case):
             # Rest on bug 2 well past the sound's end: all of it plays, once.
             before = hover(session, game.layout, recording, 2)
             first, _ = wait_for(lambda: recording.sound_after(before), 3.0, "the sound of bug 2")
-            recording.wait_to_grow(first + int((SOUND_SECONDS + 0.5) * BYTES_PER_SECOND))
-            first, last = recording.sound_after(before)
-            played = (last - first) / BYTES_PER_SECOND
+            played, _ = recording.played_from(first)
             check(abs(played - SOUND_SECONDS) < 0.05,
                   f"resting on a bug played {played:.3f} s of sound, expected the whole {SOUND_SECONDS} s once")
 
@@ -81,9 +86,7 @@ def copied_and_played(case):
             before = hover(session, game.layout, recording, 4)
             first, _ = wait_for(lambda: recording.sound_after(before), 3.0, "the sound of bug 4", interval=0.01)
             session.move(*MEADOW)
-            recording.wait_to_grow(first + int((SOUND_SECONDS + 0.5) * BYTES_PER_SECOND))
-            first, last = recording.sound_after(before)
-            played = (last - first) / BYTES_PER_SECOND
+            played, last = recording.played_from(first)
             check(played < SOUND_SECONDS - 0.25,
                   f"after the pointer left the bug the sound went on: {played:.3f} s of the "
                   f"{SOUND_SECONDS} s played")
