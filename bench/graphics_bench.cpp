@@ -60,7 +60,7 @@ void draw_over_picture(benchmark::State& state) {
     const platform::Bitmap flower = sprite(752, 748);
     platform::Bitmap frame = photo(1920, 1080);
     for (auto _ : state) {
-        widgets::draw_over(frame, flower, {500, 200}, {0, 0, frame.width, frame.height});
+        widgets::draw_over(frame.canvas(), flower, {500, 200}, {0, 0, frame.width, frame.height});
         benchmark::ClobberMemory();
     }
 }

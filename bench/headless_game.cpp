@@ -16,10 +16,9 @@ platform::Bitmap TimedHeadless::decode_image(std::span<const uint8_t> encoded, p
     return bitmap;
 }
 
-void TimedHeadless::present(platform::WindowId id, const platform::Bitmap& frame,
-                            std::span<const platform::Rect> dirty) {
+void TimedHeadless::present(platform::WindowId id, std::span<const platform::Rect> dirty) {
     const auto start = Clock::now();
-    HeadlessPlatform::present(id, frame, dirty);
+    HeadlessPlatform::present(id, dirty);
     present_time += Clock::now() - start;
 }
 

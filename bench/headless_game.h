@@ -21,7 +21,7 @@ public:
     using HeadlessPlatform::HeadlessPlatform;
 
     platform::Bitmap decode_image(std::span<const uint8_t> encoded, platform::Size at_least) override;
-    void present(platform::WindowId id, const platform::Bitmap& frame, std::span<const platform::Rect> dirty) override;
+    void present(platform::WindowId id, std::span<const platform::Rect> dirty) override;
 
     Clock::duration decode_time{};
     Clock::duration present_time{};

@@ -3,7 +3,7 @@
 // Everything above this header (widgets/, the game) reaches the operating
 // system only through `platform::Platform`. A back-end (sdl/, win32/,
 // headless/) implements it: it turns native input into `Event`s, shows the
-// framebuffers the widget layer composes, and offers a handful of services.
+// frame buffers the widget layer composes into, and offers a handful of services.
 // It holds no widget or game logic. Plain structs only; no OS or SDL type
 // leaks through.
 #pragma once
@@ -45,6 +45,18 @@ struct Rect {
     bool contains(Point p) const { return p.x >= x && p.y >= y && p.x < x + w && p.y < y + h; }
 };
 
+// Pixels drawn into where they lie, owned by someone else: a window's frame
+// buffer, or a Bitmap. Same pixel layout as Bitmap below; `stride` is the distance
+// from one row to the next, in pixels.
+struct Canvas {
+    uint32_t* pixels = nullptr;
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t stride = 0;
+    uint32_t* row(int32_t y) const { return pixels + static_cast<ptrdiff_t>(y) * stride; }
+    uint32_t at(int32_t x, int32_t y) const { return row(y)[x]; }
+};
+
 // Premultiplied-alpha pixels, one uint32_t each laid out as 0xAARRGGBB
 // (B, G, R, A in memory on little-endian machines: the layout both a Windows
 // DIB and SDL's ARGB8888 use, so presenting is a plain copy).
@@ -66,6 +78,15 @@ struct Bitmap {
         return pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
     }
     uint32_t at(int32_t x, int32_t y) const { return row(y)[x]; }
+    Canvas canvas() { return {pixels.data(), width, height, width}; }
+};
+
+// A window's frame buffer as the back-end hands it out.
+struct FrameBuffer {
+    Canvas canvas;
+    // The pixels are new (the first frame, or the window changed size): all
+    // of them must be composed before anything is presented.
+    bool fresh = false;
 };
 
 using WindowId = uint32_t;
@@ -103,6 +124,7 @@ struct WindowParams {
     std::string title;          // UTF-8
     Size client_size;           // size before the window is shown
     bool borderless = true;
+    bool fullscreen = false;    // to be shown over the whole screen: made at the screen's size
 };
 
 enum class ErrorBoxAnswer : uint8_t { Ok, Abort };
@@ -152,8 +174,13 @@ public:
     virtual void hide_window(WindowId id) = 0;
     // Screen position and size of the window's client area.
     virtual Rect window_bounds(WindowId id) = 0;
-    // Copies the listed rectangles of `frame` (the whole client area) to the screen.
-    virtual void present(WindowId id, const Bitmap& frame, std::span<const Rect> dirty) = 0;
+    // The window's frame buffer, at the size its client area has now. The
+    // widget layer composes straight into it, so a frame is never copied
+    // whole on its way to the screen. Valid until the next call for the
+    // same window.
+    virtual FrameBuffer frame_buffer(WindowId id) = 0;
+    // Puts the listed rectangles of the frame buffer on the screen.
+    virtual void present(WindowId id, std::span<const Rect> dirty) = 0;
     virtual void set_cursor(CursorShape shape) = 0;
     // While captured, the window receives the mouse wherever the pointer is.
     virtual void capture_mouse(WindowId id, bool on) = 0;

@@ -13,7 +13,7 @@ constexpr uint32_t kFacePressed = 0xFFCCE4F7;
 constexpr uint32_t kBorder = 0xFFADADAD;
 constexpr uint32_t kBorderFocused = 0xFF0078D7;
 
-void FrameRect(platform::Bitmap& frame, Rect r, int thickness, uint32_t colour, Rect clip) {
+void FrameRect(const platform::Canvas& frame, Rect r, int thickness, uint32_t colour, Rect clip) {
     fill_rect(frame, Intersect({r.x, r.y, r.w, thickness}, clip), colour);
     fill_rect(frame, Intersect({r.x, r.bottom() - thickness, r.w, thickness}, clip), colour);
     fill_rect(frame, Intersect({r.x, r.y, thickness, r.h}, clip), colour);
@@ -68,7 +68,7 @@ void TButton::Click() {
     TControl::Click();
 }
 
-void TButton::Paint(platform::Bitmap& frame, Rect clip) {
+void TButton::Paint(const platform::Canvas& frame, Rect clip) {
     const Rect box = BoundsRect();
     clip = Intersect(clip, box);
     fill_rect(frame, clip, pressed_ ? kFacePressed : kFace);

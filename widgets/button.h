@@ -30,7 +30,7 @@ public:
     void MouseDown(TMouseButton button, TShiftState shift, Point client) override;
     void MouseUp(TMouseButton button, TShiftState shift, Point client) override;
     void Click() override;
-    void Paint(platform::Bitmap& frame, Rect clip) override;
+    void Paint(const platform::Canvas& frame, Rect clip) override;
 
 private:
     CaptionText text_;

@@ -58,7 +58,7 @@ public:
 
     // --- drawing ---------------------------------------------------------------
     // Draws the part of the control inside `clip` into the window's frame.
-    virtual void Paint(platform::Bitmap& frame, Rect clip) = 0;
+    virtual void Paint(const platform::Canvas& frame, Rect clip) = 0;
     // The control's size from its content, for controls that size themselves.
     virtual void AdjustSize() {}
 

@@ -23,14 +23,14 @@ void TForm::AddControl(TControl* control) {
 }
 
 void TForm::CreateHandle() {
-    window_ = Application->Platform().create_window({Caption, ClientSize(), BorderStyle == TBorderStyle::bsNone});
+    window_ = Application->Platform().create_window(
+        {Caption, ClientSize(), BorderStyle == TBorderStyle::bsNone, WindowState == TWindowState::wsFullScreen});
 }
 
 void TForm::SetBounds(Rect bounds) {
     const bool resized = bounds.w != bounds_.w || bounds.h != bounds_.h;
     bounds_ = bounds;
     if (resized) {
-        frame_ = platform::Bitmap();
         Realign();
     }
 }
@@ -251,22 +251,25 @@ void TForm::Repaint() {
     if (!showing_ || dirty_.Empty()) {
         return;
     }
-    if (frame_.width != bounds_.w || frame_.height != bounds_.h) {
-        // Every pixel is composed below: the whole frame is dirty.
-        frame_ = platform::Bitmap(bounds_.w, bounds_.h, platform::Bitmap::Unset{});
+    platform::Platform& system = Application->Platform();
+    const platform::FrameBuffer buffer = system.frame_buffer(window_);
+    const platform::Canvas& frame = buffer.canvas;
+    if (buffer.fresh) {
+        // New pixels hold nothing yet: all of them are composed.
+        const Rect whole{0, 0, frame.width, frame.height};
         dirty_.Clear();
-        dirty_.Add({0, 0, bounds_.w, bounds_.h}, {0, 0, bounds_.w, bounds_.h});
+        dirty_.Add(whole, whole);
     }
     const uint32_t background = 0xFF000000u | Color;
     for (const Rect& area : dirty_.Rects()) {
-        fill_rect(frame_, area, background);
+        fill_rect(frame, area, background);
         for (TControl* control : controls_) {
             if (control->Visible() && !Intersect(control->BoundsRect(), area).empty()) {
-                control->Paint(frame_, area);
+                control->Paint(frame, area);
             }
         }
     }
-    Application->Platform().present(window_, frame_, dirty_.Rects());
+    system.present(window_, dirty_.Rects());
     dirty_.Clear();
 }
 

@@ -67,9 +67,8 @@ public:
 
     // --- painting ---------------------------------------------------------------
     void InvalidateRect(Rect area);
-    // Composes what changed and presents it.
+    // Composes what changed into the window's frame buffer and presents it.
     void Repaint();
-    const platform::Bitmap& Frame() const { return frame_; }
 
     // --- from the application -----------------------------------------------------
     platform::WindowId WindowId() const { return window_; }
@@ -93,7 +92,6 @@ private:
     bool modal_ = false;
     TControl* active_control_ = nullptr;
     DirtyRegion dirty_;
-    platform::Bitmap frame_;
     MouseRouter mouse_;
 };
 

@@ -42,7 +42,7 @@ const platform::Bitmap& TImage::ScaledTo(Size size) {
     return scaled_;
 }
 
-void TImage::Paint(platform::Bitmap& frame, Rect clip) {
+void TImage::Paint(const platform::Canvas& frame, Rect clip) {
     const Rect dest = DestRect();
     if (dest.empty()) {
         return;

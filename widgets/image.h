@@ -26,7 +26,7 @@ public:
     // Where the picture is drawn now, in client coordinates.
     Rect DestRect() const;
 
-    void Paint(platform::Bitmap& frame, Rect clip) override;
+    void Paint(const platform::Canvas& frame, Rect clip) override;
     void AdjustSize() override;
 
 private:

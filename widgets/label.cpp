@@ -14,7 +14,7 @@ void TLabel::SetFont(TFont font) {
     Invalidate();
 }
 
-void TLabel::Paint(platform::Bitmap& frame, Rect clip) {
+void TLabel::Paint(const platform::Canvas& frame, Rect clip) {
     const platform::Bitmap& text = text_.Rendered();
     const Point at = AlignText({text.width, text.height}, BoundsRect(), Alignment, Layout);
     // Text wider than the box is cut at the box's edges.

@@ -18,7 +18,7 @@ public:
     TAlignment Alignment = TAlignment::taLeftJustify;
     TTextLayout Layout = TTextLayout::tlTop;
 
-    void Paint(platform::Bitmap& frame, Rect clip) override;
+    void Paint(const platform::Canvas& frame, Rect clip) override;
 
 private:
     CaptionText text_;

@@ -6,6 +6,7 @@
 #include "platform/decode/image_decoder.h"
 #include "platform/embedded/embedded_resources.h"
 #include "platform/posix/posix_files.h"
+#include "platform/present_rects.h"
 
 namespace platform {
 
@@ -189,17 +190,28 @@ void HeadlessPlatform::hide_window(WindowId id) {
     }
 }
 
-void HeadlessPlatform::present(WindowId id, const Bitmap& frame, std::span<const Rect> dirty) {
+FrameBuffer HeadlessPlatform::frame_buffer(WindowId id) {
     Window& w = windows_.at(id);
-    if (w.pixels.width != frame.width || w.pixels.height != frame.height) {
-        w.pixels = Bitmap(frame.width, frame.height);
+    const bool fresh = w.frame.width != w.bounds.w || w.frame.height != w.bounds.h;
+    if (fresh) {
+        // Zeros, so that a pixel nobody composed shows as transparent black.
+        w.frame = Bitmap(w.bounds.w, w.bounds.h);
     }
-    for (const Rect& r : dirty) {
+    return {w.frame.canvas(), fresh};
+}
+
+void HeadlessPlatform::present(WindowId id, std::span<const Rect> dirty) {
+    Window& w = windows_.at(id);
+    // The screen keeps what it was shown; only a new size starts it afresh.
+    if (w.pixels.width != w.frame.width || w.pixels.height != w.frame.height) {
+        w.pixels = Bitmap(w.frame.width, w.frame.height);
+    }
+    w.last_present = clip_to_frame(dirty, {w.frame.width, w.frame.height});
+    for (const Rect& r : w.last_present) {
         for (int32_t y = r.y; y < r.bottom(); ++y) {
-            std::memcpy(w.pixels.row(y) + r.x, frame.row(y) + r.x, static_cast<size_t>(r.w) * sizeof(uint32_t));
+            std::memcpy(w.pixels.row(y) + r.x, w.frame.row(y) + r.x, static_cast<size_t>(r.w) * sizeof(uint32_t));
         }
     }
-    w.last_present.assign(dirty.begin(), dirty.end());
 }
 
 Bitmap HeadlessPlatform::screenshot() const {

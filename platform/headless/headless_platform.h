@@ -61,7 +61,8 @@ public:
         bool shown = false;
         bool fullscreen = false;
         Rect bounds;
-        Bitmap pixels;  // what has been presented
+        Bitmap frame;   // the frame buffer the window is composed into
+        Bitmap pixels;  // what has been presented: the screen's copy
         std::vector<Rect> last_present;
     };
     const Window& window(WindowId id) const { return windows_.at(id); }
@@ -84,7 +85,8 @@ public:
     void show_above(WindowId id, WindowId owner, Rect bounds) override;
     void hide_window(WindowId id) override;
     Rect window_bounds(WindowId id) override { return windows_.at(id).bounds; }
-    void present(WindowId id, const Bitmap& frame, std::span<const Rect> dirty) override;
+    FrameBuffer frame_buffer(WindowId id) override;
+    void present(WindowId id, std::span<const Rect> dirty) override;
     void set_cursor(CursorShape shape) override { cursor_ = shape; }
     void capture_mouse(WindowId id, bool on) override { capture_ = on ? id : 0; }
     std::span<const uint8_t> find_resource(std::string_view name) override;

@@ -16,7 +16,7 @@
 #include "platform/sdl/sdl_error_box.h"
 #include "platform/sdl/sdl_event_translation.h"
 #include "platform/sdl/sdl_icon.h"
-#include "platform/sdl/sdl_present.h"
+#include "platform/sdl/sdl_x11_window.h"
 
 namespace platform {
 
@@ -47,6 +47,12 @@ SdlPlatform::SdlPlatform() {
     // SDL re-create the native window at its first present, losing the
     // place it was given.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // Start-up work the game has no use for. No text is ever typed, so
+    // Xlib's compose table (some 12 ms to build) may as well be empty; and
+    // with no session bus to talk to, libdbus would first try to start one
+    // through dbus-launch, which fails slowly.
+    setenv("XCOMPOSEFILE", "/dev/null", 1);
+    setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
     // Before SDL starts: SDL keeps the handler it finds and puts it back when
     // it shuts down, which is when a late X error shows up.
     keep_x11_errors_from_ending_the_program();
@@ -87,9 +93,9 @@ void SdlPlatform::shut_down() {
 uint64_t SdlPlatform::now_ms() { return SDL_GetTicks64(); }
 
 bool SdlPlatform::poll_event(Event& out) {
-    if (pending_) {
-        out = *pending_;
-        pending_.reset();
+    if (!pending_.empty()) {
+        out = pending_.front();
+        pending_.pop_front();
         return true;
     }
     SDL_Event e;
@@ -105,7 +111,7 @@ bool SdlPlatform::poll_event(Event& out) {
             Event close;
             close.type = Event::Type::CloseRequest;
             close.window = ev->window;
-            pending_ = close;
+            pending_.push_back(close);
         }
         remember_pointer(*ev);
         out = *ev;
@@ -125,7 +131,7 @@ void SdlPlatform::remember_pointer(const Event& event) {
 }
 
 void SdlPlatform::wait_event(std::optional<uint64_t> deadline_ms) {
-    if (pending_) {
+    if (!pending_.empty()) {
         return;
     }
     // An idle audio device is closed on time even while nothing else happens.
@@ -198,9 +204,12 @@ WindowId SdlPlatform::create_window(const WindowParams& params) {
     // back where it was created (when switching to full-screen without a
     // window manager), and the origin is where the full-screen window belongs.
     // Every window gets its real place when it is shown.
+    // A full-screen window is made at the screen's size, so that showing
+    // it needs no resize.
     const SDL_Rect screen = display_bounds();
-    SDL_Window* window = SDL_CreateWindow(params.title.c_str(), screen.x, screen.y, std::max(params.client_size.w, 1),
-                                          std::max(params.client_size.h, 1), flags);
+    const Size size = params.fullscreen ? Size{screen.w, screen.h} : params.client_size;
+    SDL_Window* window =
+        SDL_CreateWindow(params.title.c_str(), screen.x, screen.y, std::max(size.w, 1), std::max(size.h, 1), flags);
     if (!window) {
         throw std::runtime_error(std::string("cannot create the window \"") + params.title + "\": " + SDL_GetError());
     }
@@ -219,6 +228,7 @@ void SdlPlatform::destroy_window(WindowId id) {
     if (SDL_Window* window = find_window(id)) {
         SDL_DestroyWindow(window);
         windows_.erase(id);
+        frames_.erase(id);
     }
 }
 
@@ -227,15 +237,27 @@ void SdlPlatform::show_fullscreen(WindowId id) {
     if (!window) {
         return;
     }
-    // Placed and sized by hand first: without a window manager that is all
-    // there is. Under one, "full-screen desktop" asks it to put the window
-    // above panels and task bars too.
+    // Placed and sized by hand: without a window manager that is all there
+    // is. The window was made borderless at the screen's place and size, so
+    // this normally changes nothing.
     const SDL_Rect screen = display_bounds();
-    SDL_SetWindowBordered(window, SDL_FALSE);
-    SDL_SetWindowPosition(window, screen.x, screen.y);
-    SDL_SetWindowSize(window, screen.w, screen.h);
-    SDL_ShowWindow(window);
-    SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    const Rect now = window_bounds(id);
+    if (now.x != screen.x || now.y != screen.y) {
+        SDL_SetWindowPosition(window, screen.x, screen.y);
+    }
+    if (now.w != screen.w || now.h != screen.h) {
+        SDL_SetWindowSize(window, screen.w, screen.h);
+    }
+    // Under a window manager the window must be full-screen to lie above
+    // panels and task bars. Asked for before mapping, the window manager
+    // maps it that way; SDL's own switch would instead wait up to 100 ms
+    // for a window manager that may not exist to move the window.
+    if (mark_fullscreen_before_mapping(window)) {
+        SDL_ShowWindow(window);
+    } else {
+        SDL_ShowWindow(window);
+        SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
     SDL_RaiseWindow(window);
 }
 
@@ -271,9 +293,20 @@ Rect SdlPlatform::window_bounds(WindowId id) {
     return r;
 }
 
-void SdlPlatform::present(WindowId id, const Bitmap& frame, std::span<const Rect> dirty) {
-    if (SDL_Window* window = find_window(id)) {
-        present_to_window(window, frame, dirty);
+FrameBuffer SdlPlatform::frame_buffer(WindowId id) {
+    SDL_Window* window = find_window(id);
+    return window ? frames_[id].acquire(window) : FrameBuffer{};
+}
+
+void SdlPlatform::present(WindowId id, std::span<const Rect> dirty) {
+    SDL_Window* window = find_window(id);
+    if (window && !frames_[id].present(window, dirty)) {
+        // The window changed size between composing and presenting, and SDL
+        // made it a new surface: have the whole window composed again.
+        Event exposed;
+        exposed.type = Event::Type::Exposed;
+        exposed.window = id;
+        pending_.push_back(exposed);
     }
 }
 

@@ -15,11 +15,13 @@
 #include <SDL.h>
 
 #include <array>
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
 
 #include "platform/platform.h"
+#include "platform/sdl/sdl_present.h"
 #include "platform/sdl/sdl_sound.h"
 
 namespace platform {
@@ -46,7 +48,8 @@ public:
     void show_above(WindowId id, WindowId owner, Rect bounds) override;
     void hide_window(WindowId id) override;
     Rect window_bounds(WindowId id) override;
-    void present(WindowId id, const Bitmap& frame, std::span<const Rect> dirty) override;
+    FrameBuffer frame_buffer(WindowId id) override;
+    void present(WindowId id, std::span<const Rect> dirty) override;
     void set_cursor(CursorShape shape) override;
     void capture_mouse(WindowId id, bool on) override;
 
@@ -76,11 +79,12 @@ private:
     void shut_down();
 
     std::map<WindowId, SDL_Window*> windows_;
+    std::map<WindowId, WindowFrame> frames_;
     WindowId main_window_ = 0;  // the first created: the one a terminating signal closes
-    // An event made from another one (Alt+F4 gives a key and a close request),
-    // handed out by the next poll.
     void remember_pointer(const Event& event);
-    std::optional<Event> pending_;
+    // Events the back-end makes itself (Alt+F4 gives a key and a close
+    // request), handed out by the next polls.
+    std::deque<Event> pending_;
     // Where the last mouse event put the pointer, in screen coordinates.
     // SDL's global mouse query can lag behind under X servers that send no
     // raw motion (Xvfb driven by XTEST), so the events are the truth.

@@ -1,4 +1,12 @@
-// Copies rectangles of a composed frame into an SDL window's surface.
+// The frame buffer of one SDL window and how it reaches the screen.
+//
+// Where the window surface has the frame's pixel layout (SDL's ARGB8888, or
+// RGB888, the same bytes with alpha ignored: what X11 gives at depth 24 and
+// 32), the widget layer composes straight into it, and presenting is only
+// SDL_UpdateWindowSurfaceRects: under X11 the surface is a shared-memory
+// image that the X server reads itself, so no frame is copied at all. A
+// surface of any other layout gets a Bitmap to compose into, converted
+// rectangle by rectangle at each present.
 #pragma once
 
 #include <SDL.h>
@@ -9,9 +17,25 @@
 
 namespace platform {
 
-// Copies each rectangle of `frame` (clipped to the frame and the window) to
-// the window surface and updates only those rectangles on the screen.
-// Returns false when SDL gives no surface for the window.
-bool present_to_window(SDL_Window* window, const Bitmap& frame, std::span<const Rect> dirty);
+class WindowFrame {
+public:
+    // The buffer to compose into, at the window's current size; fresh when
+    // SDL made a new surface (the first frame, or a new size).
+    FrameBuffer acquire(SDL_Window* window);
+    // Puts the rectangles of the buffer last acquired on the screen, clipped
+    // to it. Returns false when the window's surface was replaced in between
+    // (its size changed), so that what was composed is gone; an error of
+    // SDL's own shows nothing and is not retried.
+    bool present(SDL_Window* window, std::span<const Rect> dirty);
+
+private:
+    SDL_Surface* surface_ = nullptr;  // SDL's, for as long as it keeps it
+    void* pixels_ = nullptr;          // the surface's pixels when acquired
+    Bitmap converted_;                // only for surfaces of another layout
+};
+
+// Copies `rect` of `frame` into `surface`, converting it to the surface's
+// pixel format. `rect` must lie inside both.
+void convert_into_surface(const Bitmap& frame, SDL_Surface* surface, const Rect& rect);
 
 }  // namespace platform

@@ -42,7 +42,7 @@ class DrawOverClip : public testing::TestWithParam<ClipCase> {};
 TEST_P(DrawOverClip, TouchesExactlyTheVisiblePart) {
     const ClipCase& c = GetParam();
     platform::Bitmap dst(10, 8, kBackdrop);
-    widgets::draw_over(dst, labelled(4, 3), c.origin, c.clip);
+    widgets::draw_over(dst.canvas(), labelled(4, 3), c.origin, c.clip);
     for (int32_t y = 0; y < dst.height; ++y)
         for (int32_t x = 0; x < dst.width; ++x) {
             const uint32_t want = c.expected.contains({x, y})
@@ -72,7 +72,7 @@ TEST(Compositor, OverIsExactForEveryValue) {
                 dst.row(int32_t(d))[c] = d << 24 | (255 - d) << 16 | d << 8 | d / 3;
             }
         const platform::Bitmap before = dst;
-        widgets::draw_over(dst, src, {0, 0}, {0, 0, dst.width, dst.height});
+        widgets::draw_over(dst.canvas(), src, {0, 0}, {0, 0, dst.width, dst.height});
         for (size_t i = 0; i < dst.pixels.size(); ++i)
             for (int shift = 0; shift < 32; shift += 8) {
                 const uint32_t want =
@@ -93,13 +93,13 @@ TEST(Compositor, MixedRowOverOpaque) {
     platform::Bitmap src(int32_t(src_row.size()), 1);
     src.pixels.assign(src_row.begin(), src_row.end());
     platform::Bitmap dst(src.width, 1, 0xFF0000FFu);
-    widgets::draw_over(dst, src, {0, 0}, {0, 0, dst.width, 1});
+    widgets::draw_over(dst.canvas(), src, {0, 0}, {0, 0, dst.width, 1});
     EXPECT_EQ(std::vector<uint32_t>(dst.pixels.begin(), dst.pixels.end()), expected);
 }
 
 TEST(Compositor, FillRectClipsToTheBitmap) {
     platform::Bitmap dst(4, 3, kBackdrop);
-    widgets::fill_rect(dst, {-1, 1, 3, 5}, 0x80402010u);
+    widgets::fill_rect(dst.canvas(), {-1, 1, 3, 5}, 0x80402010u);
     for (int32_t y = 0; y < 3; ++y)
         for (int32_t x = 0; x < 4; ++x)
             EXPECT_EQ(dst.at(x, y), (x < 2 && y >= 1) ? 0x80402010u : kBackdrop) << x << "," << y;

@@ -159,7 +159,7 @@ TEST(Scaler, GameSizesKeepOpaqueOpaque) {
 // edge pixel is partly transparent but, once unpremultiplied, still pure red.
 TEST(Scaler, EdgesOnTransparencyKeepTheirColour) {
     platform::Bitmap src(10, 10, 0);
-    widgets::fill_rect(src, {3, 3, 4, 4}, 0xFFFF0000u);
+    widgets::fill_rect(src.canvas(), {3, 3, 4, 4}, 0xFFFF0000u);
     const platform::Size sizes[] = {{3, 3}, {7, 4}, {4, 13}, {23, 17}};
     for (platform::Size size : sizes) {
         const platform::Bitmap out = scale_bitmap(src, size.w, size.h);

@@ -41,13 +41,13 @@ bool row_opaque(const uint32_t* p, int32_t n) {
 
 }  // namespace
 
-void fill_rect(platform::Bitmap& dst, platform::Rect area, uint32_t colour) {
+void fill_rect(const platform::Canvas& dst, platform::Rect area, uint32_t colour) {
     const platform::Rect r = intersect(area, {0, 0, dst.width, dst.height});
     if (r.empty()) return;
     for (int32_t y = r.y; y < r.bottom(); ++y) std::fill_n(dst.row(y) + r.x, r.w, colour);
 }
 
-void draw_over(platform::Bitmap& dst, const platform::Bitmap& src, platform::Point origin, platform::Rect clip) {
+void draw_over(const platform::Canvas& dst, const platform::Bitmap& src, platform::Point origin, platform::Rect clip) {
     platform::Rect r = intersect(clip, {0, 0, dst.width, dst.height});
     r = intersect(r, {origin.x, origin.y, src.width, src.height});
     if (r.empty()) return;

@@ -8,12 +8,12 @@ namespace widgets {
 
 // Fills `area` (clipped to `dst`) with one premultiplied colour, replacing
 // what was there (no blending).
-void fill_rect(platform::Bitmap& dst, platform::Rect area, uint32_t colour);
+void fill_rect(const platform::Canvas& dst, platform::Rect area, uint32_t colour);
 
 // Draws `src` with its top-left corner at `origin` over `dst` ("over"
 // operator: dst = src + dst * (255 - src alpha) / 255, rounded to nearest),
 // touching only pixels inside `clip` (and inside `dst`).
-void draw_over(platform::Bitmap& dst, const platform::Bitmap& src, platform::Point origin, platform::Rect clip);
+void draw_over(const platform::Canvas& dst, const platform::Bitmap& src, platform::Point origin, platform::Rect clip);
 
 // True when every pixel of `bitmap` is fully opaque (then drawing it is a copy).
 bool is_opaque(const platform::Bitmap& bitmap);
