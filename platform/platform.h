@@ -124,7 +124,7 @@ struct WindowParams {
     std::string title;          // UTF-8
     Size client_size;           // size before the window is shown
     bool borderless = true;
-    bool fullscreen = false;    // to be shown over the whole screen: made at the screen's size
+    bool fullscreen = false;    // to be shown over the whole screen (a back-end may make it that size at once)
 };
 
 enum class ErrorBoxAnswer : uint8_t { Ok, Abort };

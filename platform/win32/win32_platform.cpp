@@ -253,22 +253,25 @@ Rect Win32Platform::window_bounds(WindowId id) {
     return {origin.x, origin.y, client.right, client.bottom};
 }
 
-void Win32Platform::present(WindowId id, const Bitmap& frame, std::span<const Rect> dirty) {
+FrameBuffer Win32Platform::frame_buffer(WindowId id) {
+    NativeWindow* window = find_window(id);
+    RECT client{};
+    if (!window || !GetClientRect(window->hwnd, &client)) {
+        return {};
+    }
+    return window->surface.acquire(client.right, client.bottom);
+}
+
+void Win32Platform::present(WindowId id, std::span<const Rect> dirty) {
     NativeWindow* window = find_window(id);
     if (!window) {
-        return;
-    }
-    const std::vector<RECT> changed = window->surface.update(frame, dirty);
-    if (changed.empty()) {
         return;
     }
     const HDC dc = GetDC(window->hwnd);
     if (!dc) {
         return;  // the surface holds the frame; the next WM_PAINT shows it
     }
-    for (const RECT& r : changed) {
-        window->surface.draw(dc, r);
-    }
+    window->surface.present(dc, dirty);
     ReleaseDC(window->hwnd, dc);
 }
 

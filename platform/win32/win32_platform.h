@@ -3,8 +3,8 @@
 //
 // Implements: popup windows (shown over the whole monitor, task bar
 // included, or at given bounds above an owner), the window procedure that
-// turns messages into the contract's events, presentation of composed frames
-// through a DIB section per window, the arrow, hand and I-beam cursors,
+// turns messages into the contract's events, presentation from a DIB section per
+// window that frames are composed into, the arrow, hand and I-beam cursors,
 // mouse capture, the pointer's screen position, the primary monitor's size
 // and the system's pixel density, the program's own RCDATA resources, WIC
 // decoding, TEMP/TMP through the environment calls, file creation, WAVE
@@ -50,7 +50,8 @@ public:
     void show_above(WindowId id, WindowId owner, Rect bounds) override;
     void hide_window(WindowId id) override;
     Rect window_bounds(WindowId id) override;
-    void present(WindowId id, const Bitmap& frame, std::span<const Rect> dirty) override;
+    FrameBuffer frame_buffer(WindowId id) override;
+    void present(WindowId id, std::span<const Rect> dirty) override;
     void set_cursor(CursorShape shape) override;
     void capture_mouse(WindowId id, bool on) override;
 

@@ -2,8 +2,9 @@
 #include "platform/win32/win32_surface.h"
 
 #include <algorithm>
-#include <cstring>
 #include <stdexcept>
+
+#include "platform/present_rects.h"
 
 namespace platform {
 
@@ -47,32 +48,24 @@ void DibSurface::resize(int32_t width, int32_t height) {
     height_ = height;
 }
 
-std::vector<RECT> DibSurface::update(const Bitmap& frame, std::span<const Rect> dirty) {
-    std::vector<RECT> changed;
-    if (frame.width <= 0 || frame.height <= 0) {
-        return changed;
+FrameBuffer DibSurface::acquire(int32_t width, int32_t height) {
+    if (width <= 0 || height <= 0) {
+        return {};
     }
-    const Rect whole{0, 0, frame.width, frame.height};
-    if (frame.width != width_ || frame.height != height_) {
-        resize(frame.width, frame.height);
-        dirty = std::span<const Rect>(&whole, 1);
+    const bool fresh = width != width_ || height != height_;
+    if (fresh) {
+        resize(width, height);
     }
     // The pixels are about to be written behind GDI's back; let it finish
     // whatever it still has queued on this bitmap first.
     GdiFlush();
-    for (const Rect& d : dirty) {
-        const int32_t x0 = std::max(d.x, 0), y0 = std::max(d.y, 0);
-        const int32_t x1 = std::min(d.right(), width_), y1 = std::min(d.bottom(), height_);
-        if (x0 >= x1 || y0 >= y1) {
-            continue;
-        }
-        const size_t bytes = static_cast<size_t>(x1 - x0) * sizeof(uint32_t);
-        for (int32_t y = y0; y < y1; ++y) {
-            std::memcpy(pixels_ + static_cast<size_t>(y) * static_cast<size_t>(width_) + x0, frame.row(y) + x0, bytes);
-        }
-        changed.push_back({x0, y0, x1, y1});
+    return {{pixels_, width_, height_, width_}, fresh};
+}
+
+void DibSurface::present(HDC dc, std::span<const Rect> dirty) const {
+    for (const Rect& r : clip_to_frame(dirty, {width_, height_})) {
+        BitBlt(dc, r.x, r.y, r.w, r.h, dc_, r.x, r.y, SRCCOPY);
     }
-    return changed;
 }
 
 bool DibSurface::draw(HDC dc, const RECT& area) const {

@@ -1,17 +1,16 @@
-// The copy of a window's last presented frame, kept in a top-down 32-bit
-// DIB section so that GDI can put any part of it on the screen: the changed
+// A window's frame buffer: a top-down 32-bit DIB section that the widget
+// layer composes into directly (premultiplied 0xAARRGGBB is the DIB's BGRA
+// in memory, and an opaque window shows it unblended), so that GDI puts any
+// part of it on the screen with no copy of ours in between: the changed
 // rectangles when the program presents, the damaged part when Windows asks
 // for a repaint.
-// Limits: one surface per window, the size of the last frame; pixels are
-// copied as they are (premultiplied 0xAARRGGBB is the DIB's BGRA in memory,
-// and an opaque window shows it unblended).
+// Limits: one surface per window, the size of its client area.
 // Dependencies: gdi32.
 #pragma once
 
 #include <windows.h>
 
 #include <span>
-#include <vector>
 
 #include "platform/platform.h"
 
@@ -24,13 +23,14 @@ public:
     DibSurface(const DibSurface&) = delete;
     DibSurface& operator=(const DibSurface&) = delete;
 
-    // Copies the `dirty` rectangles of `frame` in, clipped to the frame, and
-    // returns what changed. A frame of another size replaces the surface, so
-    // then all of it is copied and returned. Throws std::runtime_error when
-    // GDI cannot make the surface.
-    std::vector<RECT> update(const Bitmap& frame, std::span<const Rect> dirty);
+    // The pixels to compose into, at `width` x `height`; another size makes
+    // a new surface, handed out fresh. Throws std::runtime_error when GDI
+    // cannot make the surface.
+    FrameBuffer acquire(int32_t width, int32_t height);
+    // Draws the `dirty` rectangles, clipped to the surface, onto `dc`.
+    void present(HDC dc, std::span<const Rect> dirty) const;
     // Draws `area` (client coordinates) onto `dc` from the surface; returns
-    // false when the surface does not hold all of it (nothing presented yet,
+    // false when the surface does not hold all of it (nothing composed yet,
     // or a window larger than the last frame).
     bool draw(HDC dc, const RECT& area) const;
 
