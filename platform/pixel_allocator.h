@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 #include <type_traits>
@@ -13,13 +14,67 @@
 
 namespace platform {
 
+#if defined(__linux__)
+// Large pixel buffers are mapped from the kernel directly: the memory goes
+// back to the system the moment a buffer is freed (the full-size decode of
+// the background is gone before the frame is touched), and the buffer can be
+// backed at once instead of one page fault at a time. On these machines a
+// page fault costs 15 to 20 microseconds, so a 2 MB picture taken a page at
+// a time costs some 10 ms.
+namespace pixel_memory {
+
+constexpr size_t kHugePage = size_t{2} << 20;
+// From here on a buffer is mapped by itself and backed before it is used.
+constexpr size_t kMappedThreshold = size_t{256} << 10;
+// From here on it asks for huge pages, rounded up to whole ones.
+constexpr size_t kHugeThreshold = size_t{4} << 20;
+
+inline size_t mapped_size(size_t bytes) {
+    const size_t unit = bytes >= kHugeThreshold ? kHugePage : 4096;
+    return (bytes + unit - 1) / unit * unit;
+}
+
+// Backs `bytes` at `p` with memory in one call rather than a fault per page;
+// a kernel without this leaves it to the faults.
+inline void back_now(void* p, size_t bytes) {
+    const auto address = reinterpret_cast<uintptr_t>(p);
+    const uintptr_t page_start = address / 4096 * 4096;
+    madvise(reinterpret_cast<void*>(page_start), bytes + (address - page_start), MADV_POPULATE_WRITE);
+}
+
+inline void* map(size_t bytes) {
+    const size_t size = mapped_size(bytes);
+    const bool huge = bytes >= kHugeThreshold;
+    // A huge page must start on a 2 MB boundary: map the slack, cut it off.
+    const size_t slack = huge ? kHugePage : 0;
+    void* raw = mmap(nullptr, size + slack, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (raw == MAP_FAILED) {
+        throw std::bad_alloc();
+    }
+    auto* start = static_cast<char*>(raw);
+    if (huge) {
+        const auto address = reinterpret_cast<uintptr_t>(raw);
+        const size_t head = (kHugePage - address % kHugePage) % kHugePage;
+        if (head) munmap(start, head);
+        if (slack - head) munmap(start + head + size, slack - head);
+        start += head;
+        madvise(start, size, MADV_HUGEPAGE);  // a hint: without huge pages it works the same
+    } else {
+        back_now(start, size);
+    }
+    return start;
+}
+
+inline void unmap(void* p, size_t bytes) noexcept { munmap(p, mapped_size(bytes)); }
+
+}  // namespace pixel_memory
+#endif
+
 // An allocator for pixel buffers with two differences from the standard one:
 // - A pixel made without a value is left unset, since every producer of
 //   pixels (decoder, scaler, compositor) writes them all anyway; zeroing
 //   tens of megabytes first would double the work at start-up.
-// - On Linux, a large buffer is aligned to 2 MB and asks for huge pages: the
-//   full-screen pictures otherwise cost thousands of page faults each, which
-//   dominate the start-up time.
+// - On Linux, a large buffer is mapped by itself (see pixel_memory).
 template <class T>
 struct PixelAllocator {
     using value_type = T;
@@ -30,14 +85,8 @@ struct PixelAllocator {
 
     T* allocate(size_t n) {
 #if defined(__linux__)
-        if (n * sizeof(T) >= kHugeThreshold) {
-            const size_t bytes = (n * sizeof(T) + kHugePage - 1) / kHugePage * kHugePage;
-            void* p = std::aligned_alloc(kHugePage, bytes);
-            if (!p) {
-                throw std::bad_alloc();
-            }
-            madvise(p, bytes, MADV_HUGEPAGE);  // a hint: without huge pages it works the same
-            return static_cast<T*>(p);
+        if (n * sizeof(T) >= pixel_memory::kMappedThreshold) {
+            return static_cast<T*>(pixel_memory::map(n * sizeof(T)));
         }
 #endif
         return static_cast<T*>(::operator new(n * sizeof(T)));
@@ -45,8 +94,8 @@ struct PixelAllocator {
 
     void deallocate(T* p, size_t n) noexcept {
 #if defined(__linux__)
-        if (n * sizeof(T) >= kHugeThreshold) {
-            std::free(p);
+        if (n * sizeof(T) >= pixel_memory::kMappedThreshold) {
+            pixel_memory::unmap(p, n * sizeof(T));
             return;
         }
 #endif
@@ -64,10 +113,6 @@ struct PixelAllocator {
     }
 
     friend bool operator==(const PixelAllocator&, const PixelAllocator&) { return true; }
-
-private:
-    static constexpr size_t kHugePage = size_t{2} << 20;
-    static constexpr size_t kHugeThreshold = size_t{4} << 20;
 };
 
 }  // namespace platform

@@ -59,6 +59,9 @@ public:
     // --- drawing ---------------------------------------------------------------
     // Draws the part of the control inside `clip` into the window's frame.
     virtual void Paint(const platform::Canvas& frame, Rect clip) = 0;
+    // True when painting the control fills all of `area` with opaque
+    // pixels, so that nothing beneath it needs to be drawn there.
+    virtual bool Covers(Rect) { return false; }
     // The control's size from its content, for controls that size themselves.
     virtual void AdjustSize() {}
 

@@ -262,10 +262,20 @@ void TForm::Repaint() {
     }
     const uint32_t background = 0xFF000000u | Color;
     for (const Rect& area : dirty_.Rects()) {
-        fill_rect(frame, area, background);
-        for (TControl* control : controls_) {
-            if (control->Visible() && !Intersect(control->BoundsRect(), area).empty()) {
-                control->Paint(frame, area);
+        // Drawing starts at the latest control that covers the area with
+        // opaque pixels (the meadow, mostly): anything beneath it would only
+        // be painted over. The first frame then also touches the frame
+        // buffer's fresh memory once, after the pictures are decoded.
+        const auto covering = std::find_if(controls_.rbegin(), controls_.rend(), [&area](TControl* control) {
+            return control->Visible() && control->Covers(area);
+        });
+        const bool covered = covering != controls_.rend();
+        if (!covered) {
+            fill_rect(frame, area, background);
+        }
+        for (auto it = covered ? std::prev(covering.base()) : controls_.begin(); it != controls_.end(); ++it) {
+            if ((*it)->Visible() && !Intersect((*it)->BoundsRect(), area).empty()) {
+                (*it)->Paint(frame, area);
             }
         }
     }

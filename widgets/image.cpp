@@ -38,26 +38,36 @@ const platform::Bitmap& TImage::ScaledTo(Size size) {
         scaled_ = decoded.width == size.w && decoded.height == size.h ? std::move(decoded)
                                                                       : scale_bitmap(decoded, size.w, size.h);
         scaled_valid_ = true;
+        opaque_ = is_opaque(scaled_);
     }
     return scaled_;
 }
 
-void TImage::Paint(const platform::Canvas& frame, Rect clip) {
-    const Rect dest = DestRect();
+const platform::Bitmap* TImage::Picture(Rect dest) {
     if (dest.empty()) {
-        return;
+        return nullptr;
     }
-    const platform::Bitmap* picture = nullptr;
     try {
-        picture = &ScaledTo({dest.w, dest.h});
+        return &ScaledTo({dest.w, dest.h});
     } catch (const std::runtime_error&) {
         // The header was read when the window was made; pixels that cannot
         // be decoded leave the control empty rather than stop all drawing.
         encoded_ = {};
-        return;
+        return nullptr;
     }
-    // Like every control, a picture never draws outside its own box.
-    draw_over(frame, *picture, {dest.x, dest.y}, Intersect(clip, BoundsRect()));
+}
+
+bool TImage::Covers(Rect area) {
+    const Rect dest = DestRect();
+    return Contains(Intersect(dest, BoundsRect()), area) && Picture(dest) && opaque_;
+}
+
+void TImage::Paint(const platform::Canvas& frame, Rect clip) {
+    const Rect dest = DestRect();
+    if (const platform::Bitmap* picture = Picture(dest)) {
+        // Like every control, a picture never draws outside its own box.
+        draw_over(frame, *picture, {dest.x, dest.y}, Intersect(clip, BoundsRect()));
+    }
 }
 
 }  // namespace widgets

@@ -27,15 +27,19 @@ public:
     Rect DestRect() const;
 
     void Paint(const platform::Canvas& frame, Rect clip) override;
+    bool Covers(Rect area) override;
     void AdjustSize() override;
 
 private:
     const platform::Bitmap& ScaledTo(Size size);
+    // The picture scaled for `dest`; null when there is nothing to draw.
+    const platform::Bitmap* Picture(Rect dest);
 
     std::span<const uint8_t> encoded_;
     Size picture_size_;
     platform::Bitmap scaled_;  // the picture at the size it was last drawn
     bool scaled_valid_ = false;
+    bool opaque_ = false;  // every pixel of `scaled_` fully opaque
 };
 
 }  // namespace widgets

@@ -25,6 +25,12 @@ inline Rect Intersect(Rect a, Rect b) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
+// True when all of `inner` lies inside `outer`.
+inline bool Contains(Rect outer, Rect inner) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.right() <= outer.right() &&
+           inner.bottom() <= outer.bottom();
+}
+
 // The smallest rectangle holding both; an empty one adds nothing.
 inline Rect Union(Rect a, Rect b) {
     if (a.empty()) {

@@ -112,8 +112,10 @@ JpegHeader read_jpeg_header(std::span<const uint8_t> encoded) {
     return header;
 }
 
-// The smallest of TurboJPEG's reductions of `full` that still covers
-// `at_least`; the full size when `at_least` is empty.
+// The smallest of TurboJPEG's reductions of `full` by a power of two (1/2,
+// 1/4, 1/8) that still covers `at_least`; the full size when `at_least` is
+// empty. Only these have fast inverse DCTs: the other eighths (3/4 and so
+// on) decode the 3000 x 2000 background in twice the time of the full size.
 Size reduced_size(Size full, Size at_least) {
     Size best = full;
     if (at_least.w <= 0 || at_least.h <= 0) {
@@ -123,8 +125,8 @@ Size reduced_size(Size full, Size at_least) {
     const tjscalingfactor* factors = tjGetScalingFactors(&count);
     for (int i = 0; factors && i < count; ++i) {
         const tjscalingfactor f = factors[i];
-        if (f.num > f.denom) {
-            continue;  // never enlarged here: the scaler does that better
+        if (f.num != 1 || !std::has_single_bit(static_cast<unsigned>(f.denom))) {
+            continue;  // never enlarged here (the scaler does that better), and no slow eighths
         }
         const Size scaled{TJSCALED(full.w, f), TJSCALED(full.h, f)};
         if (scaled.w >= at_least.w && scaled.h >= at_least.h && scaled.w * int64_t{scaled.h} < best.w * int64_t{best.h}) {

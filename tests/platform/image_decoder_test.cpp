@@ -165,7 +165,7 @@ TEST(ImageDecoder, RejectsWhatItCannotReadWithAClearMessage) {
     }
 }
 
-TEST(ImageDecoder, ReducesAJpegToTheSmallestEighthThatCoversTheWantedSize) {
+TEST(ImageDecoder, ReducesAJpegByTheLargestPowerOfTwoThatStillCoversTheWantedSize) {
     const auto jpeg = test::encode_jpeg(64, 48, std::vector<Rgba>(64 * 48, Rgba{200, 40, 40, 255}),
                                         test::JpegKind::Colour444);
     const struct {
@@ -173,9 +173,11 @@ TEST(ImageDecoder, ReducesAJpegToTheSmallestEighthThatCoversTheWantedSize) {
         Size decoded;
     } cases[] = {
         {{0, 0}, {64, 48}},    // the full size asked for
-        {{30, 20}, {32, 24}},  // 4/8: 3/8 would be 24 x 18
-        {{30, 25}, {40, 30}},  // 5/8: the height decides
+        {{30, 20}, {32, 24}},  // 1/2: 3/8 would be 24 x 18
+        {{30, 25}, {64, 48}},  // the height decides: 5/8 would cover, but only halves are fast
+        {{16, 12}, {16, 12}},  // 1/4
         {{8, 6}, {8, 6}},      // 1/8
+        {{48, 36}, {64, 48}},  // 3/4 would fit exactly, but is slower than the full size
         {{65, 10}, {64, 48}},  // larger than stored: never enlarged
     };
     for (const auto& c : cases) {
