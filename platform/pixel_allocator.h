@@ -17,17 +17,20 @@ namespace platform {
 #if defined(__linux__)
 // Large pixel buffers are mapped from the kernel directly: the memory goes
 // back to the system the moment a buffer is freed (the full-size decode of
-// the background is gone before the frame is touched), and the buffer can be
-// backed at once instead of one page fault at a time. On these machines a
-// page fault costs 15 to 20 microseconds, so a 2 MB picture taken a page at
-// a time costs some 10 ms.
+// the background is gone before the frame is touched), and the buffer is
+// backed by huge pages, or else at once, instead of one page fault at a
+// time. On virtual machines a page fault costs 15 to 20 microseconds:
+// measured there, a 24 MB buffer takes 90 ms to touch in 4 KB pages, 13 to
+// 70 ms when backed in one call, and 2 ms in huge pages (26 ms the first
+// time the host backs them).
 namespace pixel_memory {
 
 constexpr size_t kHugePage = size_t{2} << 20;
 // From here on a buffer is mapped by itself and backed before it is used.
 constexpr size_t kMappedThreshold = size_t{256} << 10;
-// From here on it asks for huge pages, rounded up to whole ones.
-constexpr size_t kHugeThreshold = size_t{4} << 20;
+// From here on it asks for huge pages, rounded up to whole ones (so at most
+// 2 MB are spent on rounding, on buffers of 2 MB and more).
+constexpr size_t kHugeThreshold = kHugePage;
 
 inline size_t mapped_size(size_t bytes) {
     const size_t unit = bytes >= kHugeThreshold ? kHugePage : 4096;
