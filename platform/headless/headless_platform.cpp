@@ -6,6 +6,7 @@
 #include "platform/decode/image_decoder.h"
 #include "platform/embedded/embedded_resources.h"
 #include "platform/posix/posix_files.h"
+#include "platform/posix/posix_temp_folder.h"
 
 namespace platform {
 
@@ -251,10 +252,7 @@ std::unique_ptr<OutputFile> HeadlessPlatform::create_file(const std::string& pat
 
 bool HeadlessPlatform::file_exists(const std::string& path) { return posix_file_exists(path); }
 
-std::string HeadlessPlatform::default_temp_folder() {
-    const auto tmpdir = env("TMPDIR");
-    return tmpdir && !tmpdir->empty() ? *tmpdir : "/tmp";
-}
+std::string HeadlessPlatform::default_temp_folder() { return posix_temp_folder(*this); }
 
 bool HeadlessPlatform::play_wave_file(const std::string& path, bool wait) {
     sound_calls.push_back({SoundCall::Kind::Play, path, wait, now_});

@@ -12,6 +12,7 @@
 #include "platform/decode/image_decoder.h"
 #include "platform/embedded/embedded_resources.h"
 #include "platform/posix/posix_files.h"
+#include "platform/posix/posix_temp_folder.h"
 #include "platform/sdl/sdl_x11_errors.h"
 #include "platform/sdl/sdl_error_box.h"
 #include "platform/sdl/sdl_event_translation.h"
@@ -322,10 +323,7 @@ bool SdlPlatform::file_exists(const std::string& path) { return posix_file_exist
 
 char SdlPlatform::path_separator() { return '/'; }
 
-std::string SdlPlatform::default_temp_folder() {
-    const char* tmpdir = std::getenv("TMPDIR");
-    return tmpdir && *tmpdir ? tmpdir : "/tmp";
-}
+std::string SdlPlatform::default_temp_folder() { return posix_temp_folder(*this); }
 
 // --- sound ----------------------------------------------------------------------
 
