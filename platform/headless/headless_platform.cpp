@@ -134,6 +134,15 @@ void HeadlessPlatform::resize_screen(Size screen) {
     }
 }
 
+void HeadlessPlatform::expose(WindowId id) {
+    Window& w = windows_.at(id);
+    std::fill(w.pixels.pixels.begin(), w.pixels.pixels.end(), 0xFF000000u);
+    Event e;
+    e.type = Event::Type::Exposed;
+    e.window = id;
+    events_.push_back(e);
+}
+
 WindowId HeadlessPlatform::create_window(const WindowParams& params) {
     const WindowId id = next_id_++;
     Window w;
