@@ -194,6 +194,7 @@ TEST(DroppingOverOthers, OnlyTheCarriedBugMovesToItsOwnSlotOrHomeWhereverTheButt
             EXPECT_FALSE(game.form().Timer1->Enabled()) << what;
             EXPECT_FALSE(game.MarkersVisible()) << what;
             EXPECT_FALSE(game.app().Terminated()) << what;
+            EXPECT_FALSE(game.system.captured()) << "the mouse is still captured after " << what;
         }
     }
 }

@@ -100,8 +100,10 @@ TEST(ScreenAfterChange, WhileTheDialogIsOpenTheMarkersAreGoneTheBugsSitOnTheirSl
     game.PlaceAllBugs();
     ASSERT_TRUE(seen) << "the dialog never opened";
 
-    // "Играть еще раз": every bug back home, the markers still hidden.
+    // "Играть еще раз": every bug back home, the markers still hidden, the
+    // mouse free for other programs.
     EXPECT_FALSE(game.DialogShowing());
+    EXPECT_FALSE(game.system.captured()) << "the mouse is still captured after the dialog closed";
     EXPECT_TRUE(SameFrame(Presented(game, game.form()), ExpectedScene(game, Markers::Hidden)))
         << "after \"Играть еще раз\" the bugs must show at home and the slots without markers";
 }
