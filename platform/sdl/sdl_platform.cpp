@@ -220,6 +220,7 @@ void SdlPlatform::destroy_window(WindowId id) {
     if (SDL_Window* window = find_window(id)) {
         SDL_DestroyWindow(window);
         windows_.erase(id);
+        owners_.erase(id);
     }
 }
 
@@ -249,6 +250,7 @@ void SdlPlatform::show_above(WindowId id, WindowId owner, Rect bounds) {
     // keeps it above the owner, full-screen as that one is.
     if (SDL_Window* parent = find_window(owner)) {
         SDL_SetWindowModalFor(window, parent);
+        owners_[id] = owner;
     }
     SDL_SetWindowPosition(window, bounds.x, bounds.y);
     SDL_SetWindowSize(window, std::max(bounds.w, 1), std::max(bounds.h, 1));
@@ -258,8 +260,19 @@ void SdlPlatform::show_above(WindowId id, WindowId owner, Rect bounds) {
 }
 
 void SdlPlatform::hide_window(WindowId id) {
-    if (SDL_Window* window = find_window(id)) {
-        SDL_HideWindow(window);
+    SDL_Window* window = find_window(id);
+    if (!window) {
+        return;
+    }
+    SDL_HideWindow(window);
+    // Without a window manager nobody hands the keyboard back when a window
+    // goes away; the window it was shown above takes it again, so that the
+    // keys (Alt+F4) still reach the game after the dialog.
+    const auto owner = owners_.find(id);
+    SDL_Window* parent = owner == owners_.end() ? nullptr : find_window(owner->second);
+    if (parent && (SDL_GetWindowFlags(parent) & SDL_WINDOW_SHOWN) != 0) {
+        SDL_RaiseWindow(parent);
+        SDL_SetWindowInputFocus(parent);
     }
 }
 

@@ -76,6 +76,7 @@ private:
     void shut_down();
 
     std::map<WindowId, SDL_Window*> windows_;
+    std::map<WindowId, WindowId> owners_;  // a window shown above another: that other one
     WindowId main_window_ = 0;  // the first created: the one a terminating signal closes
     // An event made from another one (Alt+F4 gives a key and a close request),
     // handed out by the next poll.

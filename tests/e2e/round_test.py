@@ -59,7 +59,11 @@ def play_again_then_finish(case):
 
 
 def dialog_enter_plays_again(case):
-    """The dialog opens with "Играть еще раз" focused, so Enter starts a new round."""
+    """The dialog opens with "Играть еще раз" focused, so Enter starts a new round.
+
+    The keyboard goes back to the game when the dialog closes, also with no
+    window manager to hand it back: Alt+F4 then ends the game.
+    """
     with case.session(1920, 1080) as session, board.Game(session, case) as game:
         game.wait_for_scene()
         game.wait_for_tables()
@@ -67,6 +71,8 @@ def dialog_enter_plays_again(case):
         session.key("Return")
         game.wait_until(lambda s: board.all_of(s.no_dialog(), s.bugs_home()), "enter-new-round")
         game.expect_running(0.5)
+        session.key("alt+F4")
+        game.expect_exit(0)
 
 
 def dialog_alt_f4_finishes(case):
