@@ -210,8 +210,9 @@ public:
     // The separator appended to a folder name ("\\" on Windows, "/" elsewhere).
     virtual char path_separator() = 0;
     // The temporary folder when neither TEMP nor TMP names one: empty on
-    // Windows (a bare file name then lands in the current folder); TMPDIR,
-    // else /tmp, on POSIX systems, where the current folder may be anything.
+    // Windows (a bare file name then lands in the current folder); TMPDIR
+    // when not empty, else /tmp, on POSIX systems, where the current folder
+    // may be anything.
     virtual std::string default_temp_folder() = 0;
 
     // --- sound ----------------------------------------------------------------

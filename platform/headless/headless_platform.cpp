@@ -7,6 +7,7 @@
 #include "platform/embedded/embedded_resources.h"
 #include "platform/posix/posix_files.h"
 #include "platform/present_rects.h"
+#include "platform/posix/posix_temp_folder.h"
 
 namespace platform {
 
@@ -132,6 +133,15 @@ void HeadlessPlatform::resize_screen(Size screen) {
             events_.push_back(e);
         }
     }
+}
+
+void HeadlessPlatform::expose(WindowId id) {
+    Window& w = windows_.at(id);
+    std::fill(w.pixels.pixels.begin(), w.pixels.pixels.end(), 0xFF000000u);
+    Event e;
+    e.type = Event::Type::Exposed;
+    e.window = id;
+    events_.push_back(e);
 }
 
 WindowId HeadlessPlatform::create_window(const WindowParams& params) {
@@ -263,10 +273,7 @@ std::unique_ptr<OutputFile> HeadlessPlatform::create_file(const std::string& pat
 
 bool HeadlessPlatform::file_exists(const std::string& path) { return posix_file_exists(path); }
 
-std::string HeadlessPlatform::default_temp_folder() {
-    const auto tmpdir = env("TMPDIR");
-    return tmpdir && !tmpdir->empty() ? *tmpdir : "/tmp";
-}
+std::string HeadlessPlatform::default_temp_folder() { return posix_temp_folder(*this); }
 
 bool HeadlessPlatform::play_wave_file(const std::string& path, bool wait) {
     sound_calls.push_back({SoundCall::Kind::Play, path, wait, now_});

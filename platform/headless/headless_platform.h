@@ -39,6 +39,10 @@ public:
     void close_request(WindowId window);
     // Changes the screen size; a full-screen window follows it.
     void resize_screen(Size screen);
+    // The window loses what it showed, as on a server that keeps no copy of
+    // a covered window when what covered it goes away: its pixels turn black
+    // and it is told to present itself again in full.
+    void expose(WindowId id);
 
     // --- test doubles of system services ------------------------------------------
     std::deque<ErrorBoxAnswer> error_box_answers;  // empty: OK

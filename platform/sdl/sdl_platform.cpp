@@ -12,6 +12,7 @@
 #include "platform/decode/image_decoder.h"
 #include "platform/embedded/embedded_resources.h"
 #include "platform/posix/posix_files.h"
+#include "platform/posix/posix_temp_folder.h"
 #include "platform/sdl/sdl_x11_errors.h"
 #include "platform/sdl/sdl_error_box.h"
 #include "platform/sdl/sdl_event_translation.h"
@@ -229,6 +230,7 @@ void SdlPlatform::destroy_window(WindowId id) {
         SDL_DestroyWindow(window);
         windows_.erase(id);
         frames_.erase(id);
+        owners_.erase(id);
     }
 }
 
@@ -270,6 +272,7 @@ void SdlPlatform::show_above(WindowId id, WindowId owner, Rect bounds) {
     // keeps it above the owner, full-screen as that one is.
     if (SDL_Window* parent = find_window(owner)) {
         SDL_SetWindowModalFor(window, parent);
+        owners_[id] = owner;
     }
     SDL_SetWindowPosition(window, bounds.x, bounds.y);
     SDL_SetWindowSize(window, std::max(bounds.w, 1), std::max(bounds.h, 1));
@@ -279,8 +282,19 @@ void SdlPlatform::show_above(WindowId id, WindowId owner, Rect bounds) {
 }
 
 void SdlPlatform::hide_window(WindowId id) {
-    if (SDL_Window* window = find_window(id)) {
-        SDL_HideWindow(window);
+    SDL_Window* window = find_window(id);
+    if (!window) {
+        return;
+    }
+    SDL_HideWindow(window);
+    // Without a window manager nobody hands the keyboard back when a window
+    // goes away; the window it was shown above takes it again, so that the
+    // keys (Alt+F4) still reach the game after the dialog.
+    const auto owner = owners_.find(id);
+    SDL_Window* parent = owner == owners_.end() ? nullptr : find_window(owner->second);
+    if (parent && (SDL_GetWindowFlags(parent) & SDL_WINDOW_SHOWN) != 0) {
+        SDL_RaiseWindow(parent);
+        SDL_SetWindowInputFocus(parent);
     }
 }
 
@@ -355,10 +369,7 @@ bool SdlPlatform::file_exists(const std::string& path) { return posix_file_exist
 
 char SdlPlatform::path_separator() { return '/'; }
 
-std::string SdlPlatform::default_temp_folder() {
-    const char* tmpdir = std::getenv("TMPDIR");
-    return tmpdir && *tmpdir ? tmpdir : "/tmp";
-}
+std::string SdlPlatform::default_temp_folder() { return posix_temp_folder(*this); }
 
 // --- sound ----------------------------------------------------------------------
 

@@ -80,6 +80,7 @@ private:
 
     std::map<WindowId, SDL_Window*> windows_;
     std::map<WindowId, WindowFrame> frames_;
+    std::map<WindowId, WindowId> owners_;  // a window shown above another: that other one
     WindowId main_window_ = 0;  // the first created: the one a terminating signal closes
     void remember_pointer(const Event& event);
     // Events the back-end makes itself (Alt+F4 gives a key and a close

@@ -7,9 +7,11 @@ cannot be mirrored by the same formula here.
 
 from dataclasses import dataclass
 from pathlib import Path
+import subprocess
 import tempfile
 
-from harness import Box, CheckFailed, Picture, check, hsv, match_share, picture_at, wait_for
+from harness import (Box, CheckFailed, HarnessError, Image, Picture, check, hsv, match_share, picture_at,
+                     wait_for)
 
 BUG_WIDTH, BUG_HEIGHT = 150, 152
 BUG_TOPS = {1: 0, 2: 152, 3: 302, 4: 456, 5: 608}
@@ -228,6 +230,10 @@ def all_of(*verdicts):
 
 def add_arguments(parser):
     parser.add_argument("--assets", required=True, type=Path, help="the game's assets folder")
+    parser.add_argument("--headless-frame", required=True, type=Path,
+                        help="the tool that writes what the headless back-end shows in a given state")
+    parser.add_argument("--grab-probe", required=True, type=Path,
+                        help="the tool that tells whether another client holds the pointer grabbed")
 
 
 # --- playing ------------------------------------------------------------------
@@ -244,6 +250,8 @@ class Game:
         self.session = session
         self.layout = LAYOUTS[(session.width, session.height)]
         self.pictures = Pictures(case.options.assets)
+        self._headless_frame = case.options.headless_frame
+        self._grab_probe = case.options.grab_probe
         self._temp = tempfile.TemporaryDirectory(prefix="krampliki-e2e-")
         self.temp_dir = Path(self._temp.name)
         self.program = session.launch(case.command, env=game_env(self.temp_dir) if env is None else env,
@@ -259,6 +267,41 @@ class Game:
     def wait_until(self, condition, label):
         """Waits until `condition(Screen)` holds on a screenshot; see Session.wait_until."""
         return self.session.wait_until(lambda image: condition(Screen(image, self.layout, self.pictures)), label)
+
+    def headless_screen(self, state):
+        """What the game shows in `state` on a screen of this size, composed on the headless back-end."""
+        path = self.temp_dir / f"expected-{state}.ppm"
+        command = [str(self._headless_frame), f"{self.session.width}x{self.session.height}", state, str(path)]
+        done = subprocess.run(command, capture_output=True, text=True, timeout=30)
+        if done.returncode != 0:
+            raise HarnessError(f"{' '.join(command)} failed: {done.stderr.strip()}")
+        return Image.from_ppm(path.read_bytes())
+
+    def wait_until_exactly(self, state, label):
+        """Waits until the screen shows, to the last bit, what the headless back-end shows in `state`.
+
+        Both run the same game code on the same pictures, so every pixel must
+        agree; the picture expected is kept beside the screenshot when not.
+        """
+        expected = self.headless_screen(state)
+        try:
+            return self.session.wait_until(lambda image: image.difference(expected) or True, label)
+        except CheckFailed as failure:
+            path = self.session.save(expected, label + "-expected")
+            raise CheckFailed(f"{failure}; expected from the headless back-end: {path}") from None
+
+    def expect_pointer_free(self, when):
+        """No client keeps the pointer grabbed: other programs still get their clicks."""
+        holder = None
+
+        def free():
+            nonlocal holder
+            holder = self.session.pointer_grabbed(self._grab_probe)
+            return holder is None
+        try:
+            wait_for(free, 2.0, "the pointer to be free")
+        except CheckFailed:
+            raise CheckFailed(f"the pointer stays grabbed {when}: {holder}") from None
 
     def wait_for_scene(self):
         self.session.wait_for_first_frame(self.program)
@@ -292,9 +335,10 @@ class Game:
                         label)
 
     def place(self, bug):
-        """Carries bug `bug` onto its own slot and sees it sit there, covering the marker."""
+        """Carries bug `bug` onto its own slot and sees it sit there, covering the marker, the pointer let go."""
         self.carry(bug, self.layout.slot_centre(bug))
         self.wait_until(lambda screen: screen.bug_at(bug, self.layout.markers[bug]), f"bug{bug}-on-its-slot")
+        self.expect_pointer_free(f"after bug {bug} was placed")
 
     def play_round(self):
         """Places all five bugs; the last drop must bring up the dialog.

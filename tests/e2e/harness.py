@@ -163,6 +163,23 @@ class Image:
     def same_as(self, other):
         return (self.width, self.height, self.rgb) == (other.width, other.height, other.rgb)
 
+    def difference(self, expected):
+        """None when both pictures are the same to the last bit, else a text saying where and how they differ."""
+        if (self.width, self.height) != (expected.width, expected.height):
+            return (f"the screen measures {self.width}x{self.height}, "
+                    f"the expected picture {expected.width}x{expected.height}")
+        if self.rgb == expected.rgb:
+            return None
+        stride = self.width * 3
+        differing = []
+        for y in range(self.height):
+            row, wanted = self.rgb[y * stride:(y + 1) * stride], expected.rgb[y * stride:(y + 1) * stride]
+            if row != wanted:
+                differing += [(x, y) for x in range(self.width) if row[3 * x:3 * x + 3] != wanted[3 * x:3 * x + 3]]
+        x, y = differing[0]
+        return (f"{len(differing)} pixels differ, within {_extent(differing)}; the first at ({x},{y}) shows "
+                f"{self.pixel(x, y)} instead of {expected.pixel(x, y)}")
+
     def save_png(self, path):
         """Writes an 8-bit RGB PNG, every row unfiltered (quick to write, any viewer reads it)."""
         stride = self.width * 3
@@ -464,6 +481,21 @@ class Session:
             raise CheckFailed(f"{label}: {why} (screenshot {path})") from None
         self.save(image, label)
         return image
+
+    def pointer_grabbed(self, probe):
+        """None when no client holds the pointer grabbed on this screen, else who does, as the probe says.
+
+        `probe` is the pointer_grab_probe program: it tries to grab the pointer
+        itself and gives it back at once.
+        """
+        try:
+            done = subprocess.run([str(probe)], env=self.env(), capture_output=True, text=True,
+                                  timeout=DEFAULT_TIMEOUT)
+        except FileNotFoundError as error:
+            raise HarnessError(f"the pointer grab probe {probe} is missing") from error
+        if done.returncode not in (0, 1):
+            raise HarnessError(f"the pointer grab probe failed: {(done.stdout + done.stderr).strip()}")
+        return None if done.returncode == 0 else done.stdout.strip()
 
     # pointer and keyboard
 

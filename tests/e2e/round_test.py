@@ -37,16 +37,22 @@ def play_again_then_finish(case):
         game.wait_for_scene()
         game.wait_for_tables()
         game.play_round()
+        # Every bug on its slot, no marker left, the dialog over the whole scene:
+        # the very pixels the game composes on the headless back-end.
+        game.wait_until_exactly("dialog", "dialog-exactly")
 
         game.press_dialog_button(PLAY_AGAIN_BUTTON)
         game.wait_until(lambda s: board.all_of(s.no_dialog(), s.bugs_home(), s.markers_hidden()),
                         "new-round-bugs-home-markers-hidden")
+        game.wait_until_exactly("new-round", "new-round-exactly")
+        game.expect_pointer_free("after the dialog closed")
 
         # Picking a bug up shows the markers again while it is carried; out
         # on the meadow, clear of them all, it goes home when let go.
         game.hold_over(3, MEADOW, "carried-to-the-meadow")
         session.release()
         game.wait_until(lambda s: board.all_of(s.bugs_home(), s.markers_hidden()), "meadow-drop-goes-home")
+        game.expect_pointer_free("after a carry ended")
 
         # Another bug's slot is no place for it either.
         game.hold_over(1, game.layout.slot_centre(2), "carried-to-slot-2")
@@ -59,7 +65,11 @@ def play_again_then_finish(case):
 
 
 def dialog_enter_plays_again(case):
-    """The dialog opens with "Играть еще раз" focused, so Enter starts a new round."""
+    """The dialog opens with "Играть еще раз" focused, so Enter starts a new round.
+
+    The keyboard goes back to the game when the dialog closes, also with no
+    window manager to hand it back: Alt+F4 then ends the game.
+    """
     with case.session(1920, 1080) as session, board.Game(session, case) as game:
         game.wait_for_scene()
         game.wait_for_tables()
@@ -67,6 +77,8 @@ def dialog_enter_plays_again(case):
         session.key("Return")
         game.wait_until(lambda s: board.all_of(s.no_dialog(), s.bugs_home()), "enter-new-round")
         game.expect_running(0.5)
+        session.key("alt+F4")
+        game.expect_exit(0)
 
 
 def dialog_alt_f4_finishes(case):

@@ -33,6 +33,8 @@ def scene_case(width, height):
         with case.session(width, height) as session, board.Game(session, case) as game:
             game.wait_for_scene()
             game.wait_until(whole_scene, "whole-scene")
+            # The same game on the headless back-end composes the very same pixels.
+            game.wait_until_exactly("scene", "scene-exactly")
     return run
 
 

@@ -20,6 +20,8 @@ std::vector<uint8_t> ReadFile(const std::filesystem::path& path) {
 
 std::vector<uint8_t> Asset() { return ReadFile(std::filesystem::path(KRAMPLIKI_SOURCE_DIR) / "assets/guk.wav"); }
 
+std::string Shown(const char* variable) { return variable ? "\"" + std::string(variable) + "\"" : "unset"; }
+
 TEST(TempFolder, ComesFromTempThenTmpThenTheSystemsDefault) {
     const struct {
         const char* temp;  // null: unset
@@ -34,6 +36,10 @@ TEST(TempFolder, ComesFromTempThenTmpThenTheSystemsDefault) {
         {nullptr, "/srv/t", nullptr, "/srv/t/"},
         {"", "", "/run/user/1", "/run/user/1/"},
         {nullptr, nullptr, nullptr, "/tmp/"},
+        // An empty TMPDIR names no folder either: never the bare file name,
+        // which would land in whatever the current folder is.
+        {nullptr, nullptr, "", "/tmp/"},
+        {"", "", "", "/tmp/"},
     };
     for (const auto& c : cases) {
         GameSession game;
@@ -44,7 +50,8 @@ TEST(TempFolder, ComesFromTempThenTmpThenTheSystemsDefault) {
                 game.system.environment[name] = value;
             }
         }
-        EXPECT_EQ(Unit1::TempFolder(), c.folder) << (c.temp ? c.temp : "(unset)");
+        EXPECT_EQ(Unit1::TempFolder(), c.folder) << "TEMP " << Shown(c.temp) << ", TMP " << Shown(c.tmp) << ", TMPDIR "
+                                                 << Shown(c.tmpdir);
     }
 }
 

@@ -2,6 +2,9 @@
 // new round.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "tests/support/game_session.h"
 
 namespace {
@@ -112,6 +115,88 @@ TEST_F(Dropping, ACarryWithAnyButtonIsDroppedByThatButtonWherever) {
     game.Drag(game.BugCentre(4), game.SlotCentre(4), MouseButton::Right);
     EXPECT_TRUE(OnSlot(4));
     EXPECT_TRUE(Unit1::Placed[4]);
+}
+
+// A button that comes up over something other than the carried bug: another
+// bug, the exit picture or the caption. Only the carried bug may move, and by
+// its own number: to its own slot when the pointer is close enough to it,
+// else to its own home. Either the button that carries it comes up there, or
+// a second button pressed during the carry comes up there after the carry
+// was dropped on its own slot; that stray release runs the handler of the bug
+// it lands on, which must still act on the carried bug alone.
+TEST(DroppingOverOthers, OnlyTheCarriedBugMovesToItsOwnSlotOrHomeWhereverTheButtonComesUp) {
+    enum class Over { AnotherBug, AnotherBugNearTheOwnSlot, ExitPicture, Caption };
+    enum class Kind { CarryingButton, StrayButton };
+    enum class Lands { Home, OwnSlot };
+    const struct {
+        Kind kind;
+        Over over;
+        Lands lands;
+    } cases[] = {
+        {Kind::CarryingButton, Over::AnotherBug, Lands::Home},
+        {Kind::CarryingButton, Over::AnotherBugNearTheOwnSlot, Lands::OwnSlot},
+        {Kind::CarryingButton, Over::ExitPicture, Lands::Home},
+        {Kind::CarryingButton, Over::Caption, Lands::Home},
+        {Kind::StrayButton, Over::AnotherBug, Lands::Home},
+        {Kind::StrayButton, Over::AnotherBugNearTheOwnSlot, Lands::OwnSlot},
+        // No bug takes that release: the bug stays on the slot the carry left it on.
+        {Kind::StrayButton, Over::ExitPicture, Lands::OwnSlot},
+        {Kind::StrayButton, Over::Caption, Lands::OwnSlot},
+    };
+    const char* const kind_names[] = {"the carrying button", "a stray button"};
+    const char* const over_names[] = {"bug 1 at home", "bug 3 at home, near slot 2", "the exit picture", "the caption"};
+    const char* const button_names[] = {"left", "right", "middle"};
+    constexpr int kCarried = 2;
+
+    for (const auto& c : cases) {
+        for (const MouseButton button : {MouseButton::Left, MouseButton::Right, MouseButton::Middle}) {
+            const std::string what = std::string(kind_names[static_cast<int>(c.kind)]) + " (" +
+                                     button_names[static_cast<int>(button)] + ") comes up over " +
+                                     over_names[static_cast<int>(c.over)];
+            // A narrow screen: there bug 3's home reaches into the square
+            // around slot 2 where a drop places bug 2.
+            GameSession game({880, 864});
+            game.StartAndSettle();
+            const Point near_own_slot{game.bug(3).Left() + 3, game.SlotCentre(kCarried).y};
+            ASSERT_TRUE(game.bug(3).BoundsRect().contains(near_own_slot));
+            ASSERT_LT(std::abs(near_own_slot.x - game.SlotCentre(kCarried).x), 100);
+            const Point over[] = {game.BugCentre(1), near_own_slot,
+                                  game.CentreOf(*game.form().Image1), game.CentreOf(*game.form().Label1)};
+            const Point target = over[static_cast<int>(c.over)];
+
+            if (c.kind == Kind::CarryingButton) {
+                game.Drag(game.GrabPoint(kCarried), target, button);
+            } else {
+                const MouseButton carrying = button == MouseButton::Left ? MouseButton::Right : MouseButton::Left;
+                game.Press(game.GrabPoint(kCarried), carrying);
+                game.Press(game.GrabPoint(kCarried), button);  // goes to the carried bug too
+                game.Release(game.SlotCentre(kCarried), carrying);
+                ASSERT_TRUE(Unit1::Placed[kCarried]) << what;
+                game.Release(target, button);
+            }
+
+            const bool home = c.lands == Lands::Home;
+            const Unit1::TPoint wanted = home ? Unit1::HomePos[kCarried] : Unit1::TargetPos[kCarried];
+            const std::string carried = std::string("the carried bug 2 belongs ") +
+                                        (home ? "at its own home" : "on its own slot") + " when " + what;
+            EXPECT_EQ(game.bug(kCarried).Left(), wanted.X) << carried;
+            EXPECT_EQ(game.bug(kCarried).Top(), wanted.Y) << carried;
+            EXPECT_EQ(Unit1::Placed[kCarried], !home) << carried;
+            for (int other = 1; other <= 5; ++other) {
+                if (other != kCarried) {
+                    const std::string when = "bug " + std::to_string(other) + " must stay home, unplaced, when " + what;
+                    EXPECT_EQ(game.bug(other).Left(), Unit1::HomePos[other].X) << when;
+                    EXPECT_EQ(game.bug(other).Top(), Unit1::HomePos[other].Y) << when;
+                    EXPECT_FALSE(Unit1::Placed[other]) << when;
+                }
+            }
+            EXPECT_FALSE(Unit1::Dragging) << what;
+            EXPECT_FALSE(game.form().Timer1->Enabled()) << what;
+            EXPECT_FALSE(game.MarkersVisible()) << what;
+            EXPECT_FALSE(game.app().Terminated()) << what;
+            EXPECT_FALSE(game.system.captured()) << "the mouse is still captured after " << what;
+        }
+    }
 }
 
 TEST(DroppingHome, PlayAgainRestoresTheHomeRecordedByTheLastReadOfPlaces) {

@@ -56,6 +56,9 @@ public:
     // where the exit picture lies over bug 5's lower part.
     Point GrabPoint(int i);
     Point SlotCentre(int i);
+    static Point CentreOf(const widgets::TControl& control) {
+        return {control.Left() + control.Width() / 2, control.Top() + control.Height() / 2};
+    }
 
     // Runs `act` as soon as the end-of-round dialog shows (checked every 10 ms).
     void WhenDialogShown(std::function<void()> act);

@@ -1,0 +1,151 @@
+// The SDL back-end's translation of native events into the program's own:
+// one table of SDL events and what each must become.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "platform/sdl/sdl_event_translation.h"
+
+namespace {
+
+using platform::Event;
+using platform::Key;
+using platform::MouseButton;
+
+constexpr platform::WindowId kWindow = 3;
+constexpr platform::WindowId kMainWindow = 7;
+
+SDL_Event Motion(int x, int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.windowID = kWindow;
+    e.motion.x = x;
+    e.motion.y = y;
+    return e;
+}
+
+SDL_Event ButtonEvent(Uint32 type, Uint8 button, Uint8 clicks, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.windowID = kWindow;
+    e.button.button = button;
+    e.button.clicks = clicks;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+}
+
+SDL_Event Press(Uint8 button, Uint8 clicks, int x, int y) {
+    return ButtonEvent(SDL_MOUSEBUTTONDOWN, button, clicks, x, y);
+}
+
+SDL_Event Release(Uint8 button, int x, int y) { return ButtonEvent(SDL_MOUSEBUTTONUP, button, 1, x, y); }
+
+SDL_Event KeyEvent(Uint32 type, SDL_Keycode sym, Uint16 mod = KMOD_NONE) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.windowID = kWindow;
+    e.key.keysym.sym = sym;
+    e.key.keysym.mod = mod;
+    return e;
+}
+
+SDL_Event WindowEvent(Uint8 what, int data1 = 0, int data2 = 0) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = kWindow;
+    e.window.event = what;
+    e.window.data1 = data1;
+    e.window.data2 = data2;
+    return e;
+}
+
+SDL_Event Plain(Uint32 type) {
+    SDL_Event e{};
+    e.type = type;
+    return e;
+}
+
+// Every field of an event the program reads, in one line, so that a table
+// row that goes wrong says what came out.
+std::string Describe(const std::optional<Event>& ev) {
+    if (!ev) {
+        return "nothing";
+    }
+    static const char* const types[] = {"MouseMove", "MouseDown",    "MouseUp", "MouseLeftWindow", "KeyDown",
+                                        "KeyUp",     "CloseRequest", "Resized", "Exposed"};
+    static const char* const buttons[] = {"left", "right", "middle"};
+    static const char* const keys[] = {"Enter", "Space", "Tab", "Escape", "F4", "other"};
+    std::ostringstream out;
+    out << types[static_cast<int>(ev->type)] << " window " << ev->window;
+    switch (ev->type) {
+        case Event::Type::MouseMove:
+            out << " at " << ev->pos.x << "," << ev->pos.y;
+            break;
+        case Event::Type::MouseDown:
+        case Event::Type::MouseUp:
+            out << " at " << ev->pos.x << "," << ev->pos.y << " " << buttons[static_cast<int>(ev->button)]
+                << " clicks " << int{ev->clicks};
+            break;
+        case Event::Type::KeyDown:
+        case Event::Type::KeyUp:
+            out << " " << keys[static_cast<int>(ev->key)] << (ev->shift ? " shift" : "") << (ev->alt ? " alt" : "");
+            break;
+        case Event::Type::Resized:
+            out << " to " << ev->size.w << "x" << ev->size.h;
+            break;
+        default:
+            break;
+    }
+    return out.str();
+}
+
+TEST(SdlEventTranslation, EachNativeEventBecomesTheProgramsOwnOrNothing) {
+    const struct {
+        const char* what;
+        SDL_Event native;
+        const char* becomes;
+    } cases[] = {
+        {"pointer moved", Motion(1365, 0), "MouseMove window 3 at 1365,0"},
+        {"left press", Press(SDL_BUTTON_LEFT, 1, 10, 20), "MouseDown window 3 at 10,20 left clicks 1"},
+        {"right press", Press(SDL_BUTTON_RIGHT, 1, 0, 767), "MouseDown window 3 at 0,767 right clicks 1"},
+        {"middle release", Release(SDL_BUTTON_MIDDLE, 5, 6), "MouseUp window 3 at 5,6 middle clicks 1"},
+        // Presses pair up into single and double clicks, as on Windows.
+        {"second press of a double-click", Press(SDL_BUTTON_LEFT, 2, 1, 1), "MouseDown window 3 at 1,1 left clicks 2"},
+        {"third press", Press(SDL_BUTTON_LEFT, 3, 1, 1), "MouseDown window 3 at 1,1 left clicks 1"},
+        {"fourth press", Press(SDL_BUTTON_LEFT, 4, 1, 1), "MouseDown window 3 at 1,1 left clicks 2"},
+        {"side button", Press(SDL_BUTTON_X1, 1, 1, 1), "nothing"},
+        {"side button released", Release(SDL_BUTTON_X2, 1, 1), "nothing"},
+        {"Enter", KeyEvent(SDL_KEYDOWN, SDLK_RETURN), "KeyDown window 3 Enter"},
+        {"keypad Enter", KeyEvent(SDL_KEYDOWN, SDLK_KP_ENTER), "KeyDown window 3 Enter"},
+        {"Space released", KeyEvent(SDL_KEYUP, SDLK_SPACE), "KeyUp window 3 Space"},
+        {"Shift+Tab", KeyEvent(SDL_KEYDOWN, SDLK_TAB, KMOD_LSHIFT), "KeyDown window 3 Tab shift"},
+        {"Escape", KeyEvent(SDL_KEYDOWN, SDLK_ESCAPE), "KeyDown window 3 Escape"},
+        {"Alt+F4", KeyEvent(SDL_KEYDOWN, SDLK_F4, KMOD_RALT), "KeyDown window 3 F4 alt"},
+        {"any other key", KeyEvent(SDL_KEYDOWN, SDLK_a), "KeyDown window 3 other"},
+        {"window close", WindowEvent(SDL_WINDOWEVENT_CLOSE), "CloseRequest window 3"},
+        {"new client size", WindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 1920, 1080), "Resized window 3 to 1920x1080"},
+        // SDL reports a size change twice; the second report must not lay out again.
+        {"resized by the user", WindowEvent(SDL_WINDOWEVENT_RESIZED, 1920, 1080), "nothing"},
+        {"exposed", WindowEvent(SDL_WINDOWEVENT_EXPOSED), "Exposed window 3"},
+        // Without it the hovered bug keeps its sound and the hand cursor when
+        // the pointer leaves for another monitor.
+        {"pointer left the window", WindowEvent(SDL_WINDOWEVENT_LEAVE), "MouseLeftWindow window 3"},
+        {"pointer entered the window", WindowEvent(SDL_WINDOWEVENT_ENTER), "nothing"},
+        {"focus gained", WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), "nothing"},
+        {"terminating signal", Plain(SDL_QUIT), "CloseRequest window 7"},
+        {"wheel", Plain(SDL_MOUSEWHEEL), "nothing"},
+        {"typed text", Plain(SDL_TEXTINPUT), "nothing"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Describe(platform::translate_sdl_event(c.native, kMainWindow)), c.becomes) << "translating: " << c.what;
+    }
+}
+
+TEST(SdlEventTranslation, ATerminatingSignalBeforeAnyWindowClosesNothing) {
+    EXPECT_EQ(Describe(platform::translate_sdl_event(Plain(SDL_QUIT), 0)), "nothing");
+}
+
+}  // namespace
