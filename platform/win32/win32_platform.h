@@ -1,7 +1,8 @@
 // The Windows back-end of `platform::Platform`, on the Win32 API (the W
 // functions throughout; UTF-8 is turned into UTF-16 at this boundary).
 //
-// Implements: popup windows (shown over the whole monitor, task bar
+// Implements: the application-level window that carries the application's
+// title in the task bar and owns the program's windows, popup windows (shown over the whole monitor, task bar
 // included, or at given bounds above an owner), the window procedure that
 // turns messages into the contract's events, presentation of composed frames
 // through a DIB section per window, the arrow, hand and I-beam cursors,
@@ -24,6 +25,8 @@
 #include <optional>
 
 #include "platform/platform.h"
+#include "platform/win32/win32_application_window.h"
+#include "platform/win32/win32_icons.h"
 #include "platform/win32/win32_surface.h"
 
 namespace platform {
@@ -35,6 +38,8 @@ public:
     ~Win32Platform() override;
     Win32Platform(const Win32Platform&) = delete;
     Win32Platform& operator=(const Win32Platform&) = delete;
+
+    void set_application_title(const std::string& title) override;
 
     uint64_t now_ms() override;
     bool poll_event(Event& out) override;
@@ -87,6 +92,8 @@ private:
     // none are left.
     void pump_messages();
     NativeWindow* find_window(WindowId id) const;
+    // Its task bar button goes up with the first window of ours shown.
+    void show_application_window();
 
     HINSTANCE instance_;
     ATOM window_class_ = 0;
@@ -94,6 +101,11 @@ private:
     WindowId next_id_ = 1;
     std::deque<Event> events_;
     HCURSOR cursor_;  // the shape the client area shows, restored at every WM_SETCURSOR
+    ProgramIcons icons_;
+    std::unique_ptr<ApplicationWindow> application_window_;
+    // The first window made after the application was named: the main
+    // window, which the task bar's close command closes.
+    WindowId first_owned_window_ = 0;
 };
 
 }  // namespace platform
