@@ -46,6 +46,12 @@ INSTALLED_FILES = [
 # Where a package's files, and dpkg's record of them, can land. Caches and
 # logs that apt keeps of every package it handles are not the package's.
 WATCHED = ["/usr", "/etc", "/opt", "/var/lib/dpkg/info"]
+# Caches of the whole folder, rebuilt by other packages' triggers whenever a
+# package adds to it or takes from it (hicolor-icon-theme with
+# gtk-update-icon-cache, desktop-file-utils). Whether they exist depends on
+# what else the machine has; they belong to it, not to the game, and must
+# only forget the game again.
+FOLDER_CACHES = [Path("/usr/share/icons/hicolor/icon-theme.cache"), Path("/usr/share/applications/mimeinfo.cache")]
 SCREEN = (1366, 768)
 MAIN_WINDOW_TITLE = "Ворбилон"
 APT_TIMEOUT = 600
@@ -84,13 +90,18 @@ def installed():
 
 
 def files_on_machine():
-    """Every file, folder and link under the watched places."""
+    """Every file, folder and link under the watched places, but for the folders' caches."""
     found = set()
     for top in WATCHED:
         for folder, subfolders, files in os.walk(top):
             found.add(folder)
             found.update(os.path.join(folder, name) for name in files + subfolders)
-    return found
+    return found - {str(cache) for cache in FOLDER_CACHES}
+
+
+def check_caches_forget_game():
+    for cache in FOLDER_CACHES:
+        check(not cache.is_file() or APP_ID.encode() not in cache.read_bytes(), f"{cache} still names {APP_ID}")
 
 
 def differences(before, after):
@@ -296,6 +307,7 @@ def main():
         apt_get("remove", PACKAGE)
         left = [path for path in listed if os.path.lexists(path) and not os.path.isdir(path)]
         check(not left, f"files of the package are still there: {', '.join(left)}")
+        check_caches_forget_game()
         after = files_on_machine()
         check(after == before, f"the machine's files differ from before the install: {differences(before, after)}")
 
