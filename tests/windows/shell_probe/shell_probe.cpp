@@ -226,7 +226,10 @@ int read_registry(const std::wstring& name) {
         } else {
             continue;
         }
-        out += (out.size() > 1 ? "," : "") + json_string(value_name) + ":" + value;
+        if (out.size() > 1) {
+            out += ",";
+        }
+        out += json_string(value_name) + ":" + value;
     }
     RegCloseKey(key);
     std::printf("%s}\n", out.c_str());
