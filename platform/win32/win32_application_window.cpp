@@ -2,6 +2,7 @@
 #include "platform/win32/win32_application_window.h"
 
 #include <stdexcept>
+#include <utility>
 
 #include "platform/win32/utf16.h"
 #include "platform/win32/win32_files.h"

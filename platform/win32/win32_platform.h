@@ -2,14 +2,15 @@
 // functions throughout; UTF-8 is turned into UTF-16 at this boundary).
 //
 // Implements: the application-level window that carries the application's
-// title in the task bar and owns the program's windows, popup windows (shown over the whole monitor, task bar
-// included, or at given bounds above an owner), the window procedure that
-// turns messages into the contract's events, presentation of composed frames
-// through a DIB section per window, the arrow, hand and I-beam cursors,
-// mouse capture, the pointer's screen position, the primary monitor's size
-// and the system's pixel density, the program's own RCDATA resources, WIC
-// decoding, TEMP/TMP through the environment calls, file creation, WAVE
-// playback with PlaySoundW, the error box and the process exit.
+// title in the task bar and owns the program's windows, popup windows
+// (shown over the whole monitor, task bar included, or at given bounds
+// above an owner), the window procedure that turns messages into the
+// contract's events, presentation of composed frames through a DIB section
+// per window, the arrow, hand and I-beam cursors, mouse capture, the
+// pointer's screen position, the primary monitor's size and the system's
+// pixel density, the program's own RCDATA resources, WIC decoding, TEMP/TMP
+// through the environment calls, file creation, WAVE playback with
+// PlaySoundW, the error box and the process exit.
 // Limits: everything runs on the thread that made the platform; the screen
 // is the primary monitor; the density is the system's one (the manifest
 // declares the program aware of it, not of each monitor's).
