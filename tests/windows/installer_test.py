@@ -46,6 +46,7 @@ class InstallerRun:
         self.built_exe = options.exe
         self.game = WindowsGame(session, wine, options.exe, options.source / "assets")
         self.target = None
+        self.sound_file = None
 
     def probe_json(self, *args):
         return json.loads(self.wine.run(self.probe, *args))
@@ -84,6 +85,10 @@ class InstallerRun:
     def start_from_shortcut(self):
         self.game.start("installed", exe=self.target)
         self.game.wait_for_scene()
+        # What the game leaves of its own, for the uninstaller to take away.
+        temp = self.wine.user_variable("TEMP")
+        self.game.wait_for_sound_file(temp)
+        self.sound_file = self.wine.unix_path(temp) / "guk.wav"
 
     def task_bar_name(self):
         windows = self.probe_json("windows", "krampliki.exe")
@@ -114,6 +119,7 @@ class InstallerRun:
         self.wine.wait_until_idle()
         for path in (PROGRAM, UNINSTALLER, INSTALL_DIR, SHORTCUT):
             check(not self.wine.unix_path(path).exists(), f"{path} is still there")
+        check(not self.sound_file.exists(), f"the game's sound file {self.sound_file} is still there")
         check(self.probe_json("registry", UNINSTALL_KEY) is None, f"{UNINSTALL_KEY} is still there")
 
 
@@ -145,13 +151,15 @@ def main():
                     (f"the Start menu shortcut \"{APP_NAME}\" leads to the program and shows its icon", run.shortcut),
                     ("the list of installed programs has Крамплики, its icon, Мирталон, 1.0.0 and the uninstaller",
                      run.uninstall_entry),
-                    ("the shortcut's target starts the game, which shows its scene", run.start_from_shortcut),
+                    ("the shortcut's target starts the game, which shows its scene and writes its sound file",
+                     run.start_from_shortcut),
                     (f"the task bar shows one button, \"{APP_NAME}\", for it; the full-screen main window "
                      f"\"{MAIN_WINDOW_TITLE}\" has none and belongs to it", run.task_bar_name),
                     (f"choosing the task bar button brings \"{MAIN_WINDOW_TITLE}\" to the front",
                      run.task_bar_activates),
                     ("the task bar's close command ends the game with exit code 0", run.task_bar_closes),
-                    ("the silent uninstall (/S) takes the program, the folder, the shortcut and the entry away",
+                    ("the silent uninstall (/S) takes the program, the folder, the shortcut, the entry and the "
+                     "game's sound file away",
                      run.uninstall),
                 ])
             finally:
