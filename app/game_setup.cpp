@@ -10,6 +10,7 @@ void SetUpGame() {
     RequireDerivedFormResource = true;
     Application->Title = "Крамплики";
     Application->Scaled = true;
+    Application->Initialize();
     // The main window first: the first window created is the main one.
     Application->CreateForm(Unit1::Form1);
     Application->CreateForm(unit_end_game_splash::MoreGameForm);

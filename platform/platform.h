@@ -148,6 +148,16 @@ class Platform {
 public:
     virtual ~Platform() = default;
 
+    // --- the application as a whole --------------------------------------------
+    // Names the program as a whole; called before any window is created.
+    // Where the system lists running programs by name (a task bar, the window
+    // switcher, a sound mixer) this title shows, not a window's caption. A
+    // back-end whose system gives that place to an application-level window
+    // (Windows: the task bar button) makes one with this title, and it owns
+    // the windows created after the call; the system's close command given
+    // to it arrives as the CloseRequest of the first of those windows.
+    virtual void set_application_title(const std::string& title) = 0;
+
     // --- time and waiting ---------------------------------------------------
     // Milliseconds on a monotonic clock.
     virtual uint64_t now_ms() = 0;

@@ -4,6 +4,8 @@
 #   tools/install-deps.sh          build the Linux program and run its tests
 #   tools/install-deps.sh windows  also cross-build the Windows .exe and run it under Wine
 #   tools/install-deps.sh assets   also the tools that regenerate the art in assets/
+#   tools/install-deps.sh packaging  also the tools that build the Debian package and the
+#                                    Windows installer, and the validators that check them
 set -euo pipefail
 
 packages=(
@@ -17,6 +19,7 @@ for extra in "$@"; do
   case "$extra" in
     windows) packages+=(g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 wine64 wine) ;;
     assets) packages+=(librsvg2-bin libjpeg-turbo-progs imagemagick python3 python3-numpy fonts-paratype) ;;
+    packaging) packages+=(dpkg-dev file desktop-file-utils appstream lintian nsis) ;;
     *) echo "unknown extra: $extra" >&2; exit 2 ;;
   esac
 done
@@ -31,4 +34,5 @@ sudo_cmd=()
 [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
 export DEBIAN_FRONTEND=noninteractive
 "${sudo_cmd[@]}" apt-get update -q
-"${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+# Waits for another apt or dpkg run to finish instead of failing at once.
+"${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends -o DPkg::Lock::Timeout=600 "${missing[@]}"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the Linux program's
-# unit, behaviour, asset and end-to-end tests.
+# unit, behaviour, asset and end-to-end tests, the Windows program under
+# Wine, and the two packages.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -21,3 +22,12 @@ tools/install-deps.sh windows
 cmake --preset windows
 cmake --build --preset windows
 tests/windows/run_windows_tests.sh
+
+# The packages. The Debian package is installed, started and removed again
+# on this machine; the Windows installer installs, starts and uninstalls the
+# game in a fresh Wine prefix.
+tools/install-deps.sh packaging
+cmake --workflow --preset deb
+tests/deb/run_deb_tests.sh
+cmake --workflow --preset windows-installer
+tests/windows/run_installer_tests.sh

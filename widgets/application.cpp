@@ -22,6 +22,8 @@ TApplication::~TApplication() {
     Application = nullptr;
 }
 
+void TApplication::Initialize() { platform_.set_application_title(Title); }
+
 const Font& TApplication::UiFont(bool bold) {
     std::unique_ptr<Font>& font = fonts_[bold ? 1 : 0];
     if (!font) {

@@ -30,6 +30,11 @@ public:
     // Application-wide switch for rescaling windows to the screen's density.
     bool Scaled = false;
 
+    // Hands the title to the platform, which names the program as a whole
+    // with it (the task bar, the window switcher). Before any window is
+    // created, so that the windows belong to the application that carries it.
+    void Initialize();
+
     // Creates a window of class T into `ref`: `ref` holds the new object
     // before its construction starts and is reset to null if it fails. The
     // first window created becomes the main window.

@@ -149,6 +149,7 @@ WindowId HeadlessPlatform::create_window(const WindowParams& params) {
     Window w;
     w.params = params;
     w.bounds = {0, 0, params.client_size.w, params.client_size.h};
+    w.owned_by_application = application_title_.has_value();
     windows_.emplace(id, std::move(w));
     stacking_.push_back(id);
     return id;

@@ -1,9 +1,10 @@
 // The headless back-end: a complete platform without a display, for tests
 // and benchmarks. Windows are offscreen framebuffers, the clock is virtual
 // and moves only when the program waits, the pointer and the keyboard are
-// scripted, sound calls and error boxes are recorded, and the error box
-// answers from a script. Files are real (tests point TEMP at a scratch
-// folder); resources are the program's own, with test overrides.
+// scripted, the application title, sound calls and error boxes are
+// recorded, and the error box answers from a script. Files are real (tests
+// point TEMP at a scratch folder); resources are the program's own, with
+// test overrides.
 // Limits: one screen; no real sound output.
 #pragma once
 
@@ -68,6 +69,9 @@ public:
         Bitmap frame;   // the frame buffer the window is composed into
         Bitmap pixels;  // what has been presented: the screen's copy
         std::vector<Rect> last_present;
+        // Created after the application was named, so that a system with an
+        // application-level window would have made it the owner.
+        bool owned_by_application = false;
     };
     const Window& window(WindowId id) const { return windows_.at(id); }
     // The screen as a person would see it: every shown window, latest shown on top.
@@ -75,8 +79,11 @@ public:
     CursorShape cursor() const { return cursor_; }
     bool captured() const { return capture_ != 0; }
     WindowId active_window() const { return active_; }
+    // The title given by set_application_title; nullopt until then.
+    const std::optional<std::string>& application_title() const { return application_title_; }
 
     // --- Platform -------------------------------------------------------------------
+    void set_application_title(const std::string& title) override { application_title_ = title; }
     uint64_t now_ms() override { return now_; }
     bool poll_event(Event& out) override;
     void wait_event(std::optional<uint64_t> deadline_ms) override;
@@ -113,6 +120,7 @@ private:
     void run_due_actions();
 
     uint64_t now_ = 0;
+    std::optional<std::string> application_title_;
     Size screen_;
     int dpi_;
     Point pointer_;

@@ -54,6 +54,12 @@ SdlPlatform::SdlPlatform() {
     // through dbus-launch, which fails slowly.
     setenv("XCOMPOSEFILE", "/dev/null", 1);
     setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
+    // The window's class (WM_CLASS on X11, the app id on Wayland) is the
+    // application id that names the desktop entry, so that docks and task
+    // bars match the running window to the entry's name and icon. SDL reads
+    // it from the environment when its video starts; one set from outside wins.
+    setenv("SDL_VIDEO_X11_WMCLASS", KRAMPLIKI_APP_ID, 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", KRAMPLIKI_APP_ID, 0);
     // Before SDL starts: SDL keeps the handler it finds and puts it back when
     // it shuts down, which is when a late X error shows up.
     keep_x11_errors_from_ending_the_program();
@@ -72,6 +78,14 @@ SdlPlatform::SdlPlatform() {
 }
 
 SdlPlatform::~SdlPlatform() { shut_down(); }
+
+void SdlPlatform::set_application_title(const std::string& title) {
+    // Where the desktop lists programs rather than windows: the sound
+    // server's list of what is playing, the programs keeping the screen
+    // saver off. The menu and the task bar take the name from the desktop
+    // entry, which the window's class leads them to.
+    SDL_SetHint(SDL_HINT_APP_NAME, title.c_str());
+}
 
 void SdlPlatform::shut_down() {
     sound_.close();

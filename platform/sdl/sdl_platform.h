@@ -1,10 +1,12 @@
 // The Linux desktop back-end of `platform::Platform`, built on SDL2.
 //
-// Implements: windows (borderless, shown full-screen or at given bounds),
-// mouse and the few keys the program uses, presentation of composed frames
-// through the window surface, cursors, mouse capture, the pointer's screen
-// position, the screen's size and density, embedded resources, PNG/JPEG
-// decoding, files, WAVE playback and the error box.
+// Implements: the application's title (SDL's application name) and the
+// window class that leads the desktop to our entry, windows (borderless,
+// shown full-screen or at given bounds), mouse and the few keys the program
+// uses, presentation of composed frames through the window surface,
+// cursors, mouse capture, the pointer's screen position, the screen's size
+// and density, embedded resources, PNG/JPEG decoding, files, WAVE playback
+// and the error box.
 // Limits: the screen is display 0; the density is what SDL reports for it
 // (nothing under a bare X server); the error box is modal and blocks the
 // calling thread until answered.
@@ -33,6 +35,8 @@ public:
     ~SdlPlatform() override;
     SdlPlatform(const SdlPlatform&) = delete;
     SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+    void set_application_title(const std::string& title) override;
 
     uint64_t now_ms() override;
     bool poll_event(Event& out) override;

@@ -18,7 +18,6 @@ namespace platform {
 namespace {
 
 constexpr wchar_t window_class_name[] = L"KramplikiWindow";
-constexpr wchar_t icon_name[] = L"MAINICON";
 
 // The outer rectangle of a window whose client area is to cover `client`.
 // A borderless popup has no frame, so both are the same there.
@@ -48,17 +47,17 @@ void place_window(HWND hwnd, RECT client) {
 }  // namespace
 
 Win32Platform::Win32Platform()
-    : instance_(GetModuleHandleW(nullptr)), cursor_(LoadCursorW(nullptr, IDC_ARROW)) {
+    : instance_(GetModuleHandleW(nullptr)),
+      cursor_(LoadCursorW(nullptr, IDC_ARROW)),
+      icons_(load_program_icons(instance_)) {
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof(wc);
     // Double clicks are told apart by the system, with its own timing.
     wc.style = CS_DBLCLKS;
     wc.lpfnWndProc = window_procedure;
     wc.hInstance = instance_;
-    // Without the icon resource the system's default application icon shows.
-    wc.hIcon = LoadIconW(instance_, icon_name);
-    wc.hIconSm = static_cast<HICON>(LoadImageW(instance_, icon_name, IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
-                                               GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
+    wc.hIcon = icons_.large_icon;
+    wc.hIconSm = icons_.small_icon;
     // No class cursor and no background brush: the cursor is set at every
     // WM_SETCURSOR and every pixel of the client area is ours.
     wc.lpszClassName = window_class_name;
@@ -73,7 +72,25 @@ Win32Platform::~Win32Platform() {
     while (!windows_.empty()) {
         destroy_window(windows_.begin()->first);
     }
+    application_window_.reset();
     UnregisterClassW(window_class_name, instance_);
+}
+
+// --- the application as a whole ---------------------------------------------------
+
+void Win32Platform::set_application_title(const std::string& title) {
+    if (application_window_) {
+        application_window_->set_title(title);
+        return;
+    }
+    application_window_ = std::make_unique<ApplicationWindow>(instance_, icons_, title, [this] {
+        if (first_owned_window_ != 0) {
+            Event close;
+            close.type = Event::Type::CloseRequest;
+            close.window = first_owned_window_;
+            queue(close);
+        }
+    });
 }
 
 // --- time and waiting ---------------------------------------------------------
@@ -177,14 +194,20 @@ WindowId Win32Platform::create_window(const WindowParams& params) {
     RECT outer{0, 0, std::max(params.client_size.w, 1), std::max(params.client_size.h, 1)};
     AdjustWindowRectEx(&outer, style, FALSE, 0);
     // Made hidden at the screen's origin; it gets its real place when shown.
+    // Owned by the application window, so the task bar shows that one's
+    // button and title instead of one for this window.
+    const HWND owner = application_window_ ? application_window_->handle() : nullptr;
     const HWND hwnd = CreateWindowExW(0, window_class_name, to_utf16(params.title).c_str(), style, 0, 0,
-                                      outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr, instance_,
+                                      outer.right - outer.left, outer.bottom - outer.top, owner, nullptr, instance_,
                                       window.get());
     if (!hwnd) {
         throw std::runtime_error("cannot create the window \"" + params.title +
                                  "\": " + system_error_text(GetLastError()));
     }
     windows_[next_id_] = std::move(window);
+    if (owner && first_owned_window_ == 0) {
+        first_owned_window_ = next_id_;
+    }
     return next_id_++;
 }
 
@@ -202,6 +225,7 @@ void Win32Platform::show_fullscreen(WindowId id) {
     }
     // The monitor's full rectangle, not its work area: the task bar is covered.
     place_window(window->hwnd, primary_monitor_rect());
+    show_application_window();
     ShowWindow(window->hwnd, SW_SHOW);
     SetForegroundWindow(window->hwnd);
 }
@@ -223,9 +247,16 @@ void Win32Platform::show_above(WindowId id, WindowId owner, Rect bounds) {
         ReleaseCapture();
     }
     place_window(window->hwnd, to_rect(bounds));
+    show_application_window();
     ShowWindow(window->hwnd, SW_SHOW);
     SetForegroundWindow(window->hwnd);
     SetFocus(window->hwnd);
+}
+
+void Win32Platform::show_application_window() {
+    if (application_window_) {
+        application_window_->show();
+    }
 }
 
 void Win32Platform::hide_window(WindowId id) {

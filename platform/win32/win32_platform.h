@@ -1,14 +1,16 @@
 // The Windows back-end of `platform::Platform`, on the Win32 API (the W
 // functions throughout; UTF-8 is turned into UTF-16 at this boundary).
 //
-// Implements: popup windows (shown over the whole monitor, task bar
-// included, or at given bounds above an owner), the window procedure that
-// turns messages into the contract's events, presentation from a DIB section per
-// window that frames are composed into, the arrow, hand and I-beam cursors,
-// mouse capture, the pointer's screen position, the primary monitor's size
-// and the system's pixel density, the program's own RCDATA resources, WIC
-// decoding, TEMP/TMP through the environment calls, file creation, WAVE
-// playback with PlaySoundW, the error box and the process exit.
+// Implements: the application-level window that carries the application's
+// title in the task bar and owns the program's windows, popup windows
+// (shown over the whole monitor, task bar included, or at given bounds
+// above an owner), the window procedure that turns messages into the
+// contract's events, presentation from a DIB section per window that
+// frames are composed into, the arrow, hand and I-beam cursors, mouse capture, the
+// pointer's screen position, the primary monitor's size and the system's
+// pixel density, the program's own RCDATA resources, WIC decoding, TEMP/TMP
+// through the environment calls, file creation, WAVE playback with
+// PlaySoundW, the error box and the process exit.
 // Limits: everything runs on the thread that made the platform; the screen
 // is the primary monitor; the density is the system's one (the manifest
 // declares the program aware of it, not of each monitor's).
@@ -24,6 +26,8 @@
 #include <optional>
 
 #include "platform/platform.h"
+#include "platform/win32/win32_application_window.h"
+#include "platform/win32/win32_icons.h"
 #include "platform/win32/win32_surface.h"
 
 namespace platform {
@@ -35,6 +39,8 @@ public:
     ~Win32Platform() override;
     Win32Platform(const Win32Platform&) = delete;
     Win32Platform& operator=(const Win32Platform&) = delete;
+
+    void set_application_title(const std::string& title) override;
 
     uint64_t now_ms() override;
     bool poll_event(Event& out) override;
@@ -88,6 +94,8 @@ private:
     // none are left.
     void pump_messages();
     NativeWindow* find_window(WindowId id) const;
+    // Its task bar button goes up with the first window of ours shown.
+    void show_application_window();
 
     HINSTANCE instance_;
     ATOM window_class_ = 0;
@@ -95,6 +103,11 @@ private:
     WindowId next_id_ = 1;
     std::deque<Event> events_;
     HCURSOR cursor_;  // the shape the client area shows, restored at every WM_SETCURSOR
+    ProgramIcons icons_;
+    std::unique_ptr<ApplicationWindow> application_window_;
+    // The first window made after the application was named: the main
+    // window, which the task bar's close command closes.
+    WindowId first_owned_window_ = 0;
 };
 
 }  // namespace platform

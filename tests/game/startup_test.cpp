@@ -45,6 +45,21 @@ TEST(Startup, AMissingDescriptionStopsStartUpNamingTheWindowClass) {
     }
 }
 
+// The task bar and the window switcher show the application's title; the
+// windows keep their own captions and, made after the title was given,
+// belong to the application-level window that carries it.
+TEST(Startup, TheApplicationIsNamedBeforeItsWindowsAreMade) {
+    GameSession game;
+    game.Start();
+    EXPECT_EQ(game.system.application_title(), "Крамплики");
+    const auto& main_window = game.system.window(game.form().WindowId());
+    const auto& dialog = game.system.window(game.dialog().WindowId());
+    EXPECT_EQ(main_window.params.title, "Ворбилон");
+    EXPECT_EQ(dialog.params.title, "MoreGameForm");
+    EXPECT_TRUE(main_window.owned_by_application);
+    EXPECT_TRUE(dialog.owned_by_application);
+}
+
 TEST(Startup, AClickOnTheExitPictureEndsTheProgramWithCodeZero) {
     HeadlessPlatform system({1366, 768});
     system.at(500, [&] {

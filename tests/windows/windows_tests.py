@@ -19,7 +19,7 @@ sys.path.insert(0, str(HERE.parent / "e2e"))
 import board  # noqa: E402
 import exe_checks  # noqa: E402
 import scene_checks as windows_screen  # noqa: E402
-from harness import CheckFailed, HarnessError, Session, check, wait_for  # noqa: E402
+from harness import CheckFailed, HarnessError, Report, Session, check, wait_for  # noqa: E402
 from pe_resources import PeFormatError, rename_resource  # noqa: E402
 from wine_prefix import WinePrefix  # noqa: E402
 
@@ -35,37 +35,6 @@ CYRILLIC_TEMP = "C:\\Временные файлы\\крамплики и жук
 MISSING_TEMP = "C:\\нет такой папки"
 ERROR_BOX_TITLE = "Крамплики"
 MAIN_WINDOW_TITLE = "Ворбилон"
-
-
-class Report:
-    def __init__(self):
-        self.passed = 0
-        self.failed = 0
-
-    def fail(self, name, why):
-        print(f"FAIL {name}: {why}", flush=True)
-        self.failed += 1
-
-    def check(self, name, step):
-        try:
-            step()
-        except (CheckFailed, HarnessError, PeFormatError, OSError, subprocess.SubprocessError) as error:
-            self.fail(name, error)
-            return False
-        except Exception as error:  # a fault of the checks themselves still ends in the summary
-            self.fail(name, f"{type(error).__name__}: {error}")
-            return False
-        print(f"PASS {name}", flush=True)
-        self.passed += 1
-        return True
-
-    def sequence(self, steps):
-        """Steps of one run, each relying on the state the one before left."""
-        for i, (name, step) in enumerate(steps):
-            if not self.check(name, step):
-                for later, _ in steps[i + 1:]:
-                    self.fail(later, f"not reached (\"{name}\" failed)")
-                return
 
 
 class WindowsGame:
@@ -352,7 +321,7 @@ def main():
     parser.add_argument("--source", required=True, type=Path, help="the repository (for assets and resource list)")
     parser.add_argument("--out", required=True, type=Path, help="folder for screenshots and logs")
     options = parser.parse_args()
-    report = Report()
+    report = Report(expected_errors=(PeFormatError,))
     if not options.exe.is_file():
         report.fail("the .exe exists", f"{options.exe} is missing: build the windows preset first")
     else:
@@ -361,8 +330,7 @@ def main():
             wine_checks(report, options.exe.resolve(), options.source / "assets", options.out)
         except HarnessError as error:
             report.fail("the virtual screen and Wine start", error)
-    print(f"{report.passed} passed, {report.failed} failed")
-    return 1 if report.failed else 0
+    return report.finish()
 
 
 if __name__ == "__main__":

@@ -55,6 +55,14 @@ class WinePrefix:
             except HarnessError:
                 pass  # no server was running
 
+    def wait_until_idle(self):
+        """Waits until every program of the prefix has ended, those started by others included."""
+        self._run(["wineserver", "-w"], BOOT_TIMEOUT)
+
+    def run(self, exe, *args, timeout=TOOL_TIMEOUT):
+        """Runs a Windows program to its end; its standard output. Fails unless it ends with 0."""
+        return self._run(["wine", str(exe), *args], timeout)
+
     def launch(self, exe, name):
         """Starts the .exe. TEMP and TMP of this process are not passed on: Wine takes them from the registry."""
         return self.session.launch(["wine", str(exe)], env=self.env, unset=("TEMP", "TMP"), name=name)

@@ -6,7 +6,9 @@ meadow which are laid out here because their geometry is computed), rendered
 by rsvg-convert, read back as raw RGBA through ImageMagick and written out by
 our own PNG encoder so that every PNG is 8-bit RGBA whatever its content.
 JPEGs go through cjpeg for exact control of baseline/progressive and 4:4:4.
-The sound, the icon, the version block and the manifest are written directly.
+The sound, the icon, the version block and the manifest are written directly;
+the icon's drawing is also kept as an SVG file with PNGs at the Linux desktop's
+usual sizes.
 
 Run from anywhere: tools/assets/generate.sh
 Everything is deterministic: running it twice gives the same bytes.
@@ -15,6 +17,7 @@ Everything is deterministic: running it twice gives the same bytes.
 import math
 import os
 import random
+import re
 import struct
 import subprocess
 import sys
@@ -170,13 +173,31 @@ def make_bugs():
         write_png(os.path.join(ASSETS, "bug%d.png" % i), img)
 
 
-def make_icon():
-    # The red bug's drawing turned so its head points left.
+# The Linux desktop's icons: the sizes menus, docks and software centres ask
+# for most, beside the drawing itself as the scalable one.
+DESKTOP_ICONS = os.path.join(ASSETS, "icons")
+DESKTOP_ICON_SIZES = (48, 64, 128, 256)
+
+
+def icon_svg():
+    # The red bug's drawing turned so its head points left, as a file of its
+    # own: the template's comment about placeholders is left out.
     lit, shaded, _, _ = BUGS[1]
-    img = clean_alpha(render(bug_svg(lit, shaded, 270, False, 128, scale=1.0), 128, 128))
+    svg = bug_svg(lit, shaded, 270, False, 128, scale=1.0)
+    return re.sub(r"<!--.*?-->\s*", "", svg, count=1, flags=re.S)
+
+
+def make_icon():
+    svg = icon_svg()
+    img = clean_alpha(render(svg, 128, 128))
     write_png(os.path.join(ASSETS, "mainicon.png"), img)
     with open(os.path.join(ASSETS, "mainicon.ico"), "wb") as f:
         f.write(winres.ico_file(img))
+    os.makedirs(DESKTOP_ICONS, exist_ok=True)
+    with open(os.path.join(DESKTOP_ICONS, "krampliki.svg"), "w", encoding="utf-8") as f:
+        f.write(svg)
+    for size in DESKTOP_ICON_SIZES:
+        write_png(os.path.join(DESKTOP_ICONS, "krampliki-%d.png" % size), clean_alpha(render(svg, size, size)))
 
 
 # The marker's glyph box inside its 285 x 285 square: the board layout centres

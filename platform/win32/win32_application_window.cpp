@@ -1,0 +1,131 @@
+// See win32_application_window.h for what this window is for.
+#include "platform/win32/win32_application_window.h"
+
+#include <stdexcept>
+#include <utility>
+
+#include "platform/win32/utf16.h"
+#include "platform/win32/win32_files.h"
+
+namespace platform {
+
+namespace {
+
+constexpr wchar_t class_name[] = L"KramplikiApplication";
+
+// Just outside the top-left corner of the whole desktop, all monitors
+// together: a window of no size there touches no screen.
+POINT off_every_screen() {
+    return {GetSystemMetrics(SM_XVIRTUALSCREEN) - 1, GetSystemMetrics(SM_YVIRTUALSCREEN) - 1};
+}
+
+// The window it owns, directly or through another, that stands highest on
+// the screen and takes input: the dialog above the main window, the error
+// box above both. Null when none is shown.
+HWND front_owned_window(HWND owner) {
+    struct Search {
+        HWND owner;
+        HWND found;
+    } search{owner, nullptr};
+    // EnumWindows goes from the top of the screen down.
+    EnumWindows(
+        [](HWND hwnd, LPARAM param) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(param);
+            if (hwnd != s->owner && IsWindowVisible(hwnd) && IsWindowEnabled(hwnd) &&
+                GetAncestor(hwnd, GA_ROOTOWNER) == s->owner) {
+                s->found = hwnd;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+}  // namespace
+
+ApplicationWindow::ApplicationWindow(HINSTANCE instance, const ProgramIcons& icons, const std::string& title,
+                                     std::function<void()> on_close)
+    : instance_(instance), on_close_(std::move(on_close)) {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof(wc);
+    wc.lpfnWndProc = procedure;
+    wc.hInstance = instance_;
+    // The task bar and the window switcher show these.
+    wc.hIcon = icons.large_icon;
+    wc.hIconSm = icons.small_icon;
+    wc.lpszClassName = class_name;
+    if (!RegisterClassExW(&wc)) {
+        throw std::runtime_error("cannot register the application window's class: " +
+                                 system_error_text(GetLastError()));
+    }
+    // A caption, a system menu and a minimise box, as the task bar expects of
+    // an application's window: its menu offers Close, a click minimises.
+    const POINT at = off_every_screen();
+    hwnd_ = CreateWindowExW(0, class_name, to_utf16(title).c_str(),
+                            WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, at.x, at.y, 0, 0, nullptr, nullptr,
+                            instance_, this);
+    if (!hwnd_) {
+        const DWORD error = GetLastError();
+        UnregisterClassW(class_name, instance_);
+        throw std::runtime_error("cannot create the application window: " + system_error_text(error));
+    }
+}
+
+ApplicationWindow::~ApplicationWindow() {
+    if (hwnd_) {
+        DestroyWindow(hwnd_);
+    }
+    UnregisterClassW(class_name, instance_);
+}
+
+void ApplicationWindow::set_title(const std::string& title) { SetWindowTextW(hwnd_, to_utf16(title).c_str()); }
+
+void ApplicationWindow::show() {
+    if (!IsWindowVisible(hwnd_)) {
+        ShowWindow(hwnd_, SW_SHOWNOACTIVATE);
+    }
+}
+
+LRESULT CALLBACK ApplicationWindow::procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == WM_NCCREATE) {
+        auto* window = static_cast<ApplicationWindow*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
+        window->hwnd_ = hwnd;
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(window));
+    }
+    auto* window = reinterpret_cast<ApplicationWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (!window) {
+        return DefWindowProcW(hwnd, message, wparam, lparam);
+    }
+    if (message == WM_NCDESTROY) {
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+        window->hwnd_ = nullptr;
+        return DefWindowProcW(hwnd, message, wparam, lparam);
+    }
+    return window->handle_message(message, wparam, lparam);
+}
+
+LRESULT ApplicationWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
+    switch (message) {
+    case WM_CLOSE:
+        // The program decides what a close means; this window stays.
+        on_close_();
+        return 0;
+    case WM_ACTIVATE:
+        // Chosen in the task bar or the window switcher: the keyboard and the
+        // front go to the window of ours on top, not to this one, which
+        // nobody can see. (The system's last active popup would not do: it
+        // is this window itself by now.)
+        if (LOWORD(wparam) != WA_INACTIVE) {
+            if (const HWND front = front_owned_window(hwnd_)) {
+                SetActiveWindow(front);
+                return 0;
+            }
+        }
+        break;
+    default: break;
+    }
+    return DefWindowProcW(hwnd_, message, wparam, lparam);
+}
+
+}  // namespace platform
