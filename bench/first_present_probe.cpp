@@ -8,6 +8,15 @@
 // FIRST_PRESENT_PROBE_LOG, so the script can check that the frame was complete,
 // with the processor time the process had used by then: on a busy machine
 // that figure, unlike the wall-clock one, does not depend on the neighbours.
+//
+// With STARTUP_PHASES_LOG set it also notes, one line each, when the steps
+// of the start-up ended (wall and processor time, as above): "loaded" when
+// the dynamic loader hands over (this library's constructor runs after every
+// library is loaded and relocated), "video" when SDL_Init returns, "shown"
+// when the first window has been mapped, "composing" when the first frame
+// buffer is asked for (the pictures are decoded and scaled as they are first
+// drawn, so that step lies between this and the next), "composed" when the
+// first present begins, and "presented" when it returns.
 #include <SDL.h>
 #include <dlfcn.h>
 #include <sys/resource.h>
@@ -36,6 +45,24 @@ long long cpu_us() {
     return us(usage.ru_utime) + us(usage.ru_stime);
 }
 
+void note_phase(const char* name) {
+    const long long when = realtime_us();
+    const long long cpu = cpu_us();
+    if (const char* path = std::getenv("STARTUP_PHASES_LOG")) {
+        if (FILE* out = std::fopen(path, "a")) {
+            std::fprintf(out, "%s %lld %lld\n", name, when, cpu);
+            std::fclose(out);
+        }
+    }
+}
+
+template <class Fn>
+Fn next_function(const char* name) {
+    return reinterpret_cast<Fn>(dlsym(RTLD_NEXT, name));
+}
+
+__attribute__((constructor)) void loaded() { note_phase("loaded"); }
+
 void log_first(SDL_Window* window, const SDL_Rect* rects, int count) {
     const long long when = realtime_us();
     const long long cpu = cpu_us();
@@ -63,13 +90,44 @@ void log_first(SDL_Window* window, const SDL_Rect* rects, int count) {
 
 }  // namespace
 
+extern "C" int SDL_Init(Uint32 flags) {
+    static const auto next = next_function<int (*)(Uint32)>("SDL_Init");
+    const int result = next ? next(flags) : -1;
+    note_phase("video");
+    return result;
+}
+
+extern "C" void SDL_ShowWindow(SDL_Window* window) {
+    static const auto next = next_function<void (*)(SDL_Window*)>("SDL_ShowWindow");
+    static std::atomic<bool> first{true};
+    if (next) {
+        next(window);
+    }
+    if (first.exchange(false)) {
+        note_phase("shown");
+    }
+}
+
+extern "C" SDL_Surface* SDL_GetWindowSurface(SDL_Window* window) {
+    static const auto next = next_function<SDL_Surface* (*)(SDL_Window*)>("SDL_GetWindowSurface");
+    static std::atomic<bool> first{true};
+    if (first.exchange(false)) {
+        note_phase("composing");
+    }
+    return next ? next(window) : nullptr;
+}
+
 extern "C" int SDL_UpdateWindowSurfaceRects(SDL_Window* window, const SDL_Rect* rects, int count) {
-    static const auto next = reinterpret_cast<UpdateRects>(dlsym(RTLD_NEXT, "SDL_UpdateWindowSurfaceRects"));
+    static const auto next = next_function<UpdateRects>("SDL_UpdateWindowSurfaceRects");
     if (!next) {
         return -1;
     }
+    if (!logged) {
+        note_phase("composed");
+    }
     const int result = next(window, rects, count);
-    if (result == 0) {
+    if (result == 0 && !logged) {
+        note_phase("presented");
         log_first(window, rects, count);
     }
     return result;

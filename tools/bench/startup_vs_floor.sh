@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# The real program's start-up against the floor, measured side by side in one
+# run (the machines are noisy; only ratios from one run mean much), and where
+# the program's start-up time goes.
+#
+#   tools/bench/startup_vs_floor.sh [runs]        (default 5)
+#
+# 1. For 1366x768, 1920x1080 and 3840x2160: the start-up kit's startup-bench
+#    (../shared/bench, or KRAMPLIKI_BENCH_KIT) measures the bare Xlib floor
+#    (xfloor.c: one override-redirect window, one full-screen image) and then
+#    the game, each from exec to the first settled full-screen picture on a
+#    fresh Xvfb, with the resident memory after it. Medians of `runs`.
+# 2. The steps of the game's start-up at 1920x1080: bench/first_present_probe,
+#    preloaded, notes when each ended (see its header), wall and processor
+#    time; medians of `runs`, each step's share from the one before.
+# Expects the Release program and probe in build/bench (run_benchmarks.sh
+# builds them) and what tools/install-deps.sh installs.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+
+runs=${1:-5}
+kit=${KRAMPLIKI_BENCH_KIT:-../shared/bench}
+build=build/bench
+if [ ! -x "$kit/startup-bench" ]; then
+    echo "no start-up kit at $kit (set KRAMPLIKI_BENCH_KIT)" >&2
+    exit 1
+fi
+gcc -O2 "$kit/xfloor.c" -o "$build/xfloor" -lX11
+
+work=$(mktemp -d)
+xvfb_pid=
+program_pid=
+cleanup() {
+    [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+export TEMP="$work"
+
+# Prints "<median t_frame ms> <median rss MB>" for one program at one size.
+settle() {  # <size> <program>
+    "$kit/startup-bench" --runs "$runs" --interval 10 --size "$1" --idle 1 --rss-delay 1 \
+        --env SDL_AUDIODRIVER=dummy --env TEMP="$work" -- "$2" 2>/dev/null |
+        awk '/^median/ { for (i = 2; i <= NF; ++i) { split($i, kv, "="); m[kv[1]] = kv[2] } print m["t_frame"], m["rss_mb"] }'
+}
+
+echo "== Start-up against the floor (startup-bench, $runs runs each, medians; load average $(cut -d' ' -f1-3 /proc/loadavg))"
+echo "| screen | floor (ms) | game (ms) | game / floor | game resident (MB) |"
+echo "|---|---|---|---|---|"
+for size in 1366x768 1920x1080 3840x2160; do
+    read -r floor_ms _ <<<"$(settle "$size" "$build/xfloor")"
+    read -r game_ms game_mb <<<"$(settle "$size" "$build/krampliki")"
+    awk -v size="$size" -v f="$floor_ms" -v g="$game_ms" -v mb="$game_mb" \
+        'BEGIN { printf "| %s | %s | %s | %.2f | %s |\n", size, f, g, g / f, mb }'
+done
+
+# --- the steps of the start-up ------------------------------------------------
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+exec 3>&-
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.05
+done
+export DISPLAY=":$(cat "$work/display")" SDL_AUDIODRIVER=dummy
+probe=$(realpath "$build/bench/libfirst_present_probe.so")
+for run in $(seq "$runs"); do
+    rm -f "$work/present" "$work/phases"
+    (
+        echo "$EPOCHREALTIME" | tr -d . >"$work/t0"
+        export LD_PRELOAD="$probe" FIRST_PRESENT_PROBE_LOG="$work/present" STARTUP_PHASES_LOG="$work/phases"
+        exec "$build/krampliki"
+    ) &
+    program_pid=$!
+    for _ in $(seq 1000); do
+        [ -s "$work/present" ] && break
+        sleep 0.01
+    done
+    kill "$program_pid"
+    wait "$program_pid" 2>/dev/null || true
+    program_pid=
+    # "<run> <step> <wall ms of the step> <processor ms of the step>"
+    awk -v run="$run" -v t0="$(cat "$work/t0")" '
+        { wall = ($2 - t0) / 1000; cpu = $3 / 1000
+          printf "%s %s %.1f %.1f\n", run, $1, wall - last_wall, cpu - last_cpu
+          last_wall = wall; last_cpu = cpu }' "$work/phases" >>"$work/steps"
+done
+
+echo
+echo "== Where the start-up goes at 1920x1080 (first_present_probe, $runs runs, medians)"
+echo "| step, ending when | wall (ms) | processor (ms) |"
+echo "|---|---|---|"
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+for step in loaded video shown composing composed presented; do
+    wall=$(awk -v step="$step" '$2 == step { print $3 }' "$work/steps" | median)
+    cpu=$(awk -v step="$step" '$2 == step { print $4 }' "$work/steps" | median)
+    echo "| $step | $wall | $cpu |"
+done
