@@ -17,6 +17,7 @@
 #include "platform/sdl/sdl_event_translation.h"
 #include "platform/sdl/sdl_icon.h"
 #include "platform/sdl/sdl_present.h"
+#include "platform/sdl/sdl_x11_window.h"
 
 namespace platform {
 
@@ -204,6 +205,7 @@ WindowId SdlPlatform::create_window(const WindowParams& params) {
     if (!window) {
         throw std::runtime_error(std::string("cannot create the window \"") + params.title + "\": " + SDL_GetError());
     }
+    set_x11_legacy_title(window, params.title);
     const WindowId id = SDL_GetWindowID(window);
     windows_[id] = window;
     if (main_window_ == 0) {

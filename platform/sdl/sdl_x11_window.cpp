@@ -1,0 +1,44 @@
+// Dependencies: SDL2's window-manager information, Xlib.
+#include "platform/sdl/sdl_x11_window.h"
+
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <optional>
+
+namespace platform {
+
+namespace {
+
+struct X11Window {
+    Display* display;
+    Window window;
+};
+
+std::optional<X11Window> x11_window(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
+        return std::nullopt;
+    }
+    return X11Window{info.info.x11.display, info.info.x11.window};
+}
+
+}  // namespace
+
+void set_x11_legacy_title(SDL_Window* window, const std::string& title) {
+    const std::optional<X11Window> x = x11_window(window);
+    if (!x) {
+        return;
+    }
+    const Atom utf8 = XInternAtom(x->display, "UTF8_STRING", False);
+    const auto* text = reinterpret_cast<const unsigned char*>(title.data());
+    const int length = static_cast<int>(title.size());
+    for (const Atom property : {XA_WM_NAME, XA_WM_ICON_NAME}) {
+        XChangeProperty(x->display, x->window, property, utf8, 8, PropModeReplace, text, length);
+    }
+    XFlush(x->display);
+}
+
+}  // namespace platform

@@ -1,0 +1,19 @@
+// What the SDL back-end does to its windows through Xlib, where SDL leaves
+// something out or gets it wrong. Every call does nothing when the window is
+// not an X11 one (SDL on Wayland, or the offscreen driver).
+#pragma once
+
+#include <SDL.h>
+
+#include <string>
+
+namespace platform {
+
+// Gives the window its title in the old properties WM_NAME and WM_ICON_NAME
+// as UTF-8. SDL converts the title to the C library's locale for these,
+// which in a program that never sets one is plain ASCII: the UTF-8 bytes
+// then land as Latin-1 text, and window lists, tools and older window
+// managers that read these properties show "Ð\222Ð¾Ñ\200..." for "Ворбилон".
+void set_x11_legacy_title(SDL_Window* window, const std::string& title);
+
+}  // namespace platform
