@@ -352,6 +352,10 @@ class Program:
             self._log.close()
             raise
 
+    @property
+    def pid(self):
+        return self._process.pid
+
     def running(self):
         return self._process.poll() is None
 
@@ -389,6 +393,7 @@ class Session:
         self._programs = []
         self._shots = 0
         self._blank = None
+        self._pointer = None
 
     def __enter__(self):
         self.out_dir.mkdir(parents=True, exist_ok=True)
@@ -485,7 +490,12 @@ class Session:
         _run_tool(["xdotool", *map(str, args)], self.env())
 
     def move(self, x, y):
+        # xdotool's --sync waits for the pointer to move, which it never does
+        # when it is already there.
+        if self._pointer == (x, y):
+            return
         self._xdotool("mousemove", "--sync", x, y)
+        self._pointer = (x, y)
 
     def press(self, button=1):
         self._xdotool("mousedown", button)
