@@ -16,6 +16,13 @@ namespace {
 // How long an idle device stays open after its sound has ended.
 constexpr uint64_t kQuietMs = 2000;
 
+// The device's buffer, in sample frames: about 93 ms at 44100 Hz. A sound
+// server such as PulseAudio keeps no more than this queued for us, so it is
+// also how late a sound may start and how long it may go on after a stop.
+// At 1024 and 2048 frames a busy two-core machine let the server run dry in
+// the middle of a sound, and the child heard it stutter.
+constexpr Uint16 kDeviceFrames = 4096;
+
 bool same_format(const SDL_AudioSpec& a, const SDL_AudioSpec& b) {
     return a.freq == b.freq && a.format == b.format && a.channels == b.channels;
 }
@@ -37,7 +44,7 @@ bool SdlSound::open_device(const SDL_AudioSpec& wanted) {
         return false;
     }
     SDL_AudioSpec desired = wanted;
-    desired.samples = 1024;
+    desired.samples = kDeviceFrames;
     desired.callback = nullptr;  // queued, not pulled
     device_ = SDL_OpenAudioDevice(nullptr, 0, &desired, nullptr, 0);
     if (device_ == 0) {
