@@ -97,3 +97,21 @@ class RunningDesktop:
         for program in reversed(self._programs):
             program.stop()
         self._programs = []
+
+
+def panel_covered(session):
+    """A check of a screenshot: the panel's strip shows none of the panel, so something lies above it.
+
+    Compared with the screen as it was before any program started; always
+    True on a desktop without a panel.
+    """
+    panel = session.desktop.panel_box if session.desktop else None
+    if panel is None:
+        return lambda image: True
+
+    def covered(image):
+        empty = session.empty_screen
+        same = sum(1 for x, y in image.points(panel) if image.pixel(x, y) == empty.pixel(x, y))
+        share = same / (panel.width * panel.height)
+        return True if share < 0.02 else f"the panel shows through at {panel}: {share:.0%} of its strip unchanged"
+    return covered

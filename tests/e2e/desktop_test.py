@@ -28,22 +28,8 @@ COVER_TITLE = "covering-window"
 COVER_BOX = Box(300, 150, 700, 400)
 
 
-def panel_covered(session):
-    """The panel's strip shows none of the panel: the game lies above it. True without a panel."""
-    panel = session.desktop.panel_box
-    if panel is None:
-        return lambda image: True
-
-    def covered(image):
-        empty = session.empty_screen
-        same = sum(1 for x, y in image.points(panel) if image.pixel(x, y) == empty.pixel(x, y))
-        share = same / (panel.width * panel.height)
-        return True if share < 0.02 else f"the panel shows through at {panel}: {share:.0%} of its strip unchanged"
-    return covered
-
-
 def scene_over_desktop(session):
-    covered = panel_covered(session)
+    covered = desktop.panel_covered(session)
     return lambda screen: board.all_of(whole_scene(screen), covered(screen.image))
 
 
