@@ -68,6 +68,11 @@ SdlPlatform::SdlPlatform() {
 SdlPlatform::~SdlPlatform() { shut_down(); }
 
 void SdlPlatform::shut_down() {
+    // Off the screen first: a child sees the game end at once, whatever
+    // the tear-down below costs.
+    for (const auto& [id, window] : windows_) {
+        withdraw_x11_window(window);
+    }
     sound_.close();
     for (SDL_Cursor*& c : cursors_) {
         if (c) {
@@ -219,6 +224,8 @@ WindowId SdlPlatform::create_window(const WindowParams& params) {
 
 void SdlPlatform::destroy_window(WindowId id) {
     if (SDL_Window* window = find_window(id)) {
+        // Gone from the screen before SDL's tear-down of it begins.
+        withdraw_x11_window(window);
         SDL_DestroyWindow(window);
         windows_.erase(id);
     }

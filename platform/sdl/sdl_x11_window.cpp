@@ -41,4 +41,13 @@ void set_x11_legacy_title(SDL_Window* window, const std::string& title) {
     XFlush(x->display);
 }
 
+void withdraw_x11_window(SDL_Window* window) {
+    const std::optional<X11Window> x = x11_window(window);
+    if (!x) {
+        return;
+    }
+    XWithdrawWindow(x->display, x->window, DefaultScreen(x->display));
+    XFlush(x->display);
+}
+
 }  // namespace platform

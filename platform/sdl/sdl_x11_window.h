@@ -16,4 +16,10 @@ namespace platform {
 // managers that read these properties show "Ð\222Ð¾Ñ\200..." for "Ворбилон".
 void set_x11_legacy_title(SDL_Window* window, const std::string& title);
 
+// Takes the window off the screen at once: withdraws it (unmapped, and the
+// window manager told so) and flushes the request to the server. SDL's own
+// hiding first takes a full-screen window out of full-screen mode and waits
+// up to 100 ms for a window manager to agree, with the window still showing.
+void withdraw_x11_window(SDL_Window* window);
+
 }  // namespace platform
