@@ -85,6 +85,7 @@ void SdlPlatform::shut_down() {
         SDL_DestroyWindow(window);
     }
     windows_.clear();
+    sound_.wait_closed();
     SDL_Quit();
 }
 

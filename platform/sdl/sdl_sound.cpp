@@ -29,7 +29,10 @@ bool same_format(const SDL_AudioSpec& a, const SDL_AudioSpec& b) {
 
 }  // namespace
 
-SdlSound::~SdlSound() { close(); }
+SdlSound::~SdlSound() {
+    close();
+    wait_closed();
+}
 
 bool SdlSound::open_device(const SDL_AudioSpec& wanted) {
     if (device_ != 0 && same_format(spec_, wanted)) {
@@ -39,6 +42,8 @@ bool SdlSound::open_device(const SDL_AudioSpec& wanted) {
     if (failed_) {
         return false;
     }
+    // SDL's subsystem count is no place for two threads at once.
+    wait_closed();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         failed_ = true;
         return false;
@@ -89,10 +94,21 @@ void SdlSound::stop() {
 }
 
 void SdlSound::close() {
-    if (device_ != 0) {
-        SDL_CloseAudioDevice(device_);
+    if (device_ == 0) {
+        return;
+    }
+    SDL_ClearQueuedAudio(device_);
+    wait_closed();
+    closing_ = std::thread([device = device_] {
+        SDL_CloseAudioDevice(device);
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        device_ = 0;
+    });
+    device_ = 0;
+}
+
+void SdlSound::wait_closed() {
+    if (closing_.joinable()) {
+        closing_.join();
     }
 }
 
