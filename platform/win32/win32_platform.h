@@ -87,6 +87,8 @@ private:
     // none are left.
     void pump_messages();
     NativeWindow* find_window(WindowId id) const;
+    // The first step of every way out: the windows leave the screen.
+    void hide_all_windows();
 
     HINSTANCE instance_;
     ATOM window_class_ = 0;
