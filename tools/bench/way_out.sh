@@ -4,7 +4,8 @@
 #
 # For each way a child ends the game (letting go of the mouse button on the
 # exit picture, on "Закончить" after a whole round, and Alt+F4), the program
-# is started on a 1366x768 Xvfb without a window manager, left to run its
+# is started on a 1366x768 Xvfb, without a window manager and then with
+# openbox (when installed: tools/install-deps.sh desktops), left to run its
 # start-up timer, brought to the last step by xdotool, and then
 # bench/way_out_probe makes that last step (the button's release, or the
 # press of Alt+F4) and times, from the moment the step has reached the X
@@ -49,9 +50,9 @@ launch_linux() { "$program" & program_pid=$!; }
 launch_wine() { wine "$windows_exe" & program_pid=$!; }
 
 # Appends "<ms until gone> <ms until the end> <changes before gone>" to
-# $work/way-<system>-<way>; a run that fails is said so and left out.
-one_way_out() {  # <system> <way>
-    local system=$1 way=$2 window trigger pause=0.03 finish=$finish_linux
+# $work/way-<system>-<desktop>-<way>; a run that fails is said so and left out.
+one_way_out() {  # <system> <way> <desktop>
+    local system=$1 way=$2 desktop=$3 window trigger pause=0.03 finish=$finish_linux
     if [ "$system" = wine ]; then
         pause=0.05
         finish=$finish_wine
@@ -75,7 +76,7 @@ one_way_out() {  # <system> <way>
     alt-f4)
         trigger=(xdotool keydown --delay 0 alt+F4) ;;
     esac
-    if ! "$way_out_probe" "$window" "$program_pid" "${trigger[@]}" >>"$work/way-$system-$way"; then
+    if ! "$way_out_probe" "$window" "$program_pid" "${trigger[@]}" >>"$work/way-$system-$desktop-$way"; then
         echo "($system, $way: this run does not count)" >&2
         kill "$program_pid" 2>/dev/null || true
     fi
@@ -84,40 +85,70 @@ one_way_out() {  # <system> <way>
     program_pid=
 }
 
-way_out_column() {  # <system> <way>: "gone | ended | changes" as medians (changes: the most seen)
-    local file="$work/way-$1-$2"
+way_out_row() {  # <system> <desktop> <way>: "gone | ended | changes" as medians (changes: the most seen)
+    local file="$work/way-$1-$2-$3"
     [ -s "$file" ] || { echo "- | - | -"; return; }
     echo "$(cut -d' ' -f1 "$file" | median) | $(cut -d' ' -f2 "$file" | median) | $(cut -d' ' -f3 "$file" | sort -n | tail -n 1)"
 }
 
+start_openbox() {
+    openbox --sm-disable >/dev/null 2>&1 &
+    wm_pid=$!
+    for _ in $(seq 200); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return
+        sleep 0.05
+    done
+    echo "openbox did not start" >&2
+    return 1
+}
+
 measure_way_out() {
-    local systems=(linux) system way
+    local systems=(linux) desktops=(bare) system desktop way
     windows_exe=$(realpath build/windows/krampliki.exe 2>/dev/null || true)
-    start_xvfb 1366x768
     if [ -n "$windows_exe" ] && command -v wine >/dev/null; then
-        export WINEPREFIX="$work/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-        wineboot -i >/dev/null 2>&1
-        wineserver -w
-        wine reg add 'HKCU\Environment' /v TEMP /t REG_SZ /d 'C:\windows\temp' /f >/dev/null 2>&1
         systems+=(wine)
     else
         echo "(no build/windows/krampliki.exe or no Wine: the Windows program is not measured)" >&2
     fi
-    for system in "${systems[@]}"; do
-        for way in exit-picture finish alt-f4; do
-            for _ in $(seq "$repetitions"); do
-                one_way_out "$system" "$way"
+    if command -v openbox >/dev/null; then
+        desktops+=(openbox)
+    else
+        echo "(no openbox: measured without a window manager only; tools/install-deps.sh desktops)" >&2
+    fi
+    start_xvfb 1366x768
+    if [ "${systems[1]:-}" = wine ]; then
+        export WINEPREFIX="$work/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+        wineboot -i >/dev/null 2>&1
+        wineserver -w
+        wine reg add 'HKCU\Environment' /v TEMP /t REG_SZ /d 'C:\windows\temp' /f >/dev/null 2>&1
+    fi
+    for desktop in "${desktops[@]}"; do
+        [ "$desktop" = openbox ] && start_openbox
+        for system in "${systems[@]}"; do
+            for way in exit-picture finish alt-f4; do
+                for _ in $(seq "$repetitions"); do
+                    one_way_out "$system" "$way" "$desktop"
+                done
             done
         done
+        if [ "$desktop" = openbox ]; then
+            kill "$wm_pid"
+            wait "$wm_pid" 2>/dev/null || true
+        fi
     done
     [ -n "${WINEPREFIX:-}" ] && wineserver -k
     stop_xvfb
     echo
-    echo "== The way out at 1366x768 without a window manager ($repetitions runs each, medians): from the last input"
-    echo "   until the main window is gone from the screen and until the process has ended, in ms"
-    printf '| way out | Linux: gone | Linux: ended | Linux: size changes before | Wine: gone | Wine: ended | Wine: size changes before |\n'
-    printf '|---|---|---|---|---|---|---|\n'
-    for way in exit-picture finish alt-f4; do
-        printf '| %s | %s | %s |\n' "$way" "$(way_out_column linux "$way")" "$(way_out_column wine "$way")"
+    echo "== The way out at 1366x768 ($repetitions runs each, medians): from the last input until the main window is"
+    echo "   gone from the screen and until the process has ended, in ms; and the most size or place changes seen"
+    echo "   before it went"
+    printf '| program | desktop | way out | gone | ended | changes before |\n'
+    printf '|---|---|---|---|---|---|\n'
+    for system in "${systems[@]}"; do
+        for desktop in "${desktops[@]}"; do
+            for way in exit-picture finish alt-f4; do
+                printf '| %s | %s | %s | %s |\n' "$system" "$desktop" "$way" "$(way_out_row "$system" "$desktop" "$way")"
+            done
+        done
     done
 }
