@@ -72,6 +72,9 @@ def one_visible_window(session, title):
 
 def geometry(session, window):
     """Where a window's inside lies on the screen, as a Box."""
+    if window is None:
+        # xwininfo without a window would wait for a click on one.
+        raise HarnessError("no window to measure")
     out = _run(session, "xwininfo", "-id", str(window))
     fields = dict(re.findall(r"^\s*(Absolute upper-left [XY]|Width|Height):\s*(-?\d+)", out, re.MULTILINE))
     return Box(int(fields["Absolute upper-left X"]), int(fields["Absolute upper-left Y"]),
