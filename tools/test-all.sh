@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the Linux program's
-# unit, behaviour, asset and end-to-end tests, the Windows program under
-# Wine, and the two packages.
+# unit, behaviour, asset and end-to-end tests, the end-to-end ones also on
+# real desktops (window managers, a panel, a sound server), the Windows
+# program under Wine, and the two packages.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-tools/install-deps.sh
+tools/install-deps.sh desktops
 cmake --preset linux
 cmake --build --preset linux
 ctest --preset linux

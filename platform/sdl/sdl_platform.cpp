@@ -88,6 +88,11 @@ void SdlPlatform::set_application_title(const std::string& title) {
 }
 
 void SdlPlatform::shut_down() {
+    // Off the screen first: a child sees the game end at once, whatever
+    // the tear-down below costs.
+    for (const auto& [id, window] : windows_) {
+        withdraw_x11_window(window);
+    }
     sound_.close();
     for (SDL_Cursor*& c : cursors_) {
         if (c) {
@@ -100,6 +105,7 @@ void SdlPlatform::shut_down() {
         SDL_DestroyWindow(window);
     }
     windows_.clear();
+    sound_.wait_closed();
     SDL_Quit();
 }
 
@@ -228,6 +234,7 @@ WindowId SdlPlatform::create_window(const WindowParams& params) {
     if (!window) {
         throw std::runtime_error(std::string("cannot create the window \"") + params.title + "\": " + SDL_GetError());
     }
+    set_x11_legacy_title(window, params.title);
     const WindowId id = SDL_GetWindowID(window);
     windows_[id] = window;
     if (main_window_ == 0) {
@@ -241,6 +248,8 @@ WindowId SdlPlatform::create_window(const WindowParams& params) {
 
 void SdlPlatform::destroy_window(WindowId id) {
     if (SDL_Window* window = find_window(id)) {
+        // Gone from the screen before SDL's tear-down of it begins.
+        withdraw_x11_window(window);
         SDL_DestroyWindow(window);
         windows_.erase(id);
         frames_.erase(id);

@@ -16,13 +16,23 @@ namespace {
 // How long an idle device stays open after its sound has ended.
 constexpr uint64_t kQuietMs = 2000;
 
+// The device's buffer, in sample frames: about 93 ms at 44100 Hz. A sound
+// server such as PulseAudio keeps no more than this queued for us, so it is
+// also how late a sound may start and how long it may go on after a stop.
+// At 1024 and 2048 frames a busy two-core machine let the server run dry in
+// the middle of a sound, and the child heard it stutter.
+constexpr Uint16 kDeviceFrames = 4096;
+
 bool same_format(const SDL_AudioSpec& a, const SDL_AudioSpec& b) {
     return a.freq == b.freq && a.format == b.format && a.channels == b.channels;
 }
 
 }  // namespace
 
-SdlSound::~SdlSound() { close(); }
+SdlSound::~SdlSound() {
+    close();
+    wait_closed();
+}
 
 bool SdlSound::open_device(const SDL_AudioSpec& wanted) {
     if (device_ != 0 && same_format(spec_, wanted)) {
@@ -32,12 +42,14 @@ bool SdlSound::open_device(const SDL_AudioSpec& wanted) {
     if (failed_) {
         return false;
     }
+    // SDL's subsystem count is no place for two threads at once.
+    wait_closed();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         failed_ = true;
         return false;
     }
     SDL_AudioSpec desired = wanted;
-    desired.samples = 1024;
+    desired.samples = kDeviceFrames;
     desired.callback = nullptr;  // queued, not pulled
     device_ = SDL_OpenAudioDevice(nullptr, 0, &desired, nullptr, 0);
     if (device_ == 0) {
@@ -82,10 +94,21 @@ void SdlSound::stop() {
 }
 
 void SdlSound::close() {
-    if (device_ != 0) {
-        SDL_CloseAudioDevice(device_);
+    if (device_ == 0) {
+        return;
+    }
+    SDL_ClearQueuedAudio(device_);
+    wait_closed();
+    closing_ = std::thread([device = device_] {
+        SDL_CloseAudioDevice(device);
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        device_ = 0;
+    });
+    device_ = 0;
+}
+
+void SdlSound::wait_closed() {
+    if (closing_.joinable()) {
+        closing_.join();
     }
 }
 

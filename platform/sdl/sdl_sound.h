@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <thread>
 
 namespace platform {
 
@@ -22,8 +23,13 @@ public:
     bool play(const std::string& path, bool wait);
     // Stops the sound; nothing happens when none plays.
     void stop();
-    // Stops the sound and releases the audio device.
+    // Stops the sound and releases the audio device. The release finishes
+    // on a thread of its own: SDL's audio thread waits twice the device's
+    // buffer (184 ms) before it ends, and the event loop must not stand
+    // still meanwhile, least of all during a carry.
     void close();
+    // Returns once a release begun by `close` has finished; before SDL quits.
+    void wait_closed();
 
     // An open device keeps a thread of SDL's waking all the time, so it is
     // closed once it has been quiet for a while. The event loop waits no
@@ -38,6 +44,7 @@ private:
     SDL_AudioSpec spec_{};
     bool failed_ = false;
     uint64_t sounding_until_ = 0;  // when the last queued sound ends
+    std::thread closing_;
 };
 
 }  // namespace platform

@@ -1,21 +1,63 @@
+// Dependencies: SDL2's window-manager information, Xlib.
 #include "platform/sdl/sdl_x11_window.h"
 
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <optional>
+
 namespace platform {
 
-bool mark_fullscreen_before_mapping(SDL_Window* window) {
+namespace {
+
+struct X11Window {
+    Display* display;
+    Window window;
+};
+
+std::optional<X11Window> x11_window(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
+    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
+        return std::nullopt;
+    }
+    return X11Window{info.info.x11.display, info.info.x11.window};
+}
+
+}  // namespace
+
+void set_x11_legacy_title(SDL_Window* window, const std::string& title) {
+    const std::optional<X11Window> x = x11_window(window);
+    if (!x) {
+        return;
+    }
+    const Atom utf8 = XInternAtom(x->display, "UTF8_STRING", False);
+    const auto* text = reinterpret_cast<const unsigned char*>(title.data());
+    const int length = static_cast<int>(title.size());
+    for (const Atom property : {XA_WM_NAME, XA_WM_ICON_NAME}) {
+        XChangeProperty(x->display, x->window, property, utf8, 8, PropModeReplace, text, length);
+    }
+    XFlush(x->display);
+}
+
+void withdraw_x11_window(SDL_Window* window) {
+    const std::optional<X11Window> x = x11_window(window);
+    if (!x) {
+        return;
+    }
+    XWithdrawWindow(x->display, x->window, DefaultScreen(x->display));
+    XFlush(x->display);
+}
+
+bool mark_fullscreen_before_mapping(SDL_Window* window) {
+    const std::optional<X11Window> x = x11_window(window);
+    if (!x) {
         return false;
     }
-    Display* display = info.info.x11.display;
-    const Atom state = XInternAtom(display, "_NET_WM_STATE", False);
-    const Atom fullscreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
-    XChangeProperty(display, info.info.x11.window, state, XA_ATOM, 32, PropModeReplace,
+    const Atom state = XInternAtom(x->display, "_NET_WM_STATE", False);
+    const Atom fullscreen = XInternAtom(x->display, "_NET_WM_STATE_FULLSCREEN", False);
+    XChangeProperty(x->display, x->window, state, XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&fullscreen), 1);
     return true;
 }

@@ -1,9 +1,26 @@
-// What the SDL back-end asks of an X11 window manager directly.
+// What the SDL back-end does to its windows through Xlib, where SDL leaves
+// something out or gets it wrong. Every call does nothing when the window is
+// not an X11 one (SDL on Wayland, or the offscreen driver), or answers false.
 #pragma once
 
 #include <SDL.h>
 
+#include <string>
+
 namespace platform {
+
+// Gives the window its title in the old properties WM_NAME and WM_ICON_NAME
+// as UTF-8. SDL converts the title to the C library's locale for these,
+// which in a program that never sets one is plain ASCII: the UTF-8 bytes
+// then land as Latin-1 text, and window lists, tools and older window
+// managers that read these properties show "Ð\222Ð¾Ñ\200..." for "Ворбилон".
+void set_x11_legacy_title(SDL_Window* window, const std::string& title);
+
+// Takes the window off the screen at once: withdraws it (unmapped, and the
+// window manager told so) and flushes the request to the server. SDL's own
+// hiding first takes a full-screen window out of full-screen mode and waits
+// up to 100 ms for a window manager to agree, with the window still showing.
+void withdraw_x11_window(SDL_Window* window);
 
 // Marks a window that is not mapped yet as full-screen (_NET_WM_STATE_FULLSCREEN),
 // so that a window manager keeps it over the whole screen, above panels,

@@ -68,6 +68,7 @@ Win32Platform::Win32Platform()
 }
 
 Win32Platform::~Win32Platform() {
+    hide_all_windows();
     stop_sound();
     while (!windows_.empty()) {
         destroy_window(windows_.begin()->first);
@@ -213,9 +214,19 @@ WindowId Win32Platform::create_window(const WindowParams& params) {
 
 void Win32Platform::destroy_window(WindowId id) {
     if (const NativeWindow* window = find_window(id)) {
+        // Off the screen before anything of it is torn down.
+        ShowWindow(window->hwnd, SW_HIDE);
         DestroyWindow(window->hwnd);
     }
     windows_.erase(id);
+}
+
+void Win32Platform::hide_all_windows() {
+    for (const auto& [id, window] : windows_) {
+        if (window->hwnd) {
+            ShowWindow(window->hwnd, SW_HIDE);
+        }
+    }
 }
 
 void Win32Platform::show_fullscreen(WindowId id) {
@@ -493,6 +504,8 @@ ErrorBoxAnswer Win32Platform::error_box(const std::string& caption, const std::s
 }
 
 void Win32Platform::exit_process(int code) {
+    // The child sees the game end at once, whatever the rest of the way out costs.
+    hide_all_windows();
     stop_sound();
     ExitProcess(static_cast<UINT>(code));
 }

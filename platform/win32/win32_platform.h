@@ -96,6 +96,8 @@ private:
     NativeWindow* find_window(WindowId id) const;
     // Its task bar button goes up with the first window of ours shown.
     void show_application_window();
+    // The first step of every way out: the windows leave the screen.
+    void hide_all_windows();
 
     HINSTANCE instance_;
     ATOM window_class_ = 0;

@@ -125,6 +125,10 @@ class Pictures:
     def flower(self):
         return self._get("flower.png", FLOWER_WIDTH, FLOWER_HEIGHT)
 
+    def well_done(self, width, height):
+        """The end-of-round dialog's picture, at the size the dialog's density gives it."""
+        return self._get("well_done.jpg", width, height)
+
 
 class Screen:
     """Checks of one screenshot against the layout; each gives True, or a text saying what is wrong."""

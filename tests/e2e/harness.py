@@ -369,6 +369,10 @@ class Program:
             self._log.close()
             raise
 
+    @property
+    def pid(self):
+        return self._process.pid
+
     def running(self):
         return self._process.poll() is None
 
@@ -395,28 +399,38 @@ class Program:
 class Session:
     """A virtual screen with the programs launched on it, a pointer, a keyboard and a camera."""
 
-    def __init__(self, width, height, out_dir):
+    def __init__(self, width, height, out_dir, desktop=None):
+        """`desktop`, when given, is started on the screen before anything else (see desktop.py)."""
         self.width = width
         self.height = height
         self.out_dir = Path(out_dir)
         self.screen = VirtualScreen(width, height, self.out_dir / "xvfb.log")
+        self._desktop_kind = desktop
+        self.desktop = None
         self._programs = []
         self._shots = 0
         self._blank = None
+        self._pointer = None
 
     def __enter__(self):
         self.out_dir.mkdir(parents=True, exist_ok=True)
         self.screen.start()
         try:
+            if self._desktop_kind is not None:
+                self.desktop = self._desktop_kind.start(self)
+            # What the screen shows before the program: the empty screen, or the desktop.
             self._blank = self.screenshot()
         except BaseException:
-            self.screen.stop()
+            self.__exit__()
             raise
         return self
 
     def __exit__(self, *exc):
-        for program in self._programs:
+        # The programs before the desktop they run on, the screen last.
+        for program in reversed(self._programs):
             program.stop()
+        if self.desktop is not None:
+            self.desktop.stop()
         self.screen.stop()
 
     def env(self, overrides=None, unset=()):
@@ -436,6 +450,11 @@ class Session:
                           self.out_dir / f"{name}-{len(self._programs) + 1}.log")
         self._programs.append(program)
         return program
+
+    @property
+    def empty_screen(self):
+        """The screen as it was before any program was launched: blank, or the desktop alone."""
+        return self._blank
 
     def wait_for_first_frame(self, program, timeout=DEFAULT_TIMEOUT):
         """Waits until something has been drawn over the empty screen; returns that screenshot."""
@@ -503,7 +522,12 @@ class Session:
         _run_tool(["xdotool", *map(str, args)], self.env())
 
     def move(self, x, y):
+        # xdotool's --sync waits for the pointer to move, which it never does
+        # when it is already there.
+        if self._pointer == (x, y):
+            return
         self._xdotool("mousemove", "--sync", x, y)
+        self._pointer = (x, y)
 
     def press(self, button=1):
         self._xdotool("mousedown", button)
@@ -601,8 +625,8 @@ class Case:
     out_dir: Path
     options: argparse.Namespace
 
-    def session(self, width, height):
-        return Session(width, height, self.out_dir)
+    def session(self, width, height, desktop=None):
+        return Session(width, height, self.out_dir, desktop)
 
 
 def main(cases, add_arguments=None):

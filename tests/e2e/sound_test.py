@@ -1,16 +1,20 @@
 """The bug sound: copied into the temporary folder at start-up, heard while the pointer is on a bug.
 
-SDL's disk audio driver stands in for the sound card: it writes everything
-the program plays to a file, in real time, as raw signed 16-bit stereo at
-44100 Hz (what the program asks for), with silence as zeros.
+Two ways to hear it. SDL's disk audio driver writes everything the program
+plays to a file, in real time, as raw signed 16-bit stereo at 44100 Hz (what
+the program asks for), with silence as zeros. And a real sound server, the
+way a desktop plays it: PulseAudio of the case's own, the program using
+SDL's normal driver, the server's sink recorded (sound_server.py).
 """
 
+import array
 import sys
 import tempfile
 from pathlib import Path
 
 import board
-from harness import check, main, wait_for
+from harness import CheckFailed, HarnessError, check, main, wait_for
+from sound_server import BYTES_PER_SECOND as SERVER_BYTES_PER_SECOND, CHANNELS, RATE, SAMPLE_BYTES, SoundServer
 
 BYTES_PER_SECOND = 44100 * 2 * 2
 FRAME = 4
@@ -123,9 +127,126 @@ def tmpdir_when_temp_and_tmp_unset(case):
             check(not stray.exists(), f"the sound was also written to the working folder: {stray}")
 
 
+class SoundFile:
+    """The samples of a WAVE file, and the marks by which they are found in a recording.
+
+    A server playing one stream at its own format passes the samples through
+    unchanged, so the sound can be looked for byte for byte. The file opens
+    with a few milliseconds of near silence that the server may smooth; it
+    is looked for from where it grows loud.
+    """
+
+    LOUD = 64
+    MARK_BYTES = 256
+
+    def __init__(self, path):
+        data = Path(path).read_bytes()
+        chunks, at = {}, 12
+        while at + 8 <= len(data):
+            size = int.from_bytes(data[at + 4:at + 8], "little")
+            chunks[data[at:at + 4]] = data[at + 8:at + 8 + size]
+            at += 8 + size + size % 2
+        fmt = chunks.get(b"fmt ", b"")
+        if (len(fmt) < 16 or int.from_bytes(fmt[2:4], "little") != CHANNELS
+                or int.from_bytes(fmt[4:8], "little") != RATE or int.from_bytes(fmt[14:16], "little") != 16):
+            raise HarnessError(f"{path} is not 16-bit {CHANNELS}-channel {RATE} Hz PCM, as the sound server plays")
+        samples = array.array("h", chunks[b"data"])
+        loud = [i for i, value in enumerate(samples) if abs(value) >= self.LOUD]
+        frame = CHANNELS * SAMPLE_BYTES
+        first = loud[0] * SAMPLE_BYTES // frame * frame
+        last = (loud[-1] * SAMPLE_BYTES // frame + 1) * frame
+        self.seconds = len(samples) * SAMPLE_BYTES / SERVER_BYTES_PER_SECOND
+        self.heard = bytes(chunks[b"data"][first:])   # from where it grows loud to its very end
+        self.opening = self.heard[:self.MARK_BYTES]
+        self.closing = bytes(chunks[b"data"][last - self.MARK_BYTES:last])
+
+    @staticmethod
+    def places(data, mark):
+        found, at = [], data.find(mark)
+        while at >= 0:
+            found.append(at)
+            at = data.find(mark, at + 1)
+        return found
+
+
+def through_a_sound_server(case):
+    """Through PulseAudio: a bug plays the whole sound once, leaving cuts it, pointing again starts it
+    over, and two seconds after the last sound the game holds nothing open on the server."""
+    expected = (case.options.assets / "guk.wav").read_bytes()
+    sound = SoundFile(case.options.assets / "guk.wav")
+    sound_bytes = len(sound.heard)
+    bug1, bug2, bug4 = 1, 2, 4
+    with tempfile.TemporaryDirectory(prefix="krampliki-e2e-") as scratch, case.session(1366, 768) as session, \
+            SoundServer(Path(scratch) / "pulse", session) as server:
+        temp = Path(scratch) / "temp"
+        temp.mkdir()
+        env = {"TEMP": str(temp), **server.client_env()}
+        with board.Game(session, case, env=env, unset=("SDL_AUDIODRIVER",)) as game:
+            game.wait_for_scene()
+            wait_for_copy(temp, expected)
+            pid = game.program.pid
+            layout = game.layout
+
+            def point_at(bug):
+                """Puts the pointer on `bug` from the meadow; the recording's offset where its sound opens."""
+                session.move(*MEADOW)
+                before = server.recording_size()
+                session.move(*layout.grip(bug))
+                return before + wait_for(lambda: server.recorded(before).find(sound.opening) + 1, 3.0,
+                                         f"the sound of bug {bug} at the sink", interval=0.01) - 1
+
+            def recorded_past(offset, seconds):
+                wanted = offset + int(seconds * SERVER_BYTES_PER_SECOND)
+                wait_for(lambda: server.recording_size() >= wanted, 5.0, "the sink to play on")
+                return server.recorded(offset)
+
+            # Resting on bug 2: the whole sound, once, through a stream of the game's.
+            opened = point_at(bug2)
+            check(server.streams_of(pid), f"the sound is heard, yet the server lists no stream of process {pid}")
+            heard = recorded_past(opened, sound.seconds + 0.5)
+            check(heard.startswith(sound.heard), "resting on bug 2 did not play the whole sound, sample for sample")
+            check(len(SoundFile.places(heard, sound.opening)) == 1, "resting on bug 2 played the sound more than once")
+
+            # Leaving bug 4 as soon as it is heard cuts the sound short.
+            opened = point_at(bug4)
+            session.move(*MEADOW)
+            heard = recorded_past(opened, sound.seconds + 0.5)
+            played = len(heard.rstrip(b"\0")) / SERVER_BYTES_PER_SECOND
+            check(sound.closing not in heard and played < sound.seconds - 0.25,
+                  f"after the pointer left bug 4 the sound went on: {played:.3f} s of {sound.seconds:.3f} s played")
+
+            # Pointing at it again plays it from the start, whole.
+            opened = point_at(bug4)
+            check(recorded_past(opened, sound.seconds + 0.2).startswith(sound.heard),
+                  "pointing at bug 4 again did not play the whole sound from its start")
+
+            # Straight from bug 1 onto bug 2, its neighbour: the first sound is
+            # cut and the second starts from its beginning.
+            opened = point_at(bug1)
+            session.move(*layout.grip(bug2))
+            heard = recorded_past(opened, sound.seconds + 0.8)
+            openings = SoundFile.places(heard, sound.opening)
+            check(len(openings) == 2 and openings[1] < sound_bytes and heard[openings[1]:].startswith(sound.heard)
+                  and len(SoundFile.places(heard, sound.closing)) == 1,
+                  f"moving from bug 1 onto bug 2 did not cut the sound and play it anew: it opens at "
+                  f"{[round(o / SERVER_BYTES_PER_SECOND, 3) for o in openings]} s, and ends "
+                  f"{len(SoundFile.places(heard, sound.closing))} times")
+            ended = opened + openings[1] + sound_bytes
+
+            # Two seconds of quiet later the game holds no stream, nor its connection.
+            recorded_past(ended, 2.0)
+            try:
+                wait_for(lambda: not server.streams_of(pid) and not server.connections_of(pid), 1.0,
+                         "the game to let go of the sound server")
+            except CheckFailed:
+                raise CheckFailed(f"two seconds after the last sound the game still holds streams "
+                                  f"{server.streams_of(pid)} and connections {server.connections_of(pid)}") from None
+
+
 if __name__ == "__main__":
     sys.exit(main({
         "sound_copied_and_played": copied_and_played,
         "sound_temp_in_cyrillic_with_spaces": folder_named_in_cyrillic_with_spaces,
         "sound_tmpdir_without_temp_and_tmp": tmpdir_when_temp_and_tmp_unset,
+        "sound_through_a_sound_server": through_a_sound_server,
     }, board.add_arguments))

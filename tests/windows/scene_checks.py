@@ -1,25 +1,72 @@
-"""The Windows program's screen at 1366 x 768 under Wine.
+"""The Windows program's screen at 1366 x 768 under Wine, at the densities Windows laptops use.
 
 The scene is the Linux program's, pixel for pixel but for the JPEG decoder,
-so its places and pictures come from the end-to-end board (tests/e2e/board.py).
-What differs is the density: Wine reports 96 pixels per inch, so the
-end-of-round dialog, designed at 120, is drawn at 0.8 of its size. Its
-worked numbers are written out here, and the dialog is found from its white
-frame rather than assumed where it should be.
+and the main window is never scaled for the density, so its places and
+pictures come from the end-to-end board (tests/e2e/board.py) at every
+density. The end-of-round dialog, designed at 120 pixels per inch, is
+scaled: its worked numbers at 96, 120 and 144 are written out here, and the
+dialog is found from its white band and its picture rather than assumed
+where it should be.
 """
 
+from dataclasses import dataclass
+
 import board
-from harness import Box
+from harness import Box, picture_at
 
 LAYOUT = board.LAYOUTS[(1366, 768)]
+# The dialog's picture as stored; it is drawn across the dialog's whole width.
+WELL_DONE_SIZE = (500, 249)
 
-# 0.8 of 622 x 403, centred on the main window.
-DIALOG_SIZE = (498, 322)
-# "Закончить": 0.8 of (10, 330, 200, 61) anchored left and bottom, so
-# (8, 263, 160, 49) in the dialog.
-FINISH_BUTTON_CENTRE = (88, 287)
 # White between the buttons and the dialog's bottom edge, at any density.
 BUTTON_MARGIN = 8
+
+
+@dataclass(frozen=True)
+class Dialog:
+    """The dialog at one density: its size, and "Закончить" in the dialog's own coordinates."""
+
+    dpi: int
+    width: int
+    height: int
+    finish_button: Box
+
+    def place(self):
+        """Centred on the main window, which covers the screen."""
+        return (LAYOUT.width - self.width) // 2, (LAYOUT.height - self.height) // 2
+
+    def shown(self, screen):
+        """True when the screen shows this dialog, at its size and centred; else why not.
+
+        The white band below the picture gives the dialog's left, right and
+        bottom edges; its picture, drawn at the top-left corner across the
+        whole width, must stand exactly at the top.
+        """
+        edges = white_band_edges(screen.image, self.height)
+        if isinstance(edges, str):
+            return edges
+        left, top = self.place()
+        if edges != (left, left + self.width - 1, top + self.height - 1):
+            return (f"the dialog's white band spans columns {edges[0]} to {edges[1]} down to row {edges[2]}, "
+                    f"expected a {self.width}x{self.height} dialog at {self.place()} ({self.dpi} pixels per inch)")
+        picture_width, picture_height = WELL_DONE_SIZE
+        picture = screen.pictures.well_done(self.width, picture_height * self.width // picture_width)
+        verdict = picture_at(screen.image, picture, left, top)
+        return True if verdict is True else f"the dialog's picture at {self.dpi} pixels per inch: {verdict}"
+
+    def finish_button_centre(self):
+        left, top = self.place()
+        button = self.finish_button
+        return left + button.left + button.width // 2, top + button.top + button.height // 2
+
+
+# 622 x 403 and "Закончить" at (10, 330, 200, 61), anchored left and
+# bottom, times density / 120 (halves to even).
+DIALOGS = {
+    96: Dialog(96, 498, 322, Box(8, 263, 160, 49)),
+    120: Dialog(120, 622, 403, Box(10, 330, 200, 61)),
+    144: Dialog(144, 746, 484, Box(12, 397, 240, 73)),
+}
 
 
 def scene(screen):
@@ -37,75 +84,18 @@ def _white_run(image, x, y, dx, dy):
     return x, y
 
 
-def _runs_upwards(image, x, y, least=3):
-    """[white, lowest y, highest y] runs of column x from y up to the top of the screen.
+def white_band_edges(image, height):
+    """(left, right, bottom) of the white band under a dialog `height` rows high, or a text saying why not.
 
-    A run shorter than `least` pixels counts as part of the run below it:
-    JPEG noise leaves single off-white pixels in white areas and the other
-    way round.
-    """
-    raw = []
-    for row in range(y, -1, -1):
-        white = is_white(image.pixel(x, row))
-        if raw and raw[-1][0] == white:
-            raw[-1][2] = row
-        else:
-            raw.append([white, row, row])
-    runs = []
-    for white, low, high in raw:
-        if runs and (low - high + 1 < least or runs[-1][0] == white):
-            runs[-1][2] = high
-        else:
-            runs.append([white, low, high])
-    return runs
-
-
-def _top_of_white_corner(image, x, band_y):
-    """Above the white band: the picture's edge, then its white corner; the corner's top row, or None."""
-    runs = _runs_upwards(image, x, band_y)
-    if len(runs) < 3 or [r[0] for r in runs[:3]] != [True, False, True]:
-        return None
-    return runs[2][2]
-
-
-def dialog_frame(image):
-    """The dialog's client rectangle, found from its white: a Box, or a text saying why not.
-
-    Its picture fills the width and leaves a white band below it, which gives
-    the bottom edge and, in the margin under the buttons, the left and right
-    edges; the picture's own white corners give the top edge, at the top of
-    the frame's left and right columns.
+    The band's bottom edge is the dialog's; in the margin under the buttons
+    the band runs from the dialog's left edge to its right one.
     """
     x = image.width // 2
-    seed = image.height // 2 + DIALOG_SIZE[1] // 2 - 10
+    seed = image.height // 2 + height // 2 - 10
     if not is_white(image.pixel(x, seed)):
         return f"no white dialog band at ({x},{seed}): {image.pixel(x, seed)}"
     _, bottom = _white_run(image, x, seed, 0, 1)
     y = bottom - BUTTON_MARGIN // 2
     left, _ = _white_run(image, x, y, -1, 0)
     right, _ = _white_run(image, x, y, 1, 0)
-    top_left = _top_of_white_corner(image, left, y)
-    top_right = _top_of_white_corner(image, right, y)
-    if top_left is None or top_left != top_right:
-        return f"the dialog's white frame has no square top: its columns {left} and {right} end at " \
-               f"{top_left} and {top_right}"
-    return Box(left, top_left, right - left + 1, bottom - top_left + 1)
-
-
-def dialog_place():
-    width, height = DIALOG_SIZE
-    return (LAYOUT.width - width) // 2, (LAYOUT.height - height) // 2
-
-
-def dialog_shown(screen):
-    frame = dialog_frame(screen.image)
-    if not isinstance(frame, Box):
-        return frame
-    if (frame.width, frame.height) != DIALOG_SIZE or (frame.left, frame.top) != dialog_place():
-        return f"the dialog's white frame is {frame}, expected {DIALOG_SIZE[0]}x{DIALOG_SIZE[1]} at {dialog_place()}"
-    return True
-
-
-def finish_button():
-    left, top = dialog_place()
-    return left + FINISH_BUTTON_CENTRE[0], top + FINISH_BUTTON_CENTRE[1]
+    return left, right, bottom

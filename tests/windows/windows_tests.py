@@ -17,7 +17,9 @@ HERE = Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE.parent / "e2e"))
 
 import board  # noqa: E402
+import desktop  # noqa: E402
 import exe_checks  # noqa: E402
+import x_windows  # noqa: E402
 import scene_checks as windows_screen  # noqa: E402
 from harness import CheckFailed, HarnessError, Report, Session, check, wait_for  # noqa: E402
 from pe_resources import PeFormatError, rename_resource  # noqa: E402
@@ -32,9 +34,13 @@ EXIT_TIMEOUT = 20.0
 DRAG_PAUSE = 0.05
 
 CYRILLIC_TEMP = "C:\\Временные файлы\\крамплики и жуки"
+DESKTOP_TEMP = "C:\\temp"
 MISSING_TEMP = "C:\\нет такой папки"
 ERROR_BOX_TITLE = "Крамплики"
 MAIN_WINDOW_TITLE = "Ворбилон"
+# A point of the meadow outside the dialog at every density, where the
+# pointer rests while keys are pressed.
+MEADOW = (150, 560)
 
 
 class WindowsGame:
@@ -137,10 +143,36 @@ def exe_file_checks(report, exe, source_dir):
                  lambda: exe_checks.check_manifest(exe, source_dir))
 
 
+def round_steps(game, dialog):
+    """Named steps placing the five bugs; the fifth must bring up `dialog`, sized for its density."""
+    layout = windows_screen.LAYOUT
+    *first, last = board.BUGS
+
+    def place(bug):
+        def step():
+            game.drag_bug(bug, bug)
+            game.wait_until(lambda screen: board.all_of(screen.bug_at(bug, layout.markers[bug]),
+                                                        screen.bug_gone(bug, layout.home(bug))),
+                            f"bug-{bug}-placed")
+        return step
+
+    def place_last():
+        # The dialog then covers most of the slot: that it shows at all says
+        # the fifth bug was placed.
+        game.drag_bug(last, last)
+        game.wait_until(lambda screen: board.all_of(dialog.shown(screen), screen.bug_gone(last, layout.home(last))),
+                        f"dialog-at-{dialog.dpi}-dpi")
+
+    steps = [(f"bug {b} dragged onto slot {b} snaps there", place(b)) for b in first]
+    steps.append((f"bug {last} onto slot {last}, the fifth placed, brings the dialog, {dialog.width} x "
+                  f"{dialog.height} and centred at {dialog.dpi} DPI", place_last))
+    return steps
+
+
 def round_run(report, game, wine):
     """Scene, sound file, carrying, dropping, the dialog and its "Закончить"."""
     layout = windows_screen.LAYOUT
-    *first, last = board.BUGS
+    dialog = windows_screen.DIALOGS[96]
     temp = []  # Wine's own temporary folder, as its registry names it
 
     def start():
@@ -158,24 +190,8 @@ def round_run(report, game, wine):
                                                     screen.bug_gone(2, layout.markers[1]), screen.markers_hidden()),
                         "bug-2-on-slot-1-goes-home")
 
-    def place(bug):
-        def step():
-            game.drag_bug(bug, bug)
-            game.wait_until(lambda screen: board.all_of(screen.bug_at(bug, layout.markers[bug]),
-                                                        screen.bug_gone(bug, layout.home(bug))),
-                            f"bug-{bug}-placed")
-        return step
-
-    def place_last():
-        # The dialog then covers most of the slot: that it shows at all says
-        # the fifth bug was placed.
-        game.drag_bug(last, last)
-        game.wait_until(lambda screen: board.all_of(windows_screen.dialog_shown(screen),
-                                                    screen.bug_gone(last, layout.home(last))),
-                        "dialog")
-
     def finish():
-        game.session.click(*windows_screen.finish_button())
+        game.session.click(*dialog.finish_button_centre())
         game.expect_exit_code(0)
 
     steps = [
@@ -183,11 +199,7 @@ def round_run(report, game, wine):
         ("guk.wav in Wine's temporary folder replaces a longer one, byte for byte",
          lambda: game.wait_for_sound_file(temp[0])),
         ("bug 2 dropped on slot 1 goes back home, the markers hidden", wrong_slot),
-    ]
-    steps += [(f"bug {b} dragged onto slot {b} snaps there", place(b)) for b in first]
-    steps += [
-        (f"bug {last} onto slot {last}, the fifth placed, brings the dialog, 498 x 322 and centred at 96 DPI",
-         place_last),
+        *round_steps(game, dialog),
         ("\"Закончить\" ends the program with exit code 0", finish),
     ]
     try:
@@ -295,6 +307,100 @@ def missing_description_run(report, game, folder):
         game.stop()
 
 
+def density_run(report, game, wine, dpi):
+    """At `dpi` under openbox: the scene as at 96, the dialog scaled and centred, its keys, Alt+F4."""
+    dialog = windows_screen.DIALOGS[dpi]
+    covered = desktop.panel_covered(game.session)
+
+    def start():
+        wine.set_dpi(dpi)
+        game.start(f"{dpi}-dpi")
+        game.wait_until(lambda screen: board.all_of(windows_screen.scene(screen), covered(screen.image)),
+                        f"scene-at-{dpi}-dpi", START_TIMEOUT)
+
+    def enter_plays_again():
+        # Away from the dialog: Enter reaches it only through the keyboard
+        # focus that the window manager gave it.
+        game.session.move(*MEADOW)
+        game.session.key("Return")
+        game.wait_until(lambda screen: board.all_of(screen.bugs_home(), "the dialog is still shown"
+                                                    if dialog.shown(screen) is True else True),
+                        f"enter-plays-again-at-{dpi}-dpi")
+
+    def alt_f4():
+        game.session.key("alt+F4")
+        game.expect_exit_code(0)
+
+    try:
+        report.sequence([
+            (f"at {dpi} DPI under openbox the scene is drawn unscaled over the whole screen, the panel included",
+             start),
+            *round_steps(game, dialog),
+            (f"at {dpi} DPI Enter, the pointer off the dialog, plays again", enter_plays_again),
+            ("Alt+F4 given to openbox ends the program with exit code 0", alt_f4),
+        ])
+    finally:
+        game.stop()
+
+
+def error_box_in_front_run(report, game, wine):
+    """Under openbox the error box stands above the game and takes the keyboard itself."""
+    folder = wine.unix_path(MISSING_TEMP)
+    shutil.rmtree(folder, ignore_errors=True)
+
+    def shown_in_front():
+        wine.set_user_variable("TEMP", MISSING_TEMP)
+        game.start("error-box-on-openbox")
+        wait_for(lambda: game.running() and game.error_box_shown(), STEP_TIMEOUT, "the error box")
+        session = game.session
+        box = x_windows.one_visible_window(session, ERROR_BOX_TITLE)
+        main_window = x_windows.one_visible_window(session, MAIN_WINDOW_TITLE)
+        check(main_window is not None, f"no visible window is called {MAIN_WINDOW_TITLE}")
+        order = x_windows.stacking(session)
+        check(box in order and main_window in order and order.index(box) > order.index(main_window),
+              f"openbox stacks the error box {box:#x} below the game {main_window:#x}: {order}")
+        try:
+            wait_for(lambda: x_windows.active_window(session) == box, 3.0, "the error box to be made active")
+        except CheckFailed:
+            raise CheckFailed(f"the error box {box:#x} is not the active window: "
+                              f"{x_windows.active_window(session)} is") from None
+        session.save(session.screenshot(), "error-box-in-front")
+
+    def return_answers_ok():
+        folder.mkdir(parents=True)
+        game.session.move(*MEADOW)
+        game.session.key("Return")
+        game.wait_for_sound_file(MISSING_TEMP)
+        check(not game.error_box_shown(), "an error box is still shown after the copy succeeded")
+        game.wait_until(windows_screen.scene, "scene-after-error-box-on-openbox")
+
+    try:
+        report.sequence([
+            ("under openbox a failed sound copy shows the error box above the game, the active window",
+             shown_in_front),
+            ("Return, with no help to the focus, answers OK and the retry succeeds", return_answers_ok),
+        ])
+    finally:
+        game.stop()
+
+
+def desktop_checks(report, exe, assets, out_dir, prefix_folder):
+    """The same prefix on a screen with openbox and its panel: the densities of Windows laptops, the error box."""
+    layout = windows_screen.LAYOUT
+    with Session(layout.width, layout.height, out_dir, desktop.DESKTOPS["openbox"]) as session:
+        wine = WinePrefix(session, prefix_folder)
+        try:
+            wine.set_user_variable("TEMP", DESKTOP_TEMP)
+            wine.unix_path(DESKTOP_TEMP).mkdir(parents=True, exist_ok=True)
+            game = WindowsGame(session, wine, exe, assets)
+            for dpi in (120, 144):
+                density_run(report, game, wine, dpi)
+            wine.set_dpi(96)
+            error_box_in_front_run(report, game, wine)
+        finally:
+            wine.shut_down()
+
+
 def wine_checks(report, exe, assets, out_dir):
     # Only this run's screenshots and logs, so that none is taken for a new one.
     shutil.rmtree(out_dir, ignore_errors=True)
@@ -313,6 +419,10 @@ def wine_checks(report, exe, assets, out_dir):
             missing_description_run(report, game, folder)
         finally:
             wine.shut_down()
+        try:
+            desktop_checks(report, exe, assets, out_dir / "openbox", Path(folder) / "prefix")
+        except HarnessError as error:
+            report.fail("openbox and its panel start on a virtual screen", error)
 
 
 def main():

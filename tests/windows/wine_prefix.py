@@ -67,9 +67,17 @@ class WinePrefix:
         """Starts the .exe. TEMP and TMP of this process are not passed on: Wine takes them from the registry."""
         return self.session.launch(["wine", str(exe)], env=self.env, unset=("TEMP", "TMP"), name=name)
 
+    def _set_value(self, key, name, kind, value):
+        self._run(["wine", "reg", "add", key, "/v", name, "/t", kind, "/d", str(value), "/f"])
+
     def set_user_variable(self, name, value):
         """Sets a variable of the user's environment (HKCU\\Environment), read by programs started later."""
-        self._run(["wine", "reg", "add", "HKCU\\Environment", "/v", name, "/t", "REG_SZ", "/d", value, "/f"])
+        self._set_value("HKCU\\Environment", name, "REG_SZ", value)
+
+    def set_dpi(self, dpi):
+        """The screen's density in pixels per inch for programs started later, as Windows' scale setting
+        (100 %, 125 %, 150 %: 96, 120, 144) gives it."""
+        self._set_value("HKCU\\Control Panel\\Desktop", "LogPixels", "REG_DWORD", dpi)
 
     def user_variable(self, name):
         out = self._run(["wine", "reg", "query", "HKCU\\Environment", "/v", name])

@@ -28,7 +28,11 @@
 #      (2 s after the sound), the same 10 s idle measurement. Where the
 #      machine has no sound device SDL's dummy driver stands in, whose thread
 #      wakes like a real one.
-# Needs what tools/install-deps.sh installs (Xvfb, xdotool, x11-utils).
+# 3. Times the way out of the real program, and of the Windows program under
+#    Wine when it has been built: how is written at the top of
+#    tools/bench/way_out.sh.
+# Needs what tools/install-deps.sh installs (Xvfb, xdotool, x11-utils), and
+# for the Windows program its `windows` extra.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -37,8 +41,8 @@ build=build/bench
 idle_seconds=10
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" --target krampliki first_present_probe startup_bench follow_tick_bench graphics_bench \
-    image_decoder_benchmark
+cmake --build "$build" --target krampliki first_present_probe way_out_probe startup_bench follow_tick_bench \
+    graphics_bench image_decoder_benchmark
 
 echo "== Benchmarks (Release, $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg))"
 for program in startup_bench follow_tick_bench graphics_bench; do
@@ -170,3 +174,6 @@ for size in 1366x768 1920x1080 3840x2160; do
     printf '| %s | %s | %s | %s | %s | %s | %s | %s |\n' "$size" "$(median <"$work/first")" "$(median <"$work/cpu")" \
         "$(median <"$work/hwm")" "${idle[0]}" "${idle[1]}" "${after_sound[0]}" "${after_sound[1]}"
 done
+
+source tools/bench/way_out.sh
+measure_way_out

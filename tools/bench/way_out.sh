@@ -1,0 +1,154 @@
+# The way out of the real program, on Linux and under Wine: sourced by
+# tools/bench/run_benchmarks.sh, which provides start_xvfb, stop_xvfb,
+# median, $build, $work, $repetitions and the program's environment.
+#
+# For each way a child ends the game (letting go of the mouse button on the
+# exit picture, on "Закончить" after a whole round, and Alt+F4), the program
+# is started on a 1366x768 Xvfb, without a window manager and then with
+# openbox (when installed: tools/install-deps.sh desktops), left to run its
+# start-up timer, brought to the last step by xdotool, and then
+# bench/way_out_probe makes that last step (the button's release, or the
+# press of Alt+F4) and times, from the moment the step has reached the X
+# server, until the main window is gone from the screen and until the
+# process has ended. It also counts how often the window changed its size
+# or place before it went, which a child would see as a jump.
+# The Windows program is measured the same way when build/windows holds it
+# (cmake --preset windows && cmake --build --preset windows) and Wine is
+# installed, in a fresh prefix at 96 pixels per inch.
+
+way_out_probe=$(realpath "$build/bench/way_out_probe")
+
+# Places on the 1366x768 screen: where each bug is picked up at home (bug 5
+# below the exit picture's top), where it is let go to land on its slot, and
+# the exit picture.
+grip_x=1279
+grip_y=(- 76 228 378 532 633)
+slot_x=(- 734 868 725 480 477)
+slot_y=(- 570 383 205 266 503)
+exit_picture="1254 709"
+# The middle of "Закончить": the dialog is 622x403 at 120 pixels per inch
+# (Linux under Xvfb reports no density) and 498x322 at 96 (Wine), centred.
+finish_linux="482 542"
+finish_wine="522 510"
+
+drag_bug() {  # <bug> <pause between steps, s>
+    local bug=$1 pause=$2 step
+    xdotool mousemove "$grip_x" "${grip_y[bug]}"
+    sleep "$pause"
+    xdotool mousedown 1
+    for step in 1 2 3 4 5 6 7 8; do
+        sleep "$pause"
+        xdotool mousemove $(( grip_x + (slot_x[bug] - grip_x) * step / 8 )) \
+            $(( grip_y[bug] + (slot_y[bug] - grip_y[bug]) * step / 8 ))
+    done
+    sleep "$pause"
+    xdotool mouseup 1
+    sleep 0.3
+}
+
+launch_linux() { "$program" & program_pid=$!; }
+launch_wine() { wine "$windows_exe" & program_pid=$!; }
+
+# Appends "<ms until gone> <ms until the end> <changes before gone>" to
+# $work/way-<system>-<desktop>-<way>; a run that fails is said so and left out.
+one_way_out() {  # <system> <way> <desktop>
+    local system=$1 way=$2 desktop=$3 window trigger pause=0.03 finish=$finish_linux
+    if [ "$system" = wine ]; then
+        pause=0.05
+        finish=$finish_wine
+    fi
+    "launch_$system"
+    window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Ворбилон$' | head -n 1)
+    # The start-up timer has read the places and copied the sound by then.
+    sleep 2.5
+    case $way in
+    exit-picture)
+        xdotool mousemove $exit_picture mousedown 1
+        trigger=(xdotool mouseup 1) ;;
+    finish)
+        for bug in 1 2 3 4 5; do
+            drag_bug "$bug" "$pause"
+        done
+        timeout 20 xdotool search --sync --onlyvisible --name '^MoreGameForm$' >/dev/null
+        sleep 0.5
+        xdotool mousemove $finish mousedown 1
+        trigger=(xdotool mouseup 1) ;;
+    alt-f4)
+        trigger=(xdotool keydown --delay 0 alt+F4) ;;
+    esac
+    if ! "$way_out_probe" "$window" "$program_pid" "${trigger[@]}" >>"$work/way-$system-$desktop-$way"; then
+        echo "($system, $way: this run does not count)" >&2
+        kill "$program_pid" 2>/dev/null || true
+    fi
+    [ "$way" = alt-f4 ] && xdotool keyup --delay 0 alt+F4
+    wait "$program_pid" || true
+    program_pid=
+}
+
+way_out_row() {  # <system> <desktop> <way>: "gone | ended | changes" as medians (changes: the most seen)
+    local file="$work/way-$1-$2-$3"
+    [ -s "$file" ] || { echo "- | - | -"; return; }
+    echo "$(cut -d' ' -f1 "$file" | median) | $(cut -d' ' -f2 "$file" | median) | $(cut -d' ' -f3 "$file" | sort -n | tail -n 1)"
+}
+
+start_openbox() {
+    openbox --sm-disable >/dev/null 2>&1 &
+    wm_pid=$!
+    for _ in $(seq 200); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return
+        sleep 0.05
+    done
+    echo "openbox did not start" >&2
+    return 1
+}
+
+measure_way_out() {
+    local systems=(linux) desktops=(bare) system desktop way
+    windows_exe=$(realpath build/windows/krampliki.exe 2>/dev/null || true)
+    if [ -n "$windows_exe" ] && command -v wine >/dev/null; then
+        systems+=(wine)
+    else
+        echo "(no build/windows/krampliki.exe or no Wine: the Windows program is not measured)" >&2
+    fi
+    if command -v openbox >/dev/null; then
+        desktops+=(openbox)
+    else
+        echo "(no openbox: measured without a window manager only; tools/install-deps.sh desktops)" >&2
+    fi
+    start_xvfb 1366x768
+    if [ "${systems[1]:-}" = wine ]; then
+        export WINEPREFIX="$work/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+        wineboot -i >/dev/null 2>&1
+        wineserver -w
+        wine reg add 'HKCU\Environment' /v TEMP /t REG_SZ /d 'C:\windows\temp' /f >/dev/null 2>&1
+    fi
+    for desktop in "${desktops[@]}"; do
+        [ "$desktop" = openbox ] && start_openbox
+        for system in "${systems[@]}"; do
+            for way in exit-picture finish alt-f4; do
+                for _ in $(seq "$repetitions"); do
+                    one_way_out "$system" "$way" "$desktop"
+                done
+            done
+        done
+        if [ "$desktop" = openbox ]; then
+            kill "$wm_pid"
+            wait "$wm_pid" 2>/dev/null || true
+        fi
+    done
+    [ -n "${WINEPREFIX:-}" ] && wineserver -k
+    stop_xvfb
+    echo
+    echo "== The way out at 1366x768 ($repetitions runs each, medians): from the last input until the main window is"
+    echo "   gone from the screen and until the process has ended, in ms; and the most size or place changes seen"
+    echo "   before it went"
+    printf '| program | desktop | way out | gone | ended | changes before |\n'
+    printf '|---|---|---|---|---|---|\n'
+    for system in "${systems[@]}"; do
+        for desktop in "${desktops[@]}"; do
+            for way in exit-picture finish alt-f4; do
+                printf '| %s | %s | %s | %s |\n' "$system" "$desktop" "$way" "$(way_out_row "$system" "$desktop" "$way")"
+            done
+        done
+    done
+}
