@@ -62,6 +62,9 @@ public:
     // True when painting the control fills all of `area` with opaque
     // pixels, so that nothing beneath it needs to be drawn there.
     virtual bool Covers(Rect) { return false; }
+    // Does the costly work of painting ahead (a picture's decoding), before
+    // the window's frame buffer is touched.
+    virtual void PrepareToPaint() {}
     // The control's size from its content, for controls that size themselves.
     virtual void AdjustSize() {}
 

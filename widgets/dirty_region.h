@@ -15,6 +15,13 @@ public:
     void Clear() { rects_.clear(); }
     bool Empty() const { return rects_.empty(); }
     const std::vector<Rect>& Rects() const { return rects_; }
+    // True when some part of `area` must be composed again.
+    bool Touches(Rect area) const {
+        for (const Rect& r : rects_) {
+            if (!Intersect(r, area).empty()) return true;
+        }
+        return false;
+    }
 
 private:
     std::vector<Rect> rects_;

@@ -251,6 +251,14 @@ void TForm::Repaint() {
     if (!showing_ || dirty_.Empty()) {
         return;
     }
+    // Pictures are decoded first: a picture decoded in full is gone again
+    // before the frame buffer's memory is taken, which keeps the two out of
+    // the memory peak together.
+    for (TControl* control : controls_) {
+        if (control->Visible() && dirty_.Touches(control->BoundsRect())) {
+            control->PrepareToPaint();
+        }
+    }
     platform::Platform& system = Application->Platform();
     const platform::FrameBuffer buffer = system.frame_buffer(window_);
     const platform::Canvas& frame = buffer.canvas;
