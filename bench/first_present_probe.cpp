@@ -14,9 +14,9 @@
 // the dynamic loader hands over (this library's constructor runs after every
 // library is loaded and relocated), "video" when SDL_Init returns, "shown"
 // when the first window has been mapped, "composing" when the first frame
-// buffer is asked for (the pictures are decoded and scaled as they are first
-// drawn, so that step lies between this and the next), "composed" when the
-// first present begins, and "presented" when it returns.
+// buffer is asked for (the pictures are decoded and scaled before that, so
+// that step ends here), "composed" when the first present begins, and
+// "presented" when it returns.
 #include <SDL.h>
 #include <dlfcn.h>
 #include <sys/resource.h>

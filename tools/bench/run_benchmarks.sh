@@ -53,15 +53,7 @@ done
 "$build/tests/platform/image_decoder_benchmark" --benchmark_repetitions="$repetitions" \
     --benchmark_report_aggregates_only=true
 
-work=$(mktemp -d)
-xvfb_pid=
-program_pid=
-cleanup() {
-    [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+source tools/bench/xvfb_session.sh
 
 probe=$(realpath "$build/bench/libfirst_present_probe.so")
 program=$(realpath "$build/krampliki")
@@ -69,26 +61,6 @@ export TEMP="$work"
 if [ ! -d /dev/snd ] && [ -z "${SDL_AUDIODRIVER:-}" ]; then
     export SDL_AUDIODRIVER=dummy
 fi
-
-start_xvfb() {  # <width>x<height>
-    exec 3>"$work/display"
-    Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp >/dev/null 2>&1 &
-    xvfb_pid=$!
-    exec 3>&-
-    for _ in $(seq 100); do
-        [ -s "$work/display" ] && break
-        sleep 0.05
-    done
-    export DISPLAY=":$(cat "$work/display")"
-    xdpyinfo >/dev/null
-}
-
-stop_xvfb() {
-    kill "$xvfb_pid"
-    wait "$xvfb_pid" 2>/dev/null || true
-    xvfb_pid=
-    rm -f "$work/display"
-}
 
 # Starts the program; sets program_pid and, once the first frame is out,
 # first_ms, cpu_ms and whole (1 when the whole screen was presented).
@@ -131,7 +103,6 @@ idle_cost() {
     echo "$(( ($(cpu_ticks) - ticks) * 1000 / $(getconf CLK_TCK) )) $(( $(switches) - switches_before ))"
 }
 
-median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 
 echo
 echo "== The Linux program under Xvfb ($repetitions runs per size, medians; idle over ${idle_seconds} s)"

@@ -27,15 +27,7 @@ if [ ! -x "$kit/startup-bench" ]; then
 fi
 gcc -O2 "$kit/xfloor.c" -o "$build/xfloor" -lX11
 
-work=$(mktemp -d)
-xvfb_pid=
-program_pid=
-cleanup() {
-    [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+source tools/bench/xvfb_session.sh
 export TEMP="$work"
 
 # Prints "<median t_frame ms> <median rss MB>" for one program at one size.
@@ -56,15 +48,8 @@ for size in 1366x768 1920x1080 3840x2160; do
 done
 
 # --- the steps of the start-up ------------------------------------------------
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.05
-done
-export DISPLAY=":$(cat "$work/display")" SDL_AUDIODRIVER=dummy
+start_xvfb 1920x1080
+export SDL_AUDIODRIVER=dummy
 probe=$(realpath "$build/bench/libfirst_present_probe.so")
 for run in $(seq "$runs"); do
     rm -f "$work/present" "$work/phases"
@@ -92,7 +77,6 @@ echo
 echo "== Where the start-up goes at 1920x1080 (first_present_probe, $runs runs, medians)"
 echo "| step, ending when | wall (ms) | processor (ms) |"
 echo "|---|---|---|"
-median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 for step in loaded video shown composing composed presented; do
     wall=$(awk -v step="$step" '$2 == step { print $3 }' "$work/steps" | median)
     cpu=$(awk -v step="$step" '$2 == step { print $4 }' "$work/steps" | median)
