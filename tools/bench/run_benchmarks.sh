@@ -65,29 +65,13 @@ fi
 # Starts the program; sets program_pid and, once the first frame is out,
 # first_ms, cpu_ms and whole (1 when the whole screen was presented).
 launch() {
-    rm -f "$work/present" "$work/t0"
-    (
-        echo "$EPOCHREALTIME" >"$work/t0"
-        export LD_PRELOAD="$probe" FIRST_PRESENT_PROBE_LOG="$work/present"
-        exec "$program"
-    ) &
-    program_pid=$!
-    for _ in $(seq 1000); do
-        [ -s "$work/present" ] && break
-        sleep 0.01
-    done
+    launch_probed "$program"
     local t0 when cpu area w h
-    t0=$(tr -d . <"$work/t0")
+    t0=$(cat "$work/t0")
     read -r when cpu area w h <"$work/present"
     first_ms=$(( (when - t0) / 1000 ))
     cpu_ms=$(( cpu / 1000 ))
     whole=$(( area == w * h && w == screen_w && h == screen_h ))
-}
-
-quit_program() {
-    kill "$program_pid"
-    wait "$program_pid" 2>/dev/null || true
-    program_pid=
 }
 
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$program_pid/stat"; }

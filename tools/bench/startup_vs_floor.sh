@@ -52,20 +52,8 @@ start_xvfb 1920x1080
 export SDL_AUDIODRIVER=dummy
 probe=$(realpath "$build/bench/libfirst_present_probe.so")
 for run in $(seq "$runs"); do
-    rm -f "$work/present" "$work/phases"
-    (
-        echo "$EPOCHREALTIME" | tr -d . >"$work/t0"
-        export LD_PRELOAD="$probe" FIRST_PRESENT_PROBE_LOG="$work/present" STARTUP_PHASES_LOG="$work/phases"
-        exec "$build/krampliki"
-    ) &
-    program_pid=$!
-    for _ in $(seq 1000); do
-        [ -s "$work/present" ] && break
-        sleep 0.01
-    done
-    kill "$program_pid"
-    wait "$program_pid" 2>/dev/null || true
-    program_pid=
+    launch_probed "$build/krampliki"
+    quit_program
     # "<run> <step> <wall ms of the step> <processor ms of the step>"
     awk -v run="$run" -v t0="$(cat "$work/t0")" '
         { wall = ($2 - t0) / 1000; cpu = $3 / 1000
