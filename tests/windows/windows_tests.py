@@ -314,9 +314,15 @@ def density_run(report, game, wine, dpi):
 
     def start():
         wine.set_dpi(dpi)
+        temp = wine.user_variable("TEMP")
+        (wine.unix_path(temp) / "guk.wav").unlink(missing_ok=True)
         game.start(f"{dpi}-dpi")
         game.wait_until(lambda screen: board.all_of(windows_screen.scene(screen), covered(screen.image)),
                         f"scene-at-{dpi}-dpi", START_TIMEOUT)
+        # A press comes to nothing until the start-up step, about a second
+        # in, has read where the bugs and slots are; the sound file it
+        # writes says it has run.
+        game.wait_for_sound_file(temp)
 
     def enter_plays_again():
         # Away from the dialog: Enter reaches it only through the keyboard
