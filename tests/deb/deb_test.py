@@ -211,7 +211,10 @@ class InstalledGame:
     """The installed game on a virtual screen, started with `command`."""
 
     def __init__(self, session, assets, command):
-        case = SimpleNamespace(command=command, options=SimpleNamespace(assets=assets))
+        # The installed program is checked by its scene alone: no comparison
+        # with the headless frame, no pointer-grab probe.
+        case = SimpleNamespace(command=command,
+                               options=SimpleNamespace(assets=assets, headless_frame=None, grab_probe=None))
         self.session = session
         self._temp = tempfile.TemporaryDirectory(prefix="krampliki-deb-")
         self.game = board.Game(session, case, env=board.game_env(self._temp.name, PATH=user_path()))
