@@ -272,8 +272,7 @@ void TForm::Repaint() {
     for (const Rect& area : dirty_.Rects()) {
         // Drawing starts at the latest control that covers the area with
         // opaque pixels (the meadow, mostly): anything beneath it would only
-        // be painted over. The first frame then also touches the frame
-        // buffer's fresh memory once, after the pictures are decoded.
+        // be painted over.
         const auto covering = std::find_if(controls_.rbegin(), controls_.rend(), [&area](TControl* control) {
             return control->Visible() && control->Covers(area);
         });
