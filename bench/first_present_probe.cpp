@@ -1,23 +1,24 @@
 // Loaded into the real program with LD_PRELOAD by tools/bench/run_benchmarks.sh
 // to learn when the first frame reached the X server, without any hook in the
-// program itself. SDL's software window surface hands a frame to the server
-// in SDL_UpdateWindowSurfaceRects, which returns after XSync, that is once the
-// server has taken the pixels. The first call's return time (CLOCK_REALTIME,
-// microseconds, comparable with bash's EPOCHREALTIME taken just before exec)
-// and the area it covered are written to the file named by
-// FIRST_PRESENT_PROBE_LOG, so the script can check that the frame was complete,
-// with the processor time the process had used by then: on a busy machine
-// that figure, unlike the wall-clock one, does not depend on the neighbours.
+// program itself. The program hands a frame to the server with XPutImage;
+// after the first call that covers the whole window the probe waits for the
+// server to have taken the pixels (XSync), and writes that time
+// (CLOCK_REALTIME, microseconds, comparable with bash's EPOCHREALTIME taken
+// just before exec) and the area sent to the file named by
+// FIRST_PRESENT_PROBE_LOG, with the processor time the process had used by
+// then: on a busy machine that figure, unlike the wall-clock one, does not
+// depend on the neighbours.
 //
 // With STARTUP_PHASES_LOG set it also notes, one line each, when the steps
 // of the start-up ended (wall and processor time, as above): "loaded" when
 // the dynamic loader hands over (this library's constructor runs after every
 // library is loaded and relocated), "video" when SDL_Init returns, "shown"
-// when the first window has been mapped, "composing" when the first frame
-// buffer is asked for (the pictures are decoded and scaled before that, so
-// that step ends here), "composed" when the first present begins, and
-// "presented" when it returns.
+// when the first window has been mapped, "composing" when the first frame's
+// image is made (the pictures are decoded and scaled before that, so that
+// step ends here), "composed" when the first present begins, and
+// "presented" when the server has it.
 #include <SDL.h>
+#include <X11/Xlib.h>
 #include <dlfcn.h>
 #include <sys/resource.h>
 
@@ -27,8 +28,6 @@
 #include <ctime>
 
 namespace {
-
-using UpdateRects = int (*)(SDL_Window*, const SDL_Rect*, int);
 
 std::atomic<bool> logged{false};
 
@@ -63,12 +62,7 @@ Fn next_function(const char* name) {
 
 __attribute__((constructor)) void loaded() { note_phase("loaded"); }
 
-void log_first(SDL_Window* window, const SDL_Rect* rects, int count) {
-    const long long when = realtime_us();
-    const long long cpu = cpu_us();
-    if (logged.exchange(true)) {
-        return;
-    }
+void log_first(long long area, int width, int height) {
     const char* path = std::getenv("FIRST_PRESENT_PROBE_LOG");
     if (!path) {
         return;
@@ -77,14 +71,8 @@ void log_first(SDL_Window* window, const SDL_Rect* rects, int count) {
     if (!out) {
         return;
     }
-    long long area = 0;
-    for (int i = 0; i < count; ++i) {
-        area += static_cast<long long>(rects[i].w) * rects[i].h;
-    }
-    int w = 0, h = 0;
-    SDL_GetWindowSize(window, &w, &h);
     // "<time us> <processor time us> <pixels presented> <window width> <window height>"
-    std::fprintf(out, "%lld %lld %lld %d %d\n", when, cpu, area, w, h);
+    std::fprintf(out, "%lld %lld %lld %d %d\n", realtime_us(), cpu_us(), area, width, height);
     std::fclose(out);
 }
 
@@ -108,27 +96,32 @@ extern "C" void SDL_ShowWindow(SDL_Window* window) {
     }
 }
 
-extern "C" SDL_Surface* SDL_GetWindowSurface(SDL_Window* window) {
-    static const auto next = next_function<SDL_Surface* (*)(SDL_Window*)>("SDL_GetWindowSurface");
+extern "C" XImage* XCreateImage(Display* display, Visual* visual, unsigned depth, int format, int offset,
+                                char* data, unsigned width, unsigned height, int pad, int bytes_per_line) {
+    static const auto next = next_function<decltype(&XCreateImage)>("XCreateImage");
     static std::atomic<bool> first{true};
     if (first.exchange(false)) {
         note_phase("composing");
     }
-    return next ? next(window) : nullptr;
+    return next ? next(display, visual, depth, format, offset, data, width, height, pad, bytes_per_line) : nullptr;
 }
 
-extern "C" int SDL_UpdateWindowSurfaceRects(SDL_Window* window, const SDL_Rect* rects, int count) {
-    static const auto next = next_function<UpdateRects>("SDL_UpdateWindowSurfaceRects");
+extern "C" int XPutImage(Display* display, Drawable drawable, GC gc, XImage* image, int src_x, int src_y, int dest_x,
+                         int dest_y, unsigned width, unsigned height) {
+    static const auto next = next_function<decltype(&XPutImage)>("XPutImage");
     if (!next) {
-        return -1;
+        return BadImplementation;
     }
-    if (!logged) {
+    const bool whole = width == static_cast<unsigned>(image->width) && height == static_cast<unsigned>(image->height);
+    const bool first = whole && !logged;
+    if (first) {
         note_phase("composed");
     }
-    const int result = next(window, rects, count);
-    if (result == 0 && !logged) {
+    const int result = next(display, drawable, gc, image, src_x, src_y, dest_x, dest_y, width, height);
+    if (first && !logged.exchange(true)) {
+        XSync(display, False);
         note_phase("presented");
-        log_first(window, rects, count);
+        log_first(static_cast<long long>(width) * height, image->width, image->height);
     }
     return result;
 }

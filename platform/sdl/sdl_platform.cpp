@@ -101,6 +101,7 @@ void SdlPlatform::shut_down() {
         }
     }
     icon_.reset();
+    frames_.clear();
     for (const auto& [id, window] : windows_) {
         SDL_DestroyWindow(window);
     }
@@ -250,9 +251,9 @@ void SdlPlatform::destroy_window(WindowId id) {
     if (SDL_Window* window = find_window(id)) {
         // Gone from the screen before SDL's tear-down of it begins.
         withdraw_x11_window(window);
+        frames_.erase(id);  // it holds X resources of the window
         SDL_DestroyWindow(window);
         windows_.erase(id);
-        frames_.erase(id);
         owners_.erase(id);
     }
 }

@@ -17,6 +17,15 @@ bool same_layout_as_frame(const SDL_Surface* surface) {
 }  // namespace
 
 FrameBuffer WindowFrame::acquire(SDL_Window* window) {
+    if (!x11_tried_) {
+        x11_tried_ = true;
+        x11_ = X11Frame::open(window);
+    }
+    if (x11_) {
+        Size size;
+        SDL_GetWindowSizeInPixels(window, &size.w, &size.h);
+        return x11_->acquire(size);
+    }
     // SDL hands back its cached surface, and makes a new one itself after
     // the window's size has changed.
     SDL_Surface* surface = SDL_GetWindowSurface(window);
@@ -45,6 +54,12 @@ FrameBuffer WindowFrame::acquire(SDL_Window* window) {
 }
 
 bool WindowFrame::present(SDL_Window* window, std::span<const Rect> dirty) {
+    if (x11_) {
+        // The frame is ours: a size change in between leaves it whole, and
+        // the new size brings its own repaint.
+        x11_->present(dirty);
+        return true;
+    }
     SDL_Surface* surface = SDL_GetWindowSurface(window);
     if (!surface) {
         return true;

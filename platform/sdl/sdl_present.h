@@ -1,5 +1,8 @@
 // The frame buffer of one SDL window and how it reaches the screen.
 //
+// On an X server whose visual takes the frame's pixels as they are (every
+// usual one), the frame is the program's own and goes out with core image
+// requests: see sdl_x11_present.h. Elsewhere SDL's window surface serves.
 // Where the window surface has the frame's pixel layout (SDL's ARGB8888, or
 // RGB888, the same bytes with alpha ignored: what X11 gives at depth 24 and
 // 32), the widget layer composes straight into it, and presenting is only
@@ -11,24 +14,28 @@
 
 #include <SDL.h>
 
+#include <memory>
 #include <span>
 
 #include "platform/platform.h"
+#include "platform/sdl/sdl_x11_present.h"
 
 namespace platform {
 
 class WindowFrame {
 public:
     // The buffer to compose into, at the window's current size; fresh when
-    // SDL made a new surface (the first frame, or a new size).
+    // it was made anew (the first frame, or a new size).
     FrameBuffer acquire(SDL_Window* window);
     // Puts the rectangles of the buffer last acquired on the screen, clipped
-    // to it. Returns false when the window's surface was replaced in between
+    // to it. Returns false when SDL replaced the window's surface in between
     // (its size changed), so that what was composed is gone; an error of
     // SDL's own shows nothing and is not retried.
     bool present(SDL_Window* window, std::span<const Rect> dirty);
 
 private:
+    bool x11_tried_ = false;
+    std::unique_ptr<X11Frame> x11_;   // when the window is presented through Xlib
     SDL_Surface* surface_ = nullptr;  // SDL's, for as long as it keeps it
     void* pixels_ = nullptr;          // the surface's pixels when acquired
     Bitmap converted_;                // only for surfaces of another layout

@@ -9,10 +9,10 @@
 # 2. Runs the real Linux program under Xvfb at 1366x768, 1920x1080 and
 #    3840x2160, `repetitions` times each:
 #    - first frame: bash notes EPOCHREALTIME, then execs the program with
-#      bench/first_present_probe preloaded. The probe wraps SDL's
-#      SDL_UpdateWindowSurfaceRects, which returns once the X server has the
-#      pixels (SDL ends it with XSync), and writes the time of the first
-#      return, the processor time used so far and the area presented. The
+#      bench/first_present_probe preloaded. The probe wraps Xlib's
+#      XPutImage, waits after the first whole-window one until the X server
+#      has the pixels (XSync), and writes that time, the processor time used
+#      so far and the area presented. The
 #      run counts only when that area is the whole screen. Nothing in the
 #      program is changed for this, and no screenshots are polled (grabbing
 #      the screen would itself take longer than the start-up).

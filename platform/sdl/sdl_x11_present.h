@@ -1,0 +1,49 @@
+// Presenting a window's frames to an X server with core image requests.
+//
+// The frame lives in the program's own memory (huge pages when it is large)
+// and each present sends the changed rectangles with XPutImage, which hands
+// the pixels to the server over the connection, as any bare Xlib program
+// does. Against SDL's window surface, a shared-memory image, this saves at
+// start-up both sides' first touch of a fresh segment: some 2,000 page faults
+// at 1920x1080 in the program and as many again in the X server, which on
+// virtual machines cost more than sending the 8 MB. A present also need not
+// wait for the server: XPutImage has copied the pixels out when it returns,
+// so composing may go on at once.
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <span>
+
+#include "platform/platform.h"
+
+namespace platform {
+
+class X11Frame {
+public:
+    // Null when the window is not an X11 one, or its visual does not take
+    // pixels as the frame holds them (32 bits, 0x00RRGGBB): the caller then
+    // keeps to SDL's window surface.
+    static std::unique_ptr<X11Frame> open(SDL_Window* window);
+    ~X11Frame();
+    X11Frame(const X11Frame&) = delete;
+    X11Frame& operator=(const X11Frame&) = delete;
+
+    // The buffer to compose into at `size` (the window's size in pixels);
+    // fresh when it was made anew: the first time, and after a size change.
+    FrameBuffer acquire(Size size);
+    // Sends the rectangles of the buffer to the window, clipped to it, and
+    // flushes them to the server.
+    void present(std::span<const Rect> dirty);
+
+private:
+    struct Connection;
+    explicit X11Frame(std::unique_ptr<Connection> connection);
+    void drop_image();
+
+    std::unique_ptr<Connection> x_;
+    Bitmap frame_;
+};
+
+}  // namespace platform
