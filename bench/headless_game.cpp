@@ -9,11 +9,12 @@
 
 namespace bench {
 
-platform::Bitmap TimedHeadless::decode_image(std::span<const uint8_t> encoded, platform::Size at_least) {
+void TimedHeadless::decode_image_rows(std::span<const uint8_t> encoded, platform::Size at_least,
+                                      platform::RowSink& sink) {
     const auto start = Clock::now();
-    platform::Bitmap bitmap = HeadlessPlatform::decode_image(encoded, at_least);
+    HeadlessPlatform::decode_image_rows(encoded, at_least, sink);
+    const std::lock_guard lock(decode_time_lock);
     decode_time += Clock::now() - start;
-    return bitmap;
 }
 
 void TimedHeadless::present(platform::WindowId id, std::span<const platform::Rect> dirty) {

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -20,10 +21,12 @@ class TimedHeadless : public platform::HeadlessPlatform {
 public:
     using HeadlessPlatform::HeadlessPlatform;
 
-    platform::Bitmap decode_image(std::span<const uint8_t> encoded, platform::Size at_least) override;
+    // Pictures are scaled as their rows are decoded: this times both.
+    void decode_image_rows(std::span<const uint8_t> encoded, platform::Size at_least, platform::RowSink& sink) override;
     void present(platform::WindowId id, std::span<const platform::Rect> dirty) override;
 
-    Clock::duration decode_time{};
+    Clock::duration decode_time{};  // summed over the cores that decode at once
+    std::mutex decode_time_lock;
     Clock::duration present_time{};
 };
 

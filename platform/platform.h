@@ -8,8 +8,10 @@
 // leaks through.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -80,6 +82,29 @@ struct Bitmap {
     uint32_t at(int32_t x, int32_t y) const { return row(y)[x]; }
     Canvas canvas() { return {pixels.data(), width, height, width}; }
 };
+
+// Takes a picture's rows as they are decoded, top to bottom, each written
+// straight into storage the sink hands out; a picture drawn much smaller
+// than it is stored then never needs its full size in memory.
+class RowSink {
+public:
+    virtual ~RowSink() = default;
+    // Once, before the first row: the size the rows come at.
+    virtual void begin(Size size) = 0;
+    // Where the next row's `size.w` pixels are to be written.
+    virtual uint32_t* next_row() = 0;
+    // The row handed out last holds its pixels now.
+    virtual void row_written() = 0;
+};
+
+// Hands a decoded picture to `sink` row by row.
+inline void send_rows(const Bitmap& bitmap, RowSink& sink) {
+    sink.begin({bitmap.width, bitmap.height});
+    for (int32_t y = 0; y < bitmap.height; ++y) {
+        std::copy_n(bitmap.row(y), bitmap.width, sink.next_row());
+        sink.row_written();
+    }
+}
 
 // A window's frame buffer as the back-end hands it out.
 struct FrameBuffer {
@@ -208,6 +233,18 @@ public:
     // directions, so a picture drawn smaller than it is stored is not decoded
     // in full. {0, 0} asks for the full size; a back-end may always give it.
     virtual Bitmap decode_image(std::span<const uint8_t> encoded, Size at_least) = 0;
+    // Decodes like decode_image, handing the rows to `sink` as they come. A
+    // back-end whose decoder gives whole pictures only may decode in full
+    // and send the rows then.
+    virtual void decode_image_rows(std::span<const uint8_t> encoded, Size at_least, RowSink& sink) = 0;
+
+    // --- the processor's other cores ----------------------------------------
+    // Runs every job once and returns when all have ended, several at a time
+    // where the back-end can. A job may decode pictures and compute, and
+    // call nothing else of the platform. When a job throws, jobs not yet
+    // begun may be left out, and the first exception is thrown here once no
+    // job is running any more.
+    virtual void run_jobs(std::span<const std::function<void()>> jobs) = 0;
 
     // --- environment and files ----------------------------------------------
     // Value of an environment variable (UTF-8); nullopt when it is not set.

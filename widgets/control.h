@@ -2,6 +2,8 @@
 // client area with its place rules, its mouse events and its way to draw.
 #pragma once
 
+#include <functional>
+
 #include "widgets/component.h"
 
 namespace widgets {
@@ -62,9 +64,11 @@ public:
     // True when painting the control fills all of `area` with opaque
     // pixels, so that nothing beneath it needs to be drawn there.
     virtual bool Covers(Rect) { return false; }
-    // Does the costly work of painting ahead (a picture's decoding), before
-    // the window's frame buffer is touched.
-    virtual void PrepareToPaint() {}
+    // The costly work of painting, to be done ahead (a picture decoded and
+    // scaled to its box); empty when there is none. The form runs the work of
+    // several controls at the same time, before it touches the window's
+    // frame buffer, so the work must touch nothing but its own control.
+    virtual std::function<void()> PaintPreparation() { return {}; }
     // The control's size from its content, for controls that size themselves.
     virtual void AdjustSize() {}
 

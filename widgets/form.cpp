@@ -1,6 +1,8 @@
 #include "widgets/form.h"
 
 #include <algorithm>
+#include <functional>
+#include <vector>
 
 #include "widgets/application.h"
 #include "widgets/button.h"
@@ -251,15 +253,20 @@ void TForm::Repaint() {
     if (!showing_ || dirty_.Empty()) {
         return;
     }
-    // Pictures are decoded first: a picture decoded in full is gone again
-    // before the frame buffer's memory is taken, which keeps the two out of
-    // the memory peak together.
+    // Pictures are decoded and scaled first, on all the processor's cores,
+    // and only then is the frame buffer touched.
+    platform::Platform& system = Application->Platform();
+    std::vector<std::function<void()>> preparations;
     for (TControl* control : controls_) {
         if (control->Visible() && dirty_.Touches(control->BoundsRect())) {
-            control->PrepareToPaint();
+            if (std::function<void()> preparation = control->PaintPreparation()) {
+                preparations.push_back(std::move(preparation));
+            }
         }
     }
-    platform::Platform& system = Application->Platform();
+    if (!preparations.empty()) {
+        system.run_jobs(preparations);
+    }
     const platform::FrameBuffer buffer = system.frame_buffer(window_);
     const platform::Canvas& frame = buffer.canvas;
     if (buffer.fresh) {

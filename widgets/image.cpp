@@ -33,10 +33,11 @@ void TImage::AdjustSize() {
 const platform::Bitmap& TImage::ScaledTo(Size size) {
     if (!scaled_valid_ || scaled_.width != size.w || scaled_.height != size.h) {
         // A JPEG much larger than its box comes already reduced from the
-        // decoder; the scaler does the rest.
-        platform::Bitmap decoded = Application->Platform().decode_image(encoded_, size);
-        scaled_ = decoded.width == size.w && decoded.height == size.h ? std::move(decoded)
-                                                                      : scale_bitmap(decoded, size.w, size.h);
+        // decoder; the scaler does the rest as the rows arrive, so the
+        // picture is never held at its stored size.
+        RowScaler scaler(size.w, size.h);
+        Application->Platform().decode_image_rows(encoded_, size, scaler);
+        scaled_ = scaler.take();
         scaled_valid_ = true;
         opaque_ = is_opaque(scaled_);
     }
@@ -55,6 +56,14 @@ const platform::Bitmap* TImage::Picture(Rect dest) {
         encoded_ = {};
         return nullptr;
     }
+}
+
+std::function<void()> TImage::PaintPreparation() {
+    const Rect dest = DestRect();
+    if (dest.empty() || (scaled_valid_ && scaled_.width == dest.w && scaled_.height == dest.h)) {
+        return {};
+    }
+    return [this, dest] { Picture(dest); };
 }
 
 bool TImage::Covers(Rect area) {

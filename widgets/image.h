@@ -28,7 +28,7 @@ public:
 
     void Paint(const platform::Canvas& frame, Rect clip) override;
     bool Covers(Rect area) override;
-    void PrepareToPaint() override { Picture(DestRect()); }
+    std::function<void()> PaintPreparation() override;
     void AdjustSize() override;
 
 private:

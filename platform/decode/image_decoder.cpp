@@ -1,13 +1,16 @@
-// PNG via libspng, JPEG via TurboJPEG; see image_decoder.h.
+// PNG via libspng, JPEG via libjpeg-turbo, a row at a time; see image_decoder.h.
 #include "platform/decode/image_decoder.h"
 
+// jpeglib.h uses FILE and size_t without including their headers.
+#include <cstdio>
+
+#include <jpeglib.h>
 #include <spng.h>
-#include <turbojpeg.h>
 
 #include <algorithm>
 #include <bit>
+#include <csetjmp>
 #include <cstring>
-#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -27,48 +30,25 @@ bool starts_with(std::span<const uint8_t> data, std::span<const uint8_t> prefix)
     return data.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), data.begin());
 }
 
+Size checked_size(uint32_t width, uint32_t height, const char* format) {
+    if (width == 0 || height == 0 || width > max_side || height > max_side) {
+        throw std::runtime_error(std::string(format) + " image has unsupported dimensions " +
+                                 std::to_string(width) + "x" + std::to_string(height));
+    }
+    return {static_cast<int32_t>(width), static_cast<int32_t>(height)};
+}
+
 // round(c * a / 255) for 8-bit c and a, without a division.
 inline uint32_t premultiply_channel(uint32_t c, uint32_t a) {
     const uint32_t t = c * a + 128;
     return (t + (t >> 8)) >> 8;
 }
 
-Bitmap allocate(uint32_t width, uint32_t height, const char* format) {
-    if (width == 0 || height == 0 || width > max_side || height > max_side) {
-        throw std::runtime_error(std::string(format) + " image has unsupported dimensions " +
-                                 std::to_string(width) + "x" + std::to_string(height));
-    }
-    return Bitmap(static_cast<int32_t>(width), static_cast<int32_t>(height), Bitmap::Unset{});
-}
-
-Bitmap decode_png(std::span<const uint8_t> encoded) {
-    std::unique_ptr<spng_ctx, decltype(&spng_ctx_free)> ctx(spng_ctx_new(0), &spng_ctx_free);
-    if (!ctx) {
-        throw std::runtime_error("PNG decoder could not be created");
-    }
-    auto check = [](int rc) {
-        if (rc != 0) {
-            throw std::runtime_error(std::string("PNG image cannot be decoded: ") + spng_strerror(rc));
-        }
-    };
-    check(spng_set_png_buffer(ctx.get(), encoded.data(), encoded.size()));
-    spng_ihdr ihdr{};
-    check(spng_get_ihdr(ctx.get(), &ihdr));
-    Bitmap bitmap = allocate(ihdr.width, ihdr.height, "PNG");
-
-    // RGBA8 bytes land in the bitmap's own storage and are rewritten in place
-    // as premultiplied 0xAARRGGBB words, so no second buffer is needed.
-    const size_t bytes = bitmap.pixels.size() * sizeof(uint32_t);
-    size_t needed = 0;
-    check(spng_decoded_image_size(ctx.get(), SPNG_FMT_RGBA8, &needed));
-    if (needed != bytes) {
-        throw std::runtime_error("PNG image cannot be decoded: unexpected decoded size");
-    }
-    check(spng_decode_image(ctx.get(), bitmap.pixels.data(), bytes, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS));
-
-    for (uint32_t& px : bitmap.pixels) {
+// Rewrites RGBA8 bytes in place as premultiplied 0xAARRGGBB words.
+void premultiply_rgba(uint32_t* pixels, size_t count) {
+    for (uint32_t* px = pixels; px != pixels + count; ++px) {
         uint8_t rgba[4];
-        std::memcpy(rgba, &px, sizeof rgba);
+        std::memcpy(rgba, px, sizeof rgba);
         const uint32_t a = rgba[3];
         uint32_t r = rgba[0], g = rgba[1], b = rgba[2];
         if (a != 255) {
@@ -76,98 +56,166 @@ Bitmap decode_png(std::span<const uint8_t> encoded) {
             g = premultiply_channel(g, a);
             b = premultiply_channel(b, a);
         }
-        px = (a << 24) | (r << 16) | (g << 8) | b;
+        *px = (a << 24) | (r << 16) | (g << 8) | b;
     }
-    return bitmap;
 }
 
-using Decompressor = std::unique_ptr<void, decltype(&tjDestroy)>;
+// --- PNG ----------------------------------------------------------------------
 
-struct JpegHeader {
-    Decompressor tj{nullptr, &tjDestroy};
-    unsigned long size = 0;
-    int width = 0;
-    int height = 0;
+using PngContext = std::unique_ptr<spng_ctx, decltype(&spng_ctx_free)>;
+
+void check_png(int rc) {
+    if (rc != 0) {
+        throw std::runtime_error(std::string("PNG image cannot be decoded: ") + spng_strerror(rc));
+    }
+}
+
+PngContext open_png(std::span<const uint8_t> encoded, spng_ihdr& ihdr) {
+    PngContext ctx(spng_ctx_new(0), &spng_ctx_free);
+    if (!ctx) {
+        throw std::runtime_error("PNG decoder could not be created");
+    }
+    check_png(spng_set_png_buffer(ctx.get(), encoded.data(), encoded.size()));
+    check_png(spng_get_ihdr(ctx.get(), &ihdr));
+    return ctx;
+}
+
+void decode_png_rows(std::span<const uint8_t> encoded, RowSink& sink) {
+    spng_ihdr ihdr{};
+    const PngContext ctx = open_png(encoded, ihdr);
+    const Size size = checked_size(ihdr.width, ihdr.height, "PNG");
+    const size_t row_bytes = static_cast<size_t>(size.w) * sizeof(uint32_t);
+    size_t needed = 0;
+    check_png(spng_decoded_image_size(ctx.get(), SPNG_FMT_RGBA8, &needed));
+    if (needed != row_bytes * static_cast<size_t>(size.h)) {
+        throw std::runtime_error("PNG image cannot be decoded: unexpected decoded size");
+    }
+    if (ihdr.interlace_method != SPNG_INTERLACE_NONE) {
+        // Interlaced rows come in seven passes: the whole picture is needed
+        // before the first row is complete.
+        Bitmap whole(size.w, size.h, Bitmap::Unset{});
+        check_png(spng_decode_image(ctx.get(), whole.pixels.data(), needed, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS));
+        premultiply_rgba(whole.pixels.data(), whole.pixels.size());
+        send_rows(whole, sink);
+        return;
+    }
+    check_png(spng_decode_image(ctx.get(), nullptr, 0, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS | SPNG_DECODE_PROGRESSIVE));
+    sink.begin(size);
+    for (int32_t y = 0; y < size.h; ++y) {
+        uint32_t* row = sink.next_row();
+        const int rc = spng_decode_row(ctx.get(), row, row_bytes);
+        // The last row reports the end of the image.
+        check_png(rc == SPNG_EOI && y == size.h - 1 ? 0 : rc);
+        premultiply_rgba(row, static_cast<size_t>(size.w));
+        sink.row_written();
+    }
+}
+
+// --- JPEG ---------------------------------------------------------------------
+
+// libjpeg reports an error by calling error_exit, which must not return:
+// it jumps back to the reading function, which throws from there. Only
+// libjpeg's own C frames lie in between, so nothing is skipped that would
+// need cleaning up.
+struct JpegReader {
+    jpeg_decompress_struct info{};
+    jpeg_error_mgr errors{};
+    std::jmp_buf failed{};
+    char message[JMSG_LENGTH_MAX] = {};
+
+    JpegReader() {
+        info.err = jpeg_std_error(&errors);
+        errors.error_exit = &fail;
+        errors.emit_message = &warn;
+        info.client_data = this;  // kept by jpeg_create_decompress
+    }
+    ~JpegReader() { jpeg_destroy_decompress(&info); }  // nothing to free before creation
+    JpegReader(const JpegReader&) = delete;
+    JpegReader& operator=(const JpegReader&) = delete;
+
+    [[noreturn]] static void fail(j_common_ptr common) {
+        auto* self = static_cast<JpegReader*>(common->client_data);
+        (*common->err->format_message)(common, self->message);
+        std::longjmp(self->failed, 1);
+    }
+    // A warning (a truncated file, corrupt data) stops the decode too: a
+    // picture with a grey tail is a broken asset and must be reported, not
+    // shown. Trace messages (level above 0) are dropped.
+    static void warn(j_common_ptr common, int level) {
+        if (level < 0) {
+            fail(common);
+        }
+    }
 };
 
-[[noreturn]] void jpeg_failed(void* tj) {
-    throw std::runtime_error(std::string("JPEG image cannot be decoded: ") + tjGetErrorStr2(tj));
-}
-
-JpegHeader read_jpeg_header(std::span<const uint8_t> encoded) {
-    JpegHeader header;
-    header.tj.reset(tjInitDecompress());
-    if (!header.tj) {
-        throw std::runtime_error(std::string("JPEG decoder could not be created: ") + tjGetErrorStr2(nullptr));
-    }
-    if (encoded.size() > std::numeric_limits<unsigned long>::max()) {
-        throw std::runtime_error("JPEG image is too large");
-    }
-    header.size = static_cast<unsigned long>(encoded.size());
-    int subsamp = 0, colorspace = 0;
-    if (tjDecompressHeader3(header.tj.get(), encoded.data(), header.size, &header.width, &header.height, &subsamp,
-                            &colorspace) != 0) {
-        jpeg_failed(header.tj.get());
-    }
-    return header;
-}
-
-// The smallest of TurboJPEG's reductions of `full` by a power of two (1/2,
-// 1/4, 1/8) that still covers `at_least`; the full size when `at_least` is
-// empty. Only these have fast inverse DCTs: the other eighths (3/4 and so
-// on) decode the 3000 x 2000 background in twice the time of the full size.
-Size reduced_size(Size full, Size at_least) {
-    Size best = full;
+// The largest reduction by a power of two (1/2, 1/4, 1/8) that still covers
+// `at_least`; none when `at_least` is empty. Only these have fast inverse
+// DCTs: the other eighths (3/4 and so on) decode the 3000 x 2000 background
+// in twice the time of the full size.
+unsigned reduction(Size full, Size at_least) {
     if (at_least.w <= 0 || at_least.h <= 0) {
-        return best;  // the full size was asked for
+        return 1;  // the full size was asked for
     }
-    int count = 0;
-    const tjscalingfactor* factors = tjGetScalingFactors(&count);
-    for (int i = 0; factors && i < count; ++i) {
-        const tjscalingfactor f = factors[i];
-        if (f.num != 1 || !std::has_single_bit(static_cast<unsigned>(f.denom))) {
-            continue;  // never enlarged here (the scaler does that better), and no slow eighths
-        }
-        const Size scaled{TJSCALED(full.w, f), TJSCALED(full.h, f)};
-        if (scaled.w >= at_least.w && scaled.h >= at_least.h && scaled.w * int64_t{scaled.h} < best.w * int64_t{best.h}) {
-            best = scaled;
+    const auto reduced = [](int32_t side, unsigned denom) { return (side + static_cast<int32_t>(denom) - 1) / static_cast<int32_t>(denom); };
+    for (unsigned denom = 8; denom > 1; denom /= 2) {
+        if (reduced(full.w, denom) >= at_least.w && reduced(full.h, denom) >= at_least.h) {
+            return denom;
         }
     }
-    return best;
+    return 1;  // never enlarged here: the scaler does that better
 }
 
-Bitmap decode_jpeg(std::span<const uint8_t> encoded, Size at_least) {
-    const JpegHeader header = read_jpeg_header(encoded);
-    const Size size = reduced_size({header.width, header.height}, at_least);
-    Bitmap bitmap = allocate(static_cast<uint32_t>(std::max(size.w, 0)), static_cast<uint32_t>(std::max(size.h, 0)),
-                             "JPEG");
-
-    // BGRA in memory is 0xAARRGGBB on a little-endian machine, and TurboJPEG
-    // fills the alpha byte with 255, so the decoder writes final pixels.
-    // A warning (a truncated file, for instance) stops the decode: a picture
-    // with a grey tail is a broken asset and must be reported, not shown.
-    // The accurate DCT is kept: on the 3000x2000 background the fast one
-    // saves under 1 ms of 11 and is off by up to 6 levels, which shows as
-    // banding in smooth skies. Asking for a reduced width and height makes
-    // TurboJPEG scale in the DCT domain, which is faster than decoding all.
-    static_assert(std::endian::native == std::endian::little, "TJPF_BGRA matches 0xAARRGGBB on little-endian only");
-    const int flags = TJFLAG_ACCURATEDCT | TJFLAG_STOPONWARNING;
-    if (tjDecompress2(header.tj.get(), encoded.data(), header.size, reinterpret_cast<unsigned char*>(bitmap.pixels.data()),
-                      size.w, size.w * 4, size.h, TJPF_BGRA, flags) != 0) {
-        jpeg_failed(header.tj.get());
+// Reads the header and returns the stored size; with a sink, also decodes
+// the picture into it.
+Size read_jpeg(std::span<const uint8_t> encoded, Size at_least, RowSink* sink) {
+    JpegReader reader;
+    if (setjmp(reader.failed)) {
+        throw std::runtime_error(std::string("JPEG image cannot be decoded: ") + reader.message);
     }
-    return bitmap;
+    jpeg_decompress_struct& info = reader.info;
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, encoded.data(), static_cast<unsigned long>(encoded.size()));
+    jpeg_read_header(&info, TRUE);
+    const Size stored = checked_size(info.image_width, info.image_height, "JPEG");
+    if (!sink) {
+        return stored;
+    }
+    // BGRA in memory is 0xAARRGGBB on a little-endian machine, with the
+    // alpha byte 255, so the decoder writes final pixels. A reduced size is
+    // scaled in the DCT domain, which is faster than decoding all. The
+    // accurate DCT is kept: on the 3000x2000 background the fast one saves
+    // under 1 ms of 11 and is off by up to 6 levels, which shows as banding
+    // in smooth skies.
+    static_assert(std::endian::native == std::endian::little, "JCS_EXT_BGRA matches 0xAARRGGBB on little-endian only");
+    info.scale_num = 1;
+    info.scale_denom = reduction(stored, at_least);
+    info.out_color_space = JCS_EXT_BGRA;
+    info.dct_method = JDCT_ISLOW;
+    jpeg_start_decompress(&info);
+    sink->begin(checked_size(info.output_width, info.output_height, "JPEG"));
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = reinterpret_cast<JSAMPROW>(sink->next_row());
+        jpeg_read_scanlines(&info, &row, 1);
+        sink->row_written();
+    }
+    jpeg_finish_decompress(&info);
+    return stored;
 }
 
-Size png_size(std::span<const uint8_t> encoded) {
-    std::unique_ptr<spng_ctx, decltype(&spng_ctx_free)> ctx(spng_ctx_new(0), &spng_ctx_free);
-    spng_ihdr ihdr{};
-    if (!ctx || spng_set_png_buffer(ctx.get(), encoded.data(), encoded.size()) != 0 ||
-        spng_get_ihdr(ctx.get(), &ihdr) != 0 || ihdr.width > max_side || ihdr.height > max_side) {
-        throw std::runtime_error("PNG image cannot be decoded: unreadable header");
-    }
-    return {static_cast<int32_t>(ihdr.width), static_cast<int32_t>(ihdr.height)};
-}
+// --- either -------------------------------------------------------------------
+
+// Collects the rows into one bitmap.
+class BitmapSink : public RowSink {
+public:
+    void begin(Size size) override { bitmap_ = Bitmap(size.w, size.h, Bitmap::Unset{}); }
+    uint32_t* next_row() override { return bitmap_.row(written_); }
+    void row_written() override { ++written_; }
+    Bitmap take() { return std::move(bitmap_); }
+
+private:
+    Bitmap bitmap_;
+    int32_t written_ = 0;
+};
 
 [[noreturn]] void unknown_format(std::span<const uint8_t> encoded) {
     throw std::runtime_error("image is neither PNG nor JPEG (" + std::to_string(encoded.size()) + " bytes)");
@@ -175,23 +223,30 @@ Size png_size(std::span<const uint8_t> encoded) {
 
 }  // namespace
 
-Bitmap decode_image(std::span<const uint8_t> encoded, Size at_least) {
+void decode_image_rows(std::span<const uint8_t> encoded, Size at_least, RowSink& sink) {
     if (starts_with(encoded, png_signature)) {
-        return decode_png(encoded);
+        decode_png_rows(encoded, sink);
+    } else if (starts_with(encoded, jpeg_signature)) {
+        read_jpeg(encoded, at_least, &sink);
+    } else {
+        unknown_format(encoded);
     }
-    if (starts_with(encoded, jpeg_signature)) {
-        return decode_jpeg(encoded, at_least);
-    }
-    unknown_format(encoded);
+}
+
+Bitmap decode_image(std::span<const uint8_t> encoded, Size at_least) {
+    BitmapSink sink;
+    decode_image_rows(encoded, at_least, sink);
+    return sink.take();
 }
 
 Size image_size(std::span<const uint8_t> encoded) {
     if (starts_with(encoded, png_signature)) {
-        return png_size(encoded);
+        spng_ihdr ihdr{};
+        open_png(encoded, ihdr);
+        return checked_size(ihdr.width, ihdr.height, "PNG");
     }
     if (starts_with(encoded, jpeg_signature)) {
-        const JpegHeader header = read_jpeg_header(encoded);
-        return {header.width, header.height};
+        return read_jpeg(encoded, {}, nullptr);
     }
     unknown_format(encoded);
 }

@@ -2,9 +2,10 @@
 // `platform::Bitmap`, for the Linux back-ends (SDL and headless).
 //
 // PNG goes through libspng (any bit depth, palette, grey or colour, tRNS
-// transparency) and is premultiplied here; JPEG goes through TurboJPEG
-// straight into the pixel layout, opaque. Colour profiles and gamma chunks
-// are ignored: the pictures are sRGB and are shown as stored.
+// transparency) and is premultiplied here; JPEG goes through libjpeg-turbo
+// straight into the pixel layout, opaque. Both are decoded a row at a time.
+// Colour profiles and gamma chunks are ignored: the pictures are sRGB and
+// are shown as stored.
 #pragma once
 
 #include <cstdint>
@@ -14,11 +15,16 @@
 
 namespace platform {
 
-// Recognises the format by its signature. Throws std::runtime_error naming
-// the format and the decoder's reason when the data is not a PNG or JPEG
-// this decoder can read in full. A JPEG is decoded at the smallest of
-// TurboJPEG's reductions (in eighths) that still covers `at_least`; {0, 0}
-// asks for the full size. A PNG always comes at its full size.
+// Recognises the format by its signature and hands the picture's rows to
+// `sink` as they are decoded. Throws std::runtime_error naming the format and
+// the decoder's reason when the data is not a PNG or JPEG this decoder can
+// read in full; the sink may have had some rows by then. A JPEG is decoded
+// at the smallest of libjpeg-turbo's reductions by a power of two that still
+// covers `at_least`; {0, 0} asks for the full size. A PNG always comes at its
+// full size.
+void decode_image_rows(std::span<const uint8_t> encoded, Size at_least, RowSink& sink);
+
+// The same, into one bitmap.
 Bitmap decode_image(std::span<const uint8_t> encoded, Size at_least = {});
 
 // The stored size, from the header alone; throws like decode_image.

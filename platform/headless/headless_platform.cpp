@@ -7,6 +7,7 @@
 #include "platform/embedded/embedded_resources.h"
 #include "platform/posix/posix_files.h"
 #include "platform/present_rects.h"
+#include "platform/posix/posix_jobs.h"
 #include "platform/posix/posix_temp_folder.h"
 
 namespace platform {
@@ -260,6 +261,12 @@ Size HeadlessPlatform::image_size(std::span<const uint8_t> encoded) { return pla
 Bitmap HeadlessPlatform::decode_image(std::span<const uint8_t> encoded, Size at_least) {
     return platform::decode_image(encoded, at_least);
 }
+
+void HeadlessPlatform::decode_image_rows(std::span<const uint8_t> encoded, Size at_least, RowSink& sink) {
+    platform::decode_image_rows(encoded, at_least, sink);
+}
+
+void HeadlessPlatform::run_jobs(std::span<const std::function<void()>> jobs) { run_jobs_on_cores(jobs); }
 
 std::optional<std::string> HeadlessPlatform::env(const char* name) {
     if (const auto it = environment.find(name); it != environment.end()) {

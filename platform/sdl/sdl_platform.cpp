@@ -12,6 +12,7 @@
 #include "platform/decode/image_decoder.h"
 #include "platform/embedded/embedded_resources.h"
 #include "platform/posix/posix_files.h"
+#include "platform/posix/posix_jobs.h"
 #include "platform/posix/posix_temp_folder.h"
 #include "platform/sdl/sdl_x11_errors.h"
 #include "platform/sdl/sdl_error_box.h"
@@ -377,6 +378,12 @@ Size SdlPlatform::image_size(std::span<const uint8_t> encoded) { return platform
 Bitmap SdlPlatform::decode_image(std::span<const uint8_t> encoded, Size at_least) {
     return platform::decode_image(encoded, at_least);
 }
+
+void SdlPlatform::decode_image_rows(std::span<const uint8_t> encoded, Size at_least, RowSink& sink) {
+    platform::decode_image_rows(encoded, at_least, sink);
+}
+
+void SdlPlatform::run_jobs(std::span<const std::function<void()>> jobs) { run_jobs_on_cores(jobs); }
 
 // --- environment and files ----------------------------------------------------
 

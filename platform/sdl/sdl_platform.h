@@ -60,6 +60,8 @@ public:
     std::span<const uint8_t> find_resource(std::string_view name) override;
     Size image_size(std::span<const uint8_t> encoded) override;
     Bitmap decode_image(std::span<const uint8_t> encoded, Size at_least) override;
+    void decode_image_rows(std::span<const uint8_t> encoded, Size at_least, RowSink& sink) override;
+    void run_jobs(std::span<const std::function<void()>> jobs) override;
 
     std::optional<std::string> env(const char* name) override;
     std::unique_ptr<OutputFile> create_file(const std::string& path, std::string& error) override;

@@ -436,6 +436,20 @@ Size Win32Platform::image_size(std::span<const uint8_t> encoded) { return image_
 
 Bitmap Win32Platform::decode_image(std::span<const uint8_t> encoded, Size) { return decode_with_wic(encoded); }
 
+// WIC hands out whole pictures.
+void Win32Platform::decode_image_rows(std::span<const uint8_t> encoded, Size, RowSink& sink) {
+    send_rows(decode_with_wic(encoded), sink);
+}
+
+// One after another, on this thread: the jobs decode pictures through WIC,
+// whose factory belongs to this thread's single-threaded COM apartment, and
+// the toolchain's threads (the win32 model) offer no std::thread.
+void Win32Platform::run_jobs(std::span<const std::function<void()>> jobs) {
+    for (const std::function<void()>& job : jobs) {
+        job();
+    }
+}
+
 // --- environment and files ----------------------------------------------------
 
 std::optional<std::string> Win32Platform::env(const char* name) {

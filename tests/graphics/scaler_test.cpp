@@ -187,4 +187,33 @@ TEST(Scaler, EmptySizes) {
     EXPECT_THROW(scale_bitmap(noise(2, 2, true), -1, 2), std::invalid_argument);
 }
 
+// A decoder writes each row where the scaler says: rows of the output's own
+// size go into the output itself, unchanged.
+TEST(RowScaler, RowsOfTheOutputSizeAreTheOutput) {
+    const platform::Bitmap src = noise(23, 17, false);
+    widgets::RowScaler scaler(23, 17);
+    scaler.begin({23, 17});
+    for (int32_t y = 0; y < src.height; ++y) {
+        std::copy_n(src.row(y), src.width, scaler.next_row());
+        scaler.row_written();
+    }
+    EXPECT_EQ(scaler.take().pixels, src.pixels);
+}
+
+TEST(RowScaler, RefusesRowsBeyondTheSourceAndAResultBeforeTheLastRow) {
+    widgets::RowScaler scaler(2, 2);
+    EXPECT_THROW(scaler.next_row(), std::logic_error);  // no begin yet
+    scaler.begin({4, 3});
+    for (int y = 0; y < 2; ++y) {
+        std::fill_n(scaler.next_row(), 4, 0xFF102030u);
+        scaler.row_written();
+    }
+    EXPECT_THROW(scaler.take(), std::logic_error);
+    std::fill_n(scaler.next_row(), 4, 0xFF102030u);
+    scaler.row_written();
+    EXPECT_THROW(scaler.next_row(), std::logic_error);
+    const platform::Bitmap out = scaler.take();
+    EXPECT_EQ(std::vector<uint32_t>(out.pixels.begin(), out.pixels.end()), std::vector<uint32_t>(4, 0xFF102030u));
+}
+
 }  // namespace

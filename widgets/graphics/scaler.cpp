@@ -180,31 +180,109 @@ auto with_taps(int taps, Fn&& fn) {
     }
 }
 
+using VerticalPass = void (*)(const uint8_t* const*, const uint16_t*, int, uint32_t*, uint16_t*, size_t);
+using HorizontalPass = void (*)(const uint16_t*, const AxisWeights&, uint32_t*, int32_t);
+
 }  // namespace
+
+// How the source's rows become the output's. Output row y reads source rows
+// first[y] .. first[y] + taps - 1 and `first` never decreases, so a ring of
+// `taps` rows holds all that is still needed: source row r goes into slot
+// r % taps, and by the time it arrives every output row that read the row
+// it replaces has been made.
+struct RowScaler::Plan {
+    platform::Size source;
+    bool identity = false;     // same size: rows go straight into the output
+    bool nothing_to_make = false;  // an empty output or source: rows are dropped
+    AxisWeights columns;
+    AxisWeights rows;
+    size_t row_bytes = 0;
+    std::vector<uint32_t> ring;  // rows.taps source rows, or one row to drop into
+    std::vector<uint16_t> mid;
+    std::vector<uint32_t> acc;
+    std::vector<const uint8_t*> taps;
+    VerticalPass vertical = nullptr;
+    HorizontalPass horizontal = nullptr;
+};
+
+RowScaler::RowScaler(int32_t width, int32_t height) {
+    if (width < 0 || height < 0) throw std::invalid_argument("scale_bitmap: negative size");
+    out_.width = width;
+    out_.height = height;
+}
+
+RowScaler::~RowScaler() = default;
+
+void RowScaler::begin(platform::Size source) {
+    plan_ = std::make_unique<Plan>();
+    Plan& plan = *plan_;
+    plan.source = source;
+    received_ = emitted_ = 0;
+    plan.identity = source.w == out_.width && source.h == out_.height;
+    plan.nothing_to_make = !plan.identity && (out_.width == 0 || out_.height == 0 || source.w <= 0 || source.h <= 0);
+    if (plan.identity) {
+        out_ = platform::Bitmap(out_.width, out_.height, platform::Bitmap::Unset{});
+        return;
+    }
+    if (plan.nothing_to_make) {
+        // Nothing to sample from, or nowhere to put it: the result stays transparent.
+        out_ = platform::Bitmap(out_.width, out_.height);
+        plan.ring.resize(static_cast<size_t>(std::max(source.w, 1)));
+        return;
+    }
+    out_ = platform::Bitmap(out_.width, out_.height, platform::Bitmap::Unset{});
+    plan.columns = axis_weights(source.w, out_.width);
+    plan.rows = axis_weights(source.h, out_.height);
+    plan.row_bytes = static_cast<size_t>(source.w) * 4;
+    plan.ring.resize(static_cast<size_t>(source.w) * plan.rows.taps);
+    plan.mid.resize(plan.row_bytes);
+    plan.acc.resize(plan.rows.taps > 4 ? plan.row_bytes : 0);
+    plan.taps.resize(plan.rows.taps);
+    plan.vertical = with_taps(plan.rows.taps, [](auto n) { return &vertical_fixed<n()>; });
+    plan.horizontal = with_taps(plan.columns.taps, [](auto n) { return &horizontal_fixed<n()>; });
+}
+
+uint32_t* RowScaler::next_row() {
+    if (!plan_ || received_ >= plan_->source.h) throw std::logic_error("RowScaler: a row beyond the source");
+    const Plan& plan = *plan_;
+    if (plan.identity) return out_.row(received_);
+    if (plan.nothing_to_make) return plan_->ring.data();
+    return plan_->ring.data() + static_cast<size_t>(received_ % plan.rows.taps) * plan.source.w;
+}
+
+void RowScaler::row_written() {
+    ++received_;
+    if (!plan_->identity && !plan_->nothing_to_make) emit_ready_rows();
+}
+
+void RowScaler::emit_ready_rows() {
+    Plan& plan = *plan_;
+    const int taps = plan.rows.taps;
+    while (emitted_ < out_.height && plan.rows.first[emitted_] + taps <= received_) {
+        const int32_t first = plan.rows.first[emitted_];
+        for (int k = 0; k < taps; ++k) {
+            const size_t slot = static_cast<size_t>((first + k) % taps);
+            plan.taps[k] = reinterpret_cast<const uint8_t*>(plan.ring.data() + slot * plan.source.w);
+        }
+        plan.vertical(plan.taps.data(), plan.rows.weights.data() + static_cast<size_t>(emitted_) * taps, taps,
+                      plan.acc.data(), plan.mid.data(), plan.row_bytes);
+        plan.horizontal(plan.mid.data(), plan.columns, out_.row(emitted_), out_.width);
+        ++emitted_;
+    }
+}
+
+platform::Bitmap RowScaler::take() {
+    if (!plan_ || received_ != plan_->source.h) throw std::logic_error("RowScaler: the source is not complete");
+    plan_.reset();
+    return std::move(out_);
+}
 
 platform::Bitmap scale_bitmap(const platform::Bitmap& src, int32_t width, int32_t height) {
     if (width < 0 || height < 0) throw std::invalid_argument("scale_bitmap: negative size");
     if (width == src.width && height == src.height) return src;
-    // Nothing to sample from: the result stays transparent.
-    if (width == 0 || height == 0 || src.width == 0 || src.height == 0) return platform::Bitmap(width, height);
-    platform::Bitmap dst(width, height, platform::Bitmap::Unset{});
-
-    const AxisWeights columns = axis_weights(src.width, width);
-    const AxisWeights rows = axis_weights(src.height, height);
-    const size_t row_bytes = static_cast<size_t>(src.width) * 4;
-    std::vector<uint16_t> mid(row_bytes);
-    std::vector<uint32_t> acc(rows.taps > 4 ? row_bytes : 0);
-    std::vector<const uint8_t*> taps(rows.taps);
-    const auto vertical = with_taps(rows.taps, [](auto n) { return &vertical_fixed<n()>; });
-    const auto horizontal = with_taps(columns.taps, [](auto n) { return &horizontal_fixed<n()>; });
-    for (int32_t y = 0; y < height; ++y) {
-        for (int k = 0; k < rows.taps; ++k)
-            taps[k] = reinterpret_cast<const uint8_t*>(src.row(rows.first[y] + k));
-        vertical(taps.data(), rows.weights.data() + static_cast<size_t>(y) * rows.taps, rows.taps, acc.data(),
-                 mid.data(), row_bytes);
-        horizontal(mid.data(), columns, dst.row(y), width);
-    }
-    return dst;
+    RowScaler scaler(width, height);
+    platform::send_rows(src, scaler);
+    return scaler.take();
 }
 
 }  // namespace widgets
