@@ -60,6 +60,12 @@ void TForm::PlaceOnScreen(Rect bounds) {
 void TForm::Show() {
     platform::Platform& system = Application->Platform();
     if (WindowState == TWindowState::wsFullScreen) {
+        // Laid out for the screen, with its pictures made ready, before the
+        // window appears: it shows the scene from its first frame rather than
+        // stand empty while the pictures decode.
+        const Size screen = system.screen_size();
+        SetBounds({bounds_.x, bounds_.y, screen.w, screen.h});
+        PreparePaint();
         system.show_fullscreen(window_);
     } else {
         system.show_above(window_, 0, bounds_);
@@ -249,13 +255,8 @@ void TForm::HandleEvent(const platform::Event& event) {
 
 void TForm::InvalidateRect(Rect area) { dirty_.Add(area, {0, 0, bounds_.w, bounds_.h}); }
 
-void TForm::Repaint() {
-    if (!showing_ || dirty_.Empty()) {
-        return;
-    }
-    // Pictures are decoded and scaled first, on all the processor's cores,
-    // and only then is the frame buffer touched.
-    platform::Platform& system = Application->Platform();
+void TForm::PreparePaint() {
+    // The work of all the controls to be drawn, on all the processor's cores.
     std::vector<std::function<void()>> preparations;
     for (TControl* control : controls_) {
         if (control->Visible() && dirty_.Touches(control->BoundsRect())) {
@@ -265,8 +266,18 @@ void TForm::Repaint() {
         }
     }
     if (!preparations.empty()) {
-        system.run_jobs(preparations);
+        Application->Platform().run_jobs(preparations);
     }
+}
+
+void TForm::Repaint() {
+    if (!showing_ || dirty_.Empty()) {
+        return;
+    }
+    // Pictures are decoded and scaled first, and only then is the frame
+    // buffer touched.
+    PreparePaint();
+    platform::Platform& system = Application->Platform();
     const platform::FrameBuffer buffer = system.frame_buffer(window_);
     const platform::Canvas& frame = buffer.canvas;
     if (buffer.fresh) {

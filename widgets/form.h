@@ -81,6 +81,9 @@ public:
     void Realign();
 
 private:
+    // Runs the costly work ahead of painting (pictures decoded and scaled)
+    // for the controls in the changed areas.
+    void PreparePaint();
     void HandleKey(platform::Key key, bool shift);
     void FocusNext(bool backwards);
     void PlaceOnScreen(Rect bounds);
