@@ -12,11 +12,11 @@
 // With STARTUP_PHASES_LOG set it also notes, one line each, when the steps
 // of the start-up ended (wall and processor time, as above): "loaded" when
 // the dynamic loader hands over (this library's constructor runs after every
-// library is loaded and relocated), "video" when SDL_Init returns, "shown"
-// when the first window has been mapped, "composing" when the first frame's
-// image is made (the pictures are decoded and scaled before that, so that
-// step ends here), "composed" when the first present begins, and
-// "presented" when the server has it.
+// library is loaded and relocated), "video" when SDL_Init returns, "window"
+// when the first window has been made, "shown" when it has been mapped (the
+// pictures are decoded and scaled just before, so that step ends here),
+// "composing" when the first frame's image is made, "composed" when the
+// first present begins, and "presented" when the server has it.
 #include <SDL.h>
 #include <X11/Xlib.h>
 #include <dlfcn.h>
@@ -83,6 +83,16 @@ extern "C" int SDL_Init(Uint32 flags) {
     const int result = next ? next(flags) : -1;
     note_phase("video");
     return result;
+}
+
+extern "C" SDL_Window* SDL_CreateWindow(const char* title, int x, int y, int w, int h, Uint32 flags) {
+    static const auto next = next_function<decltype(&SDL_CreateWindow)>("SDL_CreateWindow");
+    static std::atomic<bool> first{true};
+    SDL_Window* window = next ? next(title, x, y, w, h, flags) : nullptr;
+    if (first.exchange(false)) {
+        note_phase("window");
+    }
+    return window;
 }
 
 extern "C" void SDL_ShowWindow(SDL_Window* window) {

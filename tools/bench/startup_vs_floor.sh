@@ -65,7 +65,7 @@ echo
 echo "== Where the start-up goes at 1920x1080 (first_present_probe, $runs runs, medians)"
 echo "| step, ending when | wall (ms) | processor (ms) |"
 echo "|---|---|---|"
-for step in loaded video shown composing composed presented; do
+for step in loaded video window shown composing composed presented; do
     wall=$(awk -v step="$step" '$2 == step { print $3 }' "$work/steps" | median)
     cpu=$(awk -v step="$step" '$2 == step { print $4 }' "$work/steps" | median)
     echo "| $step | $wall | $cpu |"
