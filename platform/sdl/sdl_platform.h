@@ -3,15 +3,15 @@
 // Implements: the application's title (SDL's application name) and the
 // window class that leads the desktop to our entry, windows (borderless,
 // shown full-screen or at given bounds), mouse and the few keys the program
-// uses, presentation of composed frames through the window surface,
-// cursors, mouse capture, the pointer's screen position, the screen's size
-// and density, embedded resources, PNG/JPEG decoding, files, WAVE playback
-// and the error box.
+// uses, presentation of composed frames (Xlib image requests under X11,
+// else the window surface), cursors, mouse capture, the pointer's screen
+// position, the screen's size and density, embedded resources, PNG/JPEG
+// decoding, jobs on the other cores, files, WAVE playback and the error box.
 // Limits: the screen is display 0; the density is what SDL reports for it
 // (nothing under a bare X server); the error box is modal and blocks the
 // calling thread until answered.
-// Dependencies: SDL2, libspng and TurboJPEG (through
-// platform/decode), POSIX file calls.
+// Dependencies: SDL2, Xlib, libspng and libjpeg-turbo (through
+// platform/decode), POSIX file calls and threads.
 #pragma once
 
 #include <SDL.h>
