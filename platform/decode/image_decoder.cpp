@@ -44,19 +44,18 @@ inline uint32_t premultiply_channel(uint32_t c, uint32_t a) {
     return (t + (t >> 8)) >> 8;
 }
 
-// Rewrites RGBA8 bytes in place as premultiplied 0xAARRGGBB words.
+// Rewrites RGBA8 bytes in place as premultiplied 0xAARRGGBB words. An
+// opaque pixel comes through unchanged (the rounding gives c for a = 255),
+// so no pixel needs a branch of its own and the loop vectorises.
 void premultiply_rgba(uint32_t* pixels, size_t count) {
-    for (uint32_t* px = pixels; px != pixels + count; ++px) {
-        uint8_t rgba[4];
-        std::memcpy(rgba, px, sizeof rgba);
-        const uint32_t a = rgba[3];
-        uint32_t r = rgba[0], g = rgba[1], b = rgba[2];
-        if (a != 255) {
-            r = premultiply_channel(r, a);
-            g = premultiply_channel(g, a);
-            b = premultiply_channel(b, a);
-        }
-        *px = (a << 24) | (r << 16) | (g << 8) | b;
+    static_assert(std::endian::native == std::endian::little, "RGBA8 bytes read as a little-endian word");
+    for (size_t i = 0; i < count; ++i) {
+        const uint32_t rgba = pixels[i];
+        const uint32_t a = rgba >> 24;
+        const uint32_t r = premultiply_channel(rgba & 0xFF, a);
+        const uint32_t g = premultiply_channel(rgba >> 8 & 0xFF, a);
+        const uint32_t b = premultiply_channel(rgba >> 16 & 0xFF, a);
+        pixels[i] = (a << 24) | (r << 16) | (g << 8) | b;
     }
 }
 
