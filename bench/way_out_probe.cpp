@@ -9,7 +9,9 @@
 // server unmapped or destroyed it, or the top-level window holding it, as a
 // window manager's frame would) and when the process ended. It also tells
 // whether the window changed its size or place before it left: a visible
-// jump in the last frame a child sees.
+// jump in the last frame a child sees. A change of the stacking order alone
+// (the window raised when the dialog above it goes) moves nothing and does
+// not count.
 // Prints "<ms until gone> <ms until the end> <moves before gone>", or a
 // line on stderr and exit code 1 when either did not happen within 10 s.
 // Dependencies: Xlib; Linux's pidfd_open (kernel 5.3).
@@ -23,11 +25,17 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <optional>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+struct Geometry {
+    int x = 0, y = 0, width = 0, height = 0;
+    friend bool operator==(const Geometry&, const Geometry&) = default;
+};
 constexpr auto kPatience = std::chrono::seconds(10);
 
 double ms_since(Clock::time_point start) {
@@ -86,6 +94,14 @@ int main(int argc, char** argv) {
         XSelectInput(display, outer, StructureNotifyMask);
     }
     XSync(display, False);
+    // Where each watched window lies, to tell a move from a restacking.
+    std::map<Window, Geometry> places;
+    for (const Window watched : {window, outer}) {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(display, watched, &attributes)) {
+            places[watched] = {attributes.x, attributes.y, attributes.width, attributes.height};
+        }
+    }
     const int process = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
     if (process < 0) {
         std::perror("way_out_probe: pidfd_open");
@@ -107,7 +123,13 @@ int main(int argc, char** argv) {
             if (event.type == UnmapNotify || event.type == DestroyNotify) {
                 gone = ms_since(start);
             } else if (event.type == ConfigureNotify) {
-                ++moves;
+                const XConfigureEvent& c = event.xconfigure;
+                const Geometry now{c.x, c.y, c.width, c.height};
+                Geometry& before = places[c.window];
+                if (now != before) {
+                    ++moves;
+                    before = now;
+                }
             }
         }
         if (!ended && poll(&fds[1], 1, 0) > 0) {
