@@ -41,8 +41,8 @@ FrameBuffer WindowFrame::acquire(SDL_Window* window) {
     if (same_layout_as_frame(surface)) {
         converted_ = Bitmap();
         if (fresh) {
-            // Under X11 a new shared-memory image, touched for the first
-            // time by the compositor: backed in one go, not page by page.
+            // A new surface, touched for the first time by the compositor:
+            // backed in one go, not page by page.
             pixel_memory::back_now(surface->pixels, static_cast<size_t>(surface->h) * surface->pitch);
         }
         return {{static_cast<uint32_t*>(surface->pixels), surface->w, surface->h, surface->pitch / 4}, fresh};

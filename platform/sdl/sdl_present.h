@@ -2,14 +2,12 @@
 //
 // On an X server whose visual takes the frame's pixels as they are (every
 // usual one), the frame is the program's own and goes out with core image
-// requests: see sdl_x11_present.h. Elsewhere SDL's window surface serves.
-// Where the window surface has the frame's pixel layout (SDL's ARGB8888, or
-// RGB888, the same bytes with alpha ignored: what X11 gives at depth 24 and
-// 32), the widget layer composes straight into it, and presenting is only
-// SDL_UpdateWindowSurfaceRects: under X11 the surface is a shared-memory
-// image that the X server reads itself, so no frame is copied at all. A
-// surface of any other layout gets a Bitmap to compose into, converted
-// rectangle by rectangle at each present.
+// requests: see sdl_x11_present.h. Elsewhere (SDL on Wayland, an unusual
+// visual) SDL's window surface serves. Where it has the frame's pixel
+// layout (ARGB8888, or RGB888: the same bytes with alpha ignored), the
+// widget layer composes straight into it, and presenting is only
+// SDL_UpdateWindowSurfaceRects. A surface of any other layout gets a Bitmap
+// to compose into, converted rectangle by rectangle at each present.
 #pragma once
 
 #include <SDL.h>
