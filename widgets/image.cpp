@@ -30,8 +30,10 @@ void TImage::AdjustSize() {
     }
 }
 
+bool TImage::HasScaled(Size size) const { return scaled_valid_ && scaled_.width == size.w && scaled_.height == size.h; }
+
 const platform::Bitmap& TImage::ScaledTo(Size size) {
-    if (!scaled_valid_ || scaled_.width != size.w || scaled_.height != size.h) {
+    if (!HasScaled(size)) {
         // A JPEG much larger than its box comes already reduced from the
         // decoder; the scaler does the rest as the rows arrive, so the
         // picture is never held at its stored size.
@@ -60,7 +62,7 @@ const platform::Bitmap* TImage::Picture(Rect dest) {
 
 std::function<void()> TImage::PaintPreparation() {
     const Rect dest = DestRect();
-    if (dest.empty() || (scaled_valid_ && scaled_.width == dest.w && scaled_.height == dest.h)) {
+    if (dest.empty() || HasScaled({dest.w, dest.h})) {
         return {};
     }
     return [this, dest] { Picture(dest); };

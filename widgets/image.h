@@ -32,6 +32,8 @@ public:
     void AdjustSize() override;
 
 private:
+    // True when the picture has been scaled to `size` already.
+    bool HasScaled(Size size) const;
     const platform::Bitmap& ScaledTo(Size size);
     // The picture scaled for `dest`; null when there is nothing to draw.
     const platform::Bitmap* Picture(Rect dest);

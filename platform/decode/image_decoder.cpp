@@ -155,10 +155,10 @@ unsigned reduction(Size full, Size at_least) {
     if (at_least.w <= 0 || at_least.h <= 0) {
         return 1;  // the full size was asked for
     }
-    const auto reduced = [](int32_t side, unsigned denom) { return (side + static_cast<int32_t>(denom) - 1) / static_cast<int32_t>(denom); };
-    for (unsigned denom = 8; denom > 1; denom /= 2) {
+    const auto reduced = [](int32_t side, int32_t denom) { return (side + denom - 1) / denom; };
+    for (int32_t denom = 8; denom > 1; denom /= 2) {
         if (reduced(full.w, denom) >= at_least.w && reduced(full.h, denom) >= at_least.h) {
-            return denom;
+            return static_cast<unsigned>(denom);
         }
     }
     return 1;  // never enlarged here: the scaler does that better

@@ -279,10 +279,9 @@ void SdlPlatform::show_fullscreen(WindowId id) {
     // panels and task bars. Asked for before mapping, the window manager
     // maps it that way; SDL's own switch would instead wait up to 100 ms
     // for a window manager that may not exist to move the window.
-    if (mark_fullscreen_before_mapping(window)) {
-        SDL_ShowWindow(window);
-    } else {
-        SDL_ShowWindow(window);
+    const bool marked = mark_fullscreen_before_mapping(window);
+    SDL_ShowWindow(window);
+    if (!marked) {
         SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     }
     SDL_RaiseWindow(window);

@@ -220,17 +220,17 @@ void RowScaler::begin(platform::Size source) {
     received_ = emitted_ = 0;
     plan.identity = source.w == out_.width && source.h == out_.height;
     plan.nothing_to_make = !plan.identity && (out_.width == 0 || out_.height == 0 || source.w <= 0 || source.h <= 0);
+    // Nothing to sample from, or nowhere to put it: the result stays
+    // transparent. Otherwise every output pixel gets written.
+    out_ = plan.nothing_to_make ? platform::Bitmap(out_.width, out_.height)
+                                : platform::Bitmap(out_.width, out_.height, platform::Bitmap::Unset{});
     if (plan.identity) {
-        out_ = platform::Bitmap(out_.width, out_.height, platform::Bitmap::Unset{});
         return;
     }
     if (plan.nothing_to_make) {
-        // Nothing to sample from, or nowhere to put it: the result stays transparent.
-        out_ = platform::Bitmap(out_.width, out_.height);
         plan.ring.resize(static_cast<size_t>(std::max(source.w, 1)));
         return;
     }
-    out_ = platform::Bitmap(out_.width, out_.height, platform::Bitmap::Unset{});
     plan.columns = axis_weights(source.w, out_.width);
     plan.rows = axis_weights(source.h, out_.height);
     plan.row_bytes = static_cast<size_t>(source.w) * 4;
@@ -278,7 +278,6 @@ platform::Bitmap RowScaler::take() {
 }
 
 platform::Bitmap scale_bitmap(const platform::Bitmap& src, int32_t width, int32_t height) {
-    if (width < 0 || height < 0) throw std::invalid_argument("scale_bitmap: negative size");
     if (width == src.width && height == src.height) return src;
     RowScaler scaler(width, height);
     platform::send_rows(src, scaler);
