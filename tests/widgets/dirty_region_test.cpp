@@ -28,6 +28,17 @@ TEST(DirtyRegion, AGrownAreaSwallowsAreasItNowMeets) {
     EXPECT_EQ(region.Rects()[0], (Rect{0, 0, 40, 10}));
 }
 
+// The third area meets only the second; their union reaches back to the
+// first, which was checked (and passed over) before the merge.
+TEST(DirtyRegion, AnAreaGrownByAMergeSwallowsOneCheckedBeforeIt) {
+    DirtyRegion region;
+    region.Add({0, 0, 10, 10}, kWindow);
+    region.Add({20, 0, 10, 20}, kWindow);
+    region.Add({5, 15, 20, 5}, kWindow);
+    ASSERT_EQ(region.Rects().size(), 1u);
+    EXPECT_EQ(region.Rects()[0], (Rect{0, 0, 30, 20}));
+}
+
 TEST(DirtyRegion, IsClippedToTheWindowAndIgnoresEmptyAreas) {
     DirtyRegion region;
     region.Add({-50, 790, 100, 100}, kWindow);
