@@ -11,6 +11,7 @@ using platform::Key;
 
 class TButtonsForm : public TForm {
 public:
+    static constexpr const char* kResource = "TBUTTONSFORM";
     std::string ClassName() const override { return "TButtonsForm"; }
     void DeclarePublished(Published& p) override {
         p.Field("Yes", Yes);
@@ -27,12 +28,14 @@ std::string Description(const char* yes_extra, const char* no_extra) {
            "\n[[Component]]\nClass = \"TButton\"\nName = \"Yes\"\nModalResult = 1\nTabOrder = 0\n" + yes_extra + "\n";
 }
 
-// Shows the window modally, presses `keys` once it is up, returns the result.
+// Shows a window of class `Form`, described by `description`, modally;
+// presses `keys` once it is up and returns the result.
+template <class Form>
 TModalResult ShowAndPress(const std::string& description, std::vector<std::pair<Key, bool>> keys) {
     platform::HeadlessPlatform system{{800, 600}};
-    system.resource_overrides["TBUTTONSFORM"] = Bytes(description);
+    system.resource_overrides[Form::kResource] = Bytes(description);
     TApplication app(system);
-    TButtonsForm* form = nullptr;
+    Form* form = nullptr;
     app.CreateForm(form);
     system.at(10, [&] {
         EXPECT_EQ(system.window(form->WindowId()).bounds, (Rect{250, 250, 300, 100}));
@@ -66,7 +69,68 @@ TEST(Keyboard, DecidesAsThePushButtonsOfAModalWindowDo) {
          {{Key::Enter, false}}, 2},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ShowAndPress(Description(c.yes_extra, c.no_extra), c.keys), c.result) << c.what;
+        EXPECT_EQ(ShowAndPress<TButtonsForm>(Description(c.yes_extra, c.no_extra), c.keys), c.result) << c.what;
+    }
+}
+
+// Three buttons listed in none of their tab orders. With two, a step the
+// wrong way round lands on the same button as the right one.
+class TThreeButtonsForm : public TForm {
+public:
+    static constexpr const char* kResource = "TTHREEBUTTONSFORM";
+    std::string ClassName() const override { return "TThreeButtonsForm"; }
+    void DeclarePublished(Published& p) override {
+        p.Field("First", First);
+        p.Field("Second", Second);
+        p.Field("Third", Third);
+    }
+    TButton* First = nullptr;
+    TButton* Second = nullptr;
+    TButton* Third = nullptr;
+};
+
+const char* const kThreeButtons = R"(
+Position = "poScreenCenter"
+ClientWidth = 300
+ClientHeight = 100
+
+[[Component]]
+Class = "TButton"
+Name = "Second"
+ModalResult = 2
+TabOrder = 1
+
+[[Component]]
+Class = "TButton"
+Name = "Third"
+ModalResult = 3
+TabOrder = 2
+
+[[Component]]
+Class = "TButton"
+Name = "First"
+ModalResult = 1
+TabOrder = 0
+)";
+
+TEST(Keyboard, TabAndShiftTabWalkThreeButtonsInTabOrder) {
+    constexpr std::pair<Key, bool> tab{Key::Tab, false};
+    constexpr std::pair<Key, bool> back{Key::Tab, true};
+    constexpr std::pair<Key, bool> enter{Key::Enter, false};
+    const struct {
+        const char* what;
+        std::vector<std::pair<Key, bool>> keys;
+        TModalResult result;
+    } cases[] = {
+        {"tab: the second", {tab, enter}, 2},
+        {"tab twice: the third", {tab, tab, enter}, 3},
+        {"tab three times: round to the first", {tab, tab, tab, enter}, 1},
+        {"shift+tab: back round to the third", {back, enter}, 3},
+        {"shift+tab twice: the second", {back, back, enter}, 2},
+        {"tab twice, shift+tab: back to the second", {tab, tab, back, enter}, 2},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ShowAndPress<TThreeButtonsForm>(kThreeButtons, c.keys), c.result) << c.what;
     }
 }
 
