@@ -59,6 +59,30 @@ TEST(ImageDecoderPng, PremultipliesWithRounding) {
     }
 }
 
+// An interlaced picture is decoded whole before its rows go out, a way of
+// its own through the decoder: it must give the very words, premultiplied,
+// of the same picture stored row by row. At 13 x 11 every one of the seven
+// passes holds some pixels and none is a whole row.
+TEST(ImageDecoderPng, AnInterlacedPictureGivesTheWordsOfItsPlainTwin) {
+    constexpr int width = 13, height = 11;
+    constexpr uint8_t alphas[] = {128, 255, 0, 77, 200, 1, 254};
+    std::vector<Rgba> pixels;
+    for (int i = 0; i < width * height; ++i) {
+        pixels.push_back({static_cast<uint8_t>(i * 53), static_cast<uint8_t>(i * 97 + 31),
+                          static_cast<uint8_t>(i * 151 + 7), alphas[i % std::size(alphas)]});
+    }
+    const Bitmap plain = decode_image(test::encode_png_rgba(width, height, pixels));
+    const Bitmap interlaced = decode_image(test::encode_png_rgba(width, height, pixels, true));
+    ASSERT_EQ(interlaced.width, width);
+    ASSERT_EQ(interlaced.height, height);
+    ASSERT_EQ(plain.pixels.size(), interlaced.pixels.size());
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            EXPECT_EQ(hex(interlaced.at(x, y)), hex(plain.at(x, y))) << "pixel " << x << "," << y;
+        }
+    }
+}
+
 TEST(ImageDecoderPng, PaletteTransparencyIsApplied) {
     const std::vector<Rgba> palette = {{255, 0, 0, 0}, {0, 0, 255, 128}, {0, 200, 0, 255}};
     const Bitmap bmp = decode_image(test::encode_png_palette(palette, {2, 1, 0}));

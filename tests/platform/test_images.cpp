@@ -21,7 +21,7 @@ void check_spng(int rc) {
     }
 }
 
-SpngCtx png_encoder(uint32_t width, uint32_t height, uint8_t colour_type) {
+SpngCtx png_encoder(uint32_t width, uint32_t height, uint8_t colour_type, bool interlaced = false) {
     SpngCtx ctx(spng_ctx_new(SPNG_CTX_ENCODER), &spng_ctx_free);
     check_spng(spng_set_option(ctx.get(), SPNG_ENCODE_TO_BUFFER, 1));
     spng_ihdr ihdr{};
@@ -29,6 +29,7 @@ SpngCtx png_encoder(uint32_t width, uint32_t height, uint8_t colour_type) {
     ihdr.height = height;
     ihdr.bit_depth = 8;
     ihdr.color_type = colour_type;
+    ihdr.interlace_method = interlaced ? SPNG_INTERLACE_ADAM7 : SPNG_INTERLACE_NONE;
     check_spng(spng_set_ihdr(ctx.get(), &ihdr));
     return ctx;
 }
@@ -45,8 +46,8 @@ std::vector<uint8_t> finish_png(spng_ctx* ctx, const void* data, size_t size) {
 
 }  // namespace
 
-std::vector<uint8_t> encode_png_rgba(int width, int height, const std::vector<Rgba>& pixels) {
-    SpngCtx ctx = png_encoder(width, height, SPNG_COLOR_TYPE_TRUECOLOR_ALPHA);
+std::vector<uint8_t> encode_png_rgba(int width, int height, const std::vector<Rgba>& pixels, bool interlaced) {
+    SpngCtx ctx = png_encoder(width, height, SPNG_COLOR_TYPE_TRUECOLOR_ALPHA, interlaced);
     return finish_png(ctx.get(), pixels.data(), pixels.size() * sizeof(Rgba));
 }
 

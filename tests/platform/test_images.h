@@ -11,8 +11,9 @@ struct Rgba {
     uint8_t r, g, b, a;
 };
 
-// A truecolour PNG with alpha, pixels row after row.
-std::vector<uint8_t> encode_png_rgba(int width, int height, const std::vector<Rgba>& pixels);
+// A truecolour PNG with alpha, pixels row after row; stored in Adam7's seven
+// passes when `interlaced`.
+std::vector<uint8_t> encode_png_rgba(int width, int height, const std::vector<Rgba>& pixels, bool interlaced = false);
 
 // A palette PNG whose tRNS chunk gives each palette entry its alpha; the
 // image is one row of the given palette indices.
