@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <latch>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -49,6 +50,52 @@ TEST(RunJobsOnCores, AFailingJobsExceptionReachesTheCallerAfterTheRunningOnesEnd
         EXPECT_STREQ(e.what(), "picture broken");
     }
     EXPECT_TRUE(slow_job_ended) << "returned while a job was still running";
+}
+
+// Counts a latch down when the thread it belongs to ends: by then that
+// thread's share of the runner has looked for a next job and is done.
+struct CountDownAtThreadEnd {
+    std::latch* latch = nullptr;
+    ~CountDownAtThreadEnd() {
+        if (latch) latch->count_down();
+    }
+};
+
+TEST(RunJobsOnCores, AfterAJobHasThrownNoFurtherJobBegins) {
+    const unsigned cores = std::thread::hardware_concurrency();
+    if (cores < 2) {
+        GTEST_SKIP() << "one core: the jobs run one after another here, with no helper thread to hold";
+    }
+    // The first job to run on a helper thread throws. Every job that began
+    // before it (this thread's among them) is held until that helper thread
+    // has ended, so none can take a next job first. A job that begins on the
+    // thrower's own thread, or after it ended, is one the runner let begin
+    // after the failure.
+    const std::thread::id caller = std::this_thread::get_id();
+    std::latch thrower_ended(1);
+    std::atomic<bool> thrown{false};
+    std::atomic<std::thread::id> thrower;
+    std::atomic<int> began_on_thrower{0};
+    std::atomic<int> began_after_thrower_ended{0};
+    const std::function<void()> job = [&] {
+        if (thrown) {
+            if (std::this_thread::get_id() == thrower.load()) ++began_on_thrower;
+            if (thrower_ended.try_wait()) ++began_after_thrower_ended;
+            return;
+        }
+        if (std::this_thread::get_id() != caller && !thrown.exchange(true)) {
+            thrower = std::this_thread::get_id();
+            thread_local CountDownAtThreadEnd at_end;
+            at_end.latch = &thrower_ended;
+            throw std::runtime_error("picture broken");
+        }
+        thrower_ended.wait();
+    };
+    const std::vector<std::function<void()>> jobs(cores + 4, job);
+
+    EXPECT_THROW(run_jobs_on_cores(jobs), std::runtime_error);
+    EXPECT_EQ(began_on_thrower.load(), 0) << "the thread whose job threw went on to the next job";
+    EXPECT_EQ(began_after_thrower_ended.load(), 0) << "a held thread went on to the next job";
 }
 
 }  // namespace
