@@ -45,6 +45,18 @@ inline void back_now(void* p, size_t bytes) {
     madvise(reinterpret_cast<void*>(page_start), bytes + (address - page_start), MADV_POPULATE_WRITE);
 }
 
+// Of a mapping at `raw` of `size` bytes and one huge page of slack, keeps
+// the `size` bytes from the first 2 MB boundary in it, returns the slack
+// before and after them to the system, and gives their start. The kernel
+// aligns large mappings on some systems and not on others.
+inline char* keep_aligned(char* raw, size_t size) {
+    const auto address = reinterpret_cast<uintptr_t>(raw);
+    const size_t head = (kHugePage - address % kHugePage) % kHugePage;
+    if (head) munmap(raw, head);
+    if (kHugePage - head) munmap(raw + head + size, kHugePage - head);
+    return raw + head;
+}
+
 inline void* map(size_t bytes) {
     const size_t size = mapped_size(bytes);
     const bool huge = bytes >= kHugeThreshold;
@@ -56,11 +68,7 @@ inline void* map(size_t bytes) {
     }
     auto* start = static_cast<char*>(raw);
     if (huge) {
-        const auto address = reinterpret_cast<uintptr_t>(raw);
-        const size_t head = (kHugePage - address % kHugePage) % kHugePage;
-        if (head) munmap(start, head);
-        if (slack - head) munmap(start + head + size, slack - head);
-        start += head;
+        start = keep_aligned(start, size);
         madvise(start, size, MADV_HUGEPAGE);  // a hint: without huge pages it works the same
     } else {
         back_now(start, size);
