@@ -35,9 +35,10 @@ FrameBuffer WindowFrame::acquire(SDL_Window* window) {
         converted_ = Bitmap();
         return {};
     }
-    const bool fresh = surface != surface_ || surface->pixels != pixels_;
+    const bool fresh = !is_acquired(surface);
     surface_ = surface;
     pixels_ = surface->pixels;
+    size_ = {surface->w, surface->h};
     if (same_layout_as_frame(surface)) {
         converted_ = Bitmap();
         if (fresh) {
@@ -53,6 +54,10 @@ FrameBuffer WindowFrame::acquire(SDL_Window* window) {
     return {converted_.canvas(), fresh};
 }
 
+bool WindowFrame::is_acquired(const SDL_Surface* surface) const {
+    return surface == surface_ && surface->pixels == pixels_ && surface->w == size_.w && surface->h == size_.h;
+}
+
 bool WindowFrame::present(SDL_Window* window, std::span<const Rect> dirty) {
     if (x11_) {
         // The frame is ours: a size change in between leaves it whole, and
@@ -64,7 +69,7 @@ bool WindowFrame::present(SDL_Window* window, std::span<const Rect> dirty) {
     if (!surface) {
         return true;
     }
-    if (surface != surface_ || surface->pixels != pixels_) {
+    if (!is_acquired(surface)) {
         return false;
     }
     const std::vector<Rect> rects = clip_to_frame(dirty, {surface->w, surface->h});

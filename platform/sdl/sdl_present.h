@@ -32,10 +32,16 @@ public:
     bool present(SDL_Window* window, std::span<const Rect> dirty);
 
 private:
+    // Whether `surface` is still the one last acquired. SDL often makes the
+    // surface of a new size at the very addresses of the old one, so its
+    // size has to match too.
+    bool is_acquired(const SDL_Surface* surface) const;
+
     bool x11_tried_ = false;
     std::unique_ptr<X11Frame> x11_;   // when the window is presented through Xlib
     SDL_Surface* surface_ = nullptr;  // SDL's, for as long as it keeps it
     void* pixels_ = nullptr;          // the surface's pixels when acquired
+    Size size_;                       // and its size
     Bitmap converted_;                // only for surfaces of another layout
 };
 
