@@ -1,0 +1,147 @@
+// See private_x_server.h.
+#include "private_x_server.h"
+
+#include <gtest/gtest.h>
+
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace platform::test {
+
+namespace {
+
+class PrivateXServer : public testing::Environment {
+public:
+    void SetUp() override {
+        int pipe_ends[2];
+        ASSERT_EQ(pipe(pipe_ends), 0);
+        // -displayfd: the server picks a free display and writes its number
+        // once it takes connections. Its chatter is of no use here.
+        const std::string fd = std::to_string(pipe_ends[1]);
+        const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-nolisten", "tcp", nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addclose(&actions, pipe_ends[0]);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        const int spawned =
+            posix_spawnp(&pid_, "Xvfb", &actions, nullptr, const_cast<char* const*>(argv), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(pipe_ends[1]);
+        if (spawned != 0) {
+            close(pipe_ends[0]);
+            pid_ = 0;
+            FAIL() << "Xvfb cannot be started (tools/install-deps.sh installs it)";
+        }
+        std::string number;
+        pollfd ready{pipe_ends[0], POLLIN, 0};
+        char c = 0;
+        while (poll(&ready, 1, 10'000) == 1 && read(pipe_ends[0], &c, 1) == 1 && c != '\n') {
+            number += c;
+        }
+        close(pipe_ends[0]);
+        ASSERT_EQ(c, '\n') << "Xvfb gave no display number within 10 s";
+        setenv("DISPLAY", (":" + number).c_str(), 1);
+    }
+
+    void TearDown() override {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+
+private:
+    pid_t pid_ = 0;
+};
+
+[[maybe_unused]] testing::Environment* const x_server = testing::AddGlobalTestEnvironment(new PrivateXServer);
+
+struct XWindow {
+    Display* display = nullptr;
+    Window window = 0;
+};
+
+XWindow x_window_of(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
+        ADD_FAILURE() << "not an X11 window";
+        return {};
+    }
+    return {info.info.x11.display, info.info.x11.window};
+}
+
+}  // namespace
+
+unsigned long x_window(SDL_Window* window) { return x_window_of(window).window; }
+
+std::vector<uint32_t> window_colours(SDL_Window* window, Size size) {
+    const XWindow x = x_window_of(window);
+    std::vector<uint32_t> colours;
+    if (!x.display) {
+        return colours;
+    }
+    XImage* image = XGetImage(x.display, x.window, 0, 0, static_cast<unsigned>(size.w), static_cast<unsigned>(size.h),
+                              AllPlanes, ZPixmap);
+    if (!image) {
+        return colours;
+    }
+    for (int y = 0; y < size.h; ++y) {
+        for (int x_ = 0; x_ < size.w; ++x_) {
+            colours.push_back(static_cast<uint32_t>(XGetPixel(image, x_, y)) & 0xFFFFFFu);
+        }
+    }
+    XDestroyImage(image);
+    return colours;
+}
+
+unsigned long focused_x_window(SDL_Window* window) {
+    const XWindow x = x_window_of(window);
+    if (!x.display) {
+        return 0;
+    }
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(x.display, &focus, &revert);
+    return focus == PointerRoot ? 0 : focus;
+}
+
+TextProperty text_property(SDL_Window* window, const char* name) {
+    const XWindow x = x_window_of(window);
+    TextProperty property;
+    if (!x.display) {
+        return property;
+    }
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, left = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(x.display, x.window, XInternAtom(x.display, name, False), 0, 1024, False,
+                           AnyPropertyType, &type, &format, &count, &left, &data) == Success &&
+        type != 0 && format == 8) {
+        char* type_name = XGetAtomName(x.display, type);
+        property.type = type_name;
+        XFree(type_name);
+        property.bytes.assign(reinterpret_cast<const char*>(data), count);
+    }
+    if (data) {
+        XFree(data);
+    }
+    return property;
+}
+
+}  // namespace platform::test

@@ -1,0 +1,40 @@
+// A private X server (Xvfb, no window manager) for the tests of the SDL
+// back-end's X11 parts, and what those tests read from it.
+//
+// The server starts before the first test of the program that links this,
+// on a display number it picks itself (so such programs run side by side),
+// DISPLAY names it, and it stops after the last test. Needs Xvfb
+// (tools/install-deps.sh installs it). Xlib stays inside the .cpp: its
+// macros (None, Bool, Status) break other headers.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace platform::test {
+
+// The X window of an SDL window.
+unsigned long x_window(SDL_Window* window);
+
+// The 24-bit colours the window shows in its top-left `size`, row after
+// row, as the server holds them once every request sent before has been
+// handled.
+std::vector<uint32_t> window_colours(SDL_Window* window, Size size);
+
+// The X window that holds the keyboard focus (0 for none), asked through
+// the connection `window` belongs to.
+unsigned long focused_x_window(SDL_Window* window);
+
+struct TextProperty {
+    std::string type;   // the name of its type, as UTF8_STRING
+    std::string bytes;  // its 8-bit value
+};
+// A property of the window with 8-bit values; an empty type when it is not set.
+TextProperty text_property(SDL_Window* window, const char* name);
+
+}  // namespace platform::test
