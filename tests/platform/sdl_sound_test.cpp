@@ -1,0 +1,159 @@
+// The sound of the SDL back-end: its audio device stays open while sounds
+// of one format follow each other, and closes two seconds after the last
+// sound has ended. On SDL's dummy audio driver, with SDL's clock replaced for
+// the code under test by one the test sets, and the device's opening and
+// closing recorded on their way to SDL.
+#include "platform/sdl/sdl_sound.h"
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::atomic<uint64_t> g_now_ms{0};
+std::mutex g_calls_lock;
+std::vector<std::string> g_calls;
+
+void record(const std::string& call) {
+    const std::lock_guard lock(g_calls_lock);
+    g_calls.push_back(call);
+}
+
+template <class Function>
+Function sdl_function(const char* name) {
+    return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
+
+}  // namespace
+
+extern "C" Uint64 SDL_GetTicks64(void) { return g_now_ms; }
+
+extern "C" SDL_AudioDeviceID SDL_OpenAudioDevice(const char* device, int capture, const SDL_AudioSpec* desired,
+                                                 SDL_AudioSpec* obtained, int allowed_changes) {
+    using Open = SDL_AudioDeviceID (*)(const char*, int, const SDL_AudioSpec*, SDL_AudioSpec*, int);
+    static const auto sdl = sdl_function<Open>("SDL_OpenAudioDevice");
+    record("open " + std::to_string(desired->freq) + " Hz " + std::to_string(desired->channels) + " ch");
+    return sdl(device, capture, desired, obtained, allowed_changes);
+}
+
+extern "C" void SDL_CloseAudioDevice(SDL_AudioDeviceID device) {
+    static const auto sdl = sdl_function<void (*)(SDL_AudioDeviceID)>("SDL_CloseAudioDevice");
+    record("close");
+    sdl(device);
+}
+
+namespace platform {
+namespace {
+
+class SdlSoundTest : public testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        char pattern[] = "/tmp/krampliki-sound-XXXXXX";
+        ASSERT_TRUE(mkdtemp(pattern));
+        folder_ = pattern;
+        const std::lock_guard lock(g_calls_lock);
+        g_calls.clear();
+    }
+    void TearDown() override {
+        for (const std::string& file : files_) {
+            unlink(file.c_str());
+        }
+        rmdir(folder_.c_str());
+    }
+
+    // A silent 16-bit PCM WAVE file of `ms` milliseconds.
+    std::string wave(int rate, int channels, int ms) {
+        const std::string path = folder_ + "/" + std::to_string(rate) + "-" + std::to_string(channels) + "-" +
+                                 std::to_string(ms) + ".wav";
+        const uint32_t data_bytes = static_cast<uint32_t>(rate * ms / 1000 * channels * 2);
+        std::ofstream out(path, std::ios::binary);
+        const auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+        const auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+        out.write("RIFF", 4);
+        u32(36 + data_bytes);
+        out.write("WAVEfmt ", 8);
+        u32(16);
+        u16(1);  // PCM
+        u16(static_cast<uint16_t>(channels));
+        u32(static_cast<uint32_t>(rate));
+        u32(static_cast<uint32_t>(rate * channels * 2));
+        u16(static_cast<uint16_t>(channels * 2));
+        u16(16);
+        out.write("data", 4);
+        u32(data_bytes);
+        out.write(std::string(data_bytes, '\0').data(), data_bytes);
+        files_.push_back(path);
+        return path;
+    }
+
+    static std::vector<std::string> calls() {
+        const std::lock_guard lock(g_calls_lock);
+        return g_calls;
+    }
+
+    std::string folder_;
+    std::vector<std::string> files_;
+};
+
+TEST_F(SdlSoundTest, ClosesTheDeviceTwoSecondsAfterTheLastSoundHasEnded) {
+    const std::string half_second = wave(44100, 1, 500);
+    SdlSound sound;
+    EXPECT_EQ(sound.quiet_deadline(), std::nullopt) << "no device before the first sound";
+
+    g_now_ms = 1000;
+    ASSERT_TRUE(sound.play(half_second, false));
+    EXPECT_EQ(sound.quiet_deadline(), std::optional<uint64_t>(3500));
+    sound.close_if_quiet(3499);
+
+    g_now_ms = 1400;  // the next sound before that one ended
+    ASSERT_TRUE(sound.play(half_second, false));
+    EXPECT_EQ(sound.quiet_deadline(), std::optional<uint64_t>(3900));
+    sound.close_if_quiet(3500);
+
+    g_now_ms = 1600;  // cut off: it ends now
+    sound.stop();
+    EXPECT_EQ(sound.quiet_deadline(), std::optional<uint64_t>(3600));
+    sound.close_if_quiet(3599);
+    EXPECT_EQ(calls(), std::vector<std::string>{"open 44100 Hz 1 ch"}) << "closed before its time";
+
+    sound.close_if_quiet(3600);
+    EXPECT_EQ(sound.quiet_deadline(), std::nullopt);
+    sound.wait_closed();
+    EXPECT_EQ(calls(), (std::vector<std::string>{"open 44100 Hz 1 ch", "close"}));
+}
+
+TEST_F(SdlSoundTest, KeepsTheDeviceOpenWhileTheSoundsFormatStaysTheSame) {
+    const std::string mono = wave(44100, 1, 100);
+    const std::string stereo = wave(48000, 2, 100);
+    SdlSound sound;
+    const struct {
+        const std::string& file;
+        std::vector<std::string> calls;  // all since the first sound
+    } steps[] = {
+        {mono, {"open 44100 Hz 1 ch"}},
+        {mono, {"open 44100 Hz 1 ch"}},
+        {mono, {"open 44100 Hz 1 ch"}},
+        {stereo, {"open 44100 Hz 1 ch", "close", "open 48000 Hz 2 ch"}},
+        {stereo, {"open 44100 Hz 1 ch", "close", "open 48000 Hz 2 ch"}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.file);
+        ASSERT_TRUE(sound.play(step.file, false));
+        EXPECT_EQ(calls(), step.calls);
+    }
+}
+
+}  // namespace
+}  // namespace platform
