@@ -1,8 +1,9 @@
 // The sound of the SDL back-end: its audio device stays open while sounds
 // of one format follow each other, and closes two seconds after the last
-// sound has ended. On SDL's dummy audio driver, with SDL's clock replaced for
-// the code under test by one the test sets, and the device's opening and
-// closing recorded on their way to SDL.
+// sound has ended, the event loop waking for it even when nothing else
+// happens. On SDL's dummy audio driver, with SDL's clock replaced for the
+// code under test by one the test sets, waits that pass on that clock at
+// once, and the device's opening and closing recorded on their way to SDL.
 #include "platform/sdl/sdl_sound.h"
 
 #include <gtest/gtest.h>
@@ -19,11 +20,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/sdl/sdl_platform.h"
+
 namespace {
 
 std::atomic<uint64_t> g_now_ms{0};
 std::mutex g_calls_lock;
 std::vector<std::string> g_calls;
+std::vector<std::string> g_waits;  // the event loop's, on this thread
 
 void record(const std::string& call) {
     const std::lock_guard lock(g_calls_lock);
@@ -53,6 +57,18 @@ extern "C" void SDL_CloseAudioDevice(SDL_AudioDeviceID device) {
     sdl(device);
 }
 
+// Nothing happens while the event loop waits: its time passes at once.
+extern "C" int SDL_WaitEventTimeout(SDL_Event*, int timeout_ms) {
+    g_waits.push_back("wait " + std::to_string(timeout_ms) + " ms");
+    g_now_ms += static_cast<uint64_t>(timeout_ms);
+    return 0;
+}
+
+extern "C" int SDL_WaitEvent(SDL_Event*) {
+    g_waits.push_back("wait for an event");
+    return 1;
+}
+
 namespace platform {
 namespace {
 
@@ -63,6 +79,7 @@ protected:
         char pattern[] = "/tmp/krampliki-sound-XXXXXX";
         ASSERT_TRUE(mkdtemp(pattern));
         folder_ = pattern;
+        g_waits.clear();
         const std::lock_guard lock(g_calls_lock);
         g_calls.clear();
     }
@@ -152,6 +169,31 @@ TEST_F(SdlSoundTest, KeepsTheDeviceOpenWhileTheSoundsFormatStaysTheSame) {
         SCOPED_TRACE(step.file);
         ASSERT_TRUE(sound.play(step.file, false));
         EXPECT_EQ(calls(), step.calls);
+    }
+}
+
+// An open device keeps a thread of SDL's awake, so the event loop wakes
+// for the quiet close when no timer of the game comes sooner, and once the
+// device is closed no longer waits for it. The back-end needs a display:
+// this runs on a private X server.
+TEST_F(SdlSoundTest, TheEventLoopWakesForTheQuietCloseAndThenNoMore) {
+    const std::string half_second = wave(44100, 1, 500);
+    SdlPlatform system;
+    g_now_ms = 1000;
+    ASSERT_TRUE(system.play_wave_file(half_second, false));
+    const struct {
+        std::optional<uint64_t> deadline;  // the game's next timer
+        const char* wait;
+    } steps[] = {
+        {1200, "wait 200 ms"},         // a timer before the close
+        {9000, "wait 2300 ms"},        // the close before the timer: 3500
+        {9000, "wait 5500 ms"},        // closed: the timer alone
+        {std::nullopt, "wait for an event"},
+    };
+    for (const auto& step : steps) {
+        g_waits.clear();
+        system.wait_event(step.deadline);
+        EXPECT_EQ(g_waits, std::vector<std::string>{step.wait});
     }
 }
 
