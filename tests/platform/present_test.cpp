@@ -15,9 +15,12 @@
 #include "platform/present_rects.h"
 #include "platform/sdl/sdl_present.h"
 
+namespace {
 // The rectangles the code under test hands to SDL to show, recorded on
-// their way to SDL's own function.
+// their way to SDL's own function (defined here, this one is what the code
+// under test calls).
 std::vector<SDL_Rect> g_updated_rects;
+}  // namespace
 
 extern "C" int SDL_UpdateWindowSurfaceRects(SDL_Window* window, const SDL_Rect* rects, int count) {
     using Update = int (*)(SDL_Window*, const SDL_Rect*, int);

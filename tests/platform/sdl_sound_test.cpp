@@ -41,6 +41,10 @@ Function sdl_function(const char* name) {
 
 }  // namespace
 
+// The functions below, defined in this program, are what the code under
+// test (linked into it) calls in place of SDL's own. Those that record a
+// call pass it on to SDL's function, found past this program.
+
 extern "C" Uint64 SDL_GetTicks64(void) { return g_now_ms; }
 
 extern "C" SDL_AudioDeviceID SDL_OpenAudioDevice(const char* device, int capture, const SDL_AudioSpec* desired,
