@@ -13,7 +13,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config
-  libsdl2-dev libx11-dev libjpeg62-turbo-dev libturbojpeg0-dev libspng-dev
+  libsdl2-dev libx11-dev libxrandr-dev libjpeg62-turbo-dev libturbojpeg0-dev libspng-dev
   libstb-dev libtomlplusplus-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick x11-utils xfonts-base python3

@@ -3,18 +3,10 @@
 
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
-#include <X11/Xlib.h>
 
-#include <optional>
+#include "platform/sdl/sdl_x11_info.h"
 
 namespace platform {
-
-namespace {
-
-struct X11Window {
-    Display* display;
-    Window window;
-};
 
 std::optional<X11Window> x11_window(SDL_Window* window) {
     SDL_SysWMinfo info;
@@ -24,8 +16,6 @@ std::optional<X11Window> x11_window(SDL_Window* window) {
     }
     return X11Window{info.info.x11.display, info.info.x11.window};
 }
-
-}  // namespace
 
 void set_x11_legacy_title(SDL_Window* window, const std::string& title) {
     const std::optional<X11Window> x = x11_window(window);
