@@ -16,7 +16,7 @@ packages=(
   libsdl2-dev libx11-dev libxrandr-dev libjpeg62-turbo-dev libturbojpeg0-dev libspng-dev
   libstb-dev libtomlplusplus-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool imagemagick x11-utils xfonts-base python3
+  xvfb xauth xdotool imagemagick x11-utils x11-xserver-utils xfonts-base python3
 )
 for extra in "$@"; do
   case "$extra" in

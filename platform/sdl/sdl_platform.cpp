@@ -39,8 +39,8 @@ SDL_Rect display_bounds() {
 // `window` (any window of ours) reaches the monitor list through; elsewhere,
 // and before there is a window, SDL's first display.
 Rect fullscreen_area(SDL_Window* window) {
-    if (const std::optional<Rect> monitor = x11_primary_monitor(window)) {
-        return *monitor;
+    if (const std::optional<X11Monitors> monitors = x11_monitors(window)) {
+        return monitors->primary;
     }
     const SDL_Rect r = display_bounds();
     return {r.x, r.y, r.w, r.h};
@@ -165,6 +165,9 @@ bool SdlPlatform::poll_event(Event& out) {
             close.window = ev->window;
             pending_.push_back(close);
         }
+        if (ev->type == Event::Type::Resized) {
+            keep_to_monitor(ev->window);
+        }
         remember_pointer(*ev);
         out = *ev;
         return true;
@@ -220,6 +223,28 @@ void SdlPlatform::refit_fullscreen_windows() {
         if (window && (SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN) != 0) {
             fit_window(window, fullscreen_area(window));
         }
+    }
+}
+
+void SdlPlatform::keep_to_monitor(WindowId id) {
+    if (!fullscreen_.contains(id)) {
+        return;
+    }
+    // A window manager that sees one monitor where RandR lists several (one
+    // wide X screen split with `xrandr --setmonitor`, as some drivers and
+    // remote desktops do; mutter on X11 is one) makes a full-screen window
+    // span them all, and the game would straddle the seam. Such a window
+    // leaves the full-screen state and is put on its monitor by hand, which
+    // every window manager honours.
+    // With one monitor a window larger than it is only a screen that shrank
+    // a moment ago, which the window manager is still catching up with.
+    SDL_Window* window = find_window(id);
+    const std::optional<X11Monitors> monitors = x11_monitors(window);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    if (monitors && monitors->count > 1 && (w > monitors->primary.w || h > monitors->primary.h)) {
+        leave_x11_fullscreen_state(window);
+        fit_window(window, monitors->primary);
     }
 }
 

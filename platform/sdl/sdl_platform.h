@@ -87,6 +87,9 @@ private:
     SDL_Window* find_window(WindowId id) const;
     // Fits the shown full-screen windows to the screen as it is now.
     void refit_fullscreen_windows();
+    // Puts a full-screen window that a window manager stretched over several
+    // monitors back on its own.
+    void keep_to_monitor(WindowId id);
     SDL_Surface* icon();
     void shut_down();
 

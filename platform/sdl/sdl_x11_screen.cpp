@@ -9,7 +9,7 @@
 
 namespace platform {
 
-std::optional<Rect> x11_primary_monitor(SDL_Window* window) {
+std::optional<X11Monitors> x11_monitors(SDL_Window* window) {
     const std::optional<X11Window> x = x11_window(window);
     int event_base = 0, error_base = 0;
     if (!x || !XRRQueryExtension(x->display, &event_base, &error_base)) {
@@ -31,7 +31,10 @@ std::optional<Rect> x11_primary_monitor(SDL_Window* window) {
         }
     }
     XRRFreeMonitors(monitors);
-    return chosen;
+    if (!chosen) {
+        return std::nullopt;
+    }
+    return X11Monitors{*chosen, count};
 }
 
 void X11ScreenWatch::start(SDL_Window* window) {

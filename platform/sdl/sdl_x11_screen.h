@@ -5,8 +5,9 @@
 // several monitors (xrandr --setmonitor: some drivers, remote desktops,
 // ultra-wide screens shown as two) is a single wide display to it, while
 // window managers fit full-screen windows to monitors. RandR's monitor list
-// is what they use, so it is what the game covers. Nothing here answers for
-// a window that is not an X11 one.
+// is what most of them use (mutter on X11 goes by outputs, like SDL), so it
+// is what the game covers. Nothing here answers for a window that is not an
+// X11 one.
 #pragma once
 
 #include <SDL.h>
@@ -17,10 +18,14 @@
 
 namespace platform {
 
-// The primary monitor of the window's screen, else its first monitor, in
-// screen coordinates; nullopt when the window is not an X11 one or RandR
-// lists no monitor.
-std::optional<Rect> x11_primary_monitor(SDL_Window* window);
+struct X11Monitors {
+    Rect primary;  // the primary monitor, else the first, in screen coordinates
+    int count;
+};
+
+// The monitors of the window's screen; nullopt when the window is not an
+// X11 one or RandR lists no monitor.
+std::optional<X11Monitors> x11_monitors(SDL_Window* window);
 
 class X11ScreenWatch {
 public:

@@ -52,4 +52,22 @@ bool mark_fullscreen_before_mapping(SDL_Window* window) {
     return true;
 }
 
+void leave_x11_fullscreen_state(SDL_Window* window) {
+    const std::optional<X11Window> x = x11_window(window);
+    if (!x) {
+        return;
+    }
+    XEvent request{};
+    request.xclient.type = ClientMessage;
+    request.xclient.window = x->window;
+    request.xclient.message_type = XInternAtom(x->display, "_NET_WM_STATE", False);
+    request.xclient.format = 32;
+    request.xclient.data.l[0] = 0;  // remove
+    request.xclient.data.l[1] = static_cast<long>(XInternAtom(x->display, "_NET_WM_STATE_FULLSCREEN", False));
+    request.xclient.data.l[3] = 1;  // from an application
+    XSendEvent(x->display, DefaultRootWindow(x->display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &request);
+    XFlush(x->display);
+}
+
 }  // namespace platform
