@@ -160,6 +160,16 @@ class Image:
         total = sum(1 for _ in self.points(box))
         return len(self.matching(box, colour)) / total if total else 0.0
 
+    def crop(self, box):
+        """The part of the picture under `box`, which must lie on it."""
+        if box.left < 0 or box.top < 0 or box.right > self.width or box.bottom > self.height:
+            raise HarnessError(f"{box} reaches beyond the {self.width}x{self.height} picture")
+        if (box.left, box.top, box.width, box.height) == (0, 0, self.width, self.height):
+            return self
+        stride = self.width * 3
+        rows = (self.rgb[y * stride + box.left * 3:y * stride + box.right * 3] for y in range(box.top, box.bottom))
+        return Image(box.width, box.height, b"".join(rows))
+
     def same_as(self, other):
         return (self.width, self.height, self.rgb) == (other.width, other.height, other.rgb)
 
@@ -303,6 +313,10 @@ def _end_process_group(process, grace=3.0):
             continue
 
 
+# The one RandR output Xvfb has.
+XVFB_OUTPUT = "screen"
+
+
 class VirtualScreen:
     """An Xvfb server on a display number it picks itself, so cases can run side by side."""
 
@@ -399,10 +413,17 @@ class Program:
 class Session:
     """A virtual screen with the programs launched on it, a pointer, a keyboard and a camera."""
 
-    def __init__(self, width, height, out_dir, desktop=None):
-        """`desktop`, when given, is started on the screen before anything else (see desktop.py)."""
+    def __init__(self, width, height, out_dir, desktop=None, monitors=()):
+        """`desktop`, when given, is started on the screen before anything else (see desktop.py).
+
+        `monitors` splits the screen into monitors as some drivers and remote
+        desktops do, each an xrandr --setmonitor triple: name, geometry
+        ("1920/508x1080/286+0+0") and output ("screen", or "none").
+        """
         self.width = width
         self.height = height
+        self._monitors = monitors
+        self._modes = {f"{width}x{height}"}
         self.out_dir = Path(out_dir)
         self.screen = VirtualScreen(width, height, self.out_dir / "xvfb.log")
         self._desktop_kind = desktop
@@ -416,6 +437,8 @@ class Session:
         self.out_dir.mkdir(parents=True, exist_ok=True)
         self.screen.start()
         try:
+            for monitor in self._monitors:
+                self._xrandr("--setmonitor", *monitor)
             if self._desktop_kind is not None:
                 self.desktop = self._desktop_kind.start(self)
             # What the screen shows before the program: the empty screen, or the desktop.
@@ -515,6 +538,28 @@ class Session:
         if done.returncode not in (0, 1):
             raise HarnessError(f"the pointer grab probe failed: {(done.stdout + done.stderr).strip()}")
         return None if done.returncode == 0 else done.stdout.strip()
+
+    # the screen's resolution
+
+    def _xrandr(self, *args):
+        _run_tool(["xrandr", *args], self.env())
+
+    def switch_screen_size(self, width, height):
+        """Changes the screen's resolution, as a person does in the display settings.
+
+        Xvfb offers only the size it started with and cannot grow beyond it;
+        a smaller size is added as a mode of its one output first.
+        """
+        name = f"{width}x{height}"
+        if name not in self._modes:
+            # Xvfb ignores the timings; these are merely valid ones.
+            timings = [str(v) for v in (width, width + 8, width + 16, width + 24,
+                                        height, height + 1, height + 2, height + 3)]
+            self._xrandr("--newmode", name, f"{(width + 24) * (height + 3) * 60 / 1e6:.2f}", *timings)
+            self._xrandr("--addmode", XVFB_OUTPUT, name)
+            self._modes.add(name)
+        self._xrandr("--output", XVFB_OUTPUT, "--mode", name)
+        self.width, self.height = width, height
 
     # pointer and keyboard
 
@@ -625,8 +670,8 @@ class Case:
     out_dir: Path
     options: argparse.Namespace
 
-    def session(self, width, height, desktop=None):
-        return Session(width, height, self.out_dir, desktop)
+    def session(self, width, height, desktop=None, monitors=()):
+        return Session(width, height, self.out_dir, desktop, monitors)
 
 
 def main(cases, add_arguments=None):

@@ -1,0 +1,115 @@
+"""The screens families have: a short netbook screen, a resolution changed while the game runs, two monitors.
+
+Each case holds the real program's screen against the very pixels the same
+game composes on the headless back-end at that size, and plays on it.
+"""
+
+import sys
+
+import board
+import desktop
+import x_windows
+from board import LAYOUTS, PLAY_AGAIN_BUTTON, Screen
+from harness import Box, CheckFailed, check, main, wait_for
+
+MAIN_TITLE = "Ворбилон"
+DIALOG_TITLE = "MoreGameForm"
+# One wide X screen split into two monitors, as some drivers and remote
+# desktops present two screens: the game belongs on the first.
+TWO_MONITORS = (("LEFT", "1920/508x1080/286+0+0", "screen"), ("RIGHT", "1280/339x1024/271+1920+0", "none"))
+
+
+def window_covers(session, area):
+    """Waits until the game's window covers exactly `area` of the screen."""
+    seen = None
+
+    def placed():
+        nonlocal seen
+        window = x_windows.one_visible_window(session, MAIN_TITLE)
+        seen = x_windows.geometry(session, window) if window else None
+        return seen == area
+    try:
+        wait_for(placed, what=f"the main window to cover {area}")
+    except CheckFailed:
+        raise CheckFailed(f"the main window covers {seen}, not {area}") from None
+
+
+def click_exit(game):
+    exit_box = game.layout.exit_box
+    game.session.click(exit_box.left + 100, exit_box.top + 50)
+    game.expect_exit(0)
+
+
+def netbook_round(case):
+    """1024 x 600, the smallest screen served: every bug can be picked up, a whole round plays."""
+    with case.session(1024, 600) as session, board.Game(session, case) as game:
+        game.wait_for_scene()
+        game.wait_until_exactly("scene", "scene-exactly")
+        game.wait_for_tables()
+        game.play_round()
+        game.wait_until_exactly("dialog", "dialog-exactly")
+        game.press_dialog_button(PLAY_AGAIN_BUTTON)
+        game.wait_until(lambda s: board.all_of(s.no_dialog(), s.bugs_home(), s.markers_hidden()), "new-round")
+        click_exit(game)
+
+
+def resolution_change(case):
+    """The resolution changes under openbox while a round is on; the game follows it, the round goes on."""
+    with case.session(1920, 1080, desktop.DESKTOPS["openbox"]) as session, board.Game(session, case) as game:
+        game.wait_for_scene()
+        game.wait_for_tables()
+        game.place(2)
+
+        # Smaller: the scene is laid out anew, bug 2 on its slot there.
+        session.switch_screen_size(1366, 768)
+        game.layout = LAYOUTS[(1366, 768)]
+        window_covers(session, Box(0, 0, 1366, 768))
+        game.wait_until(lambda s: board.all_of(s.bug_at(2, game.layout.markers[2]),
+                                               *(s.bug_at(bug, game.layout.home(bug)) for bug in (1, 3, 4, 5)),
+                                               s.exit_picture(), s.flower()), "smaller-screen")
+        # Bug 5 rests on the exit picture there, and still goes where it is carried.
+        game.place(5)
+
+        # Larger again: no black margin, both placed bugs on their slots.
+        session.switch_screen_size(1920, 1080)
+        game.layout = LAYOUTS[(1920, 1080)]
+        window_covers(session, Box(0, 0, 1920, 1080))
+        game.wait_until(lambda s: board.all_of(*(s.bug_at(bug, game.layout.markers[bug]) for bug in (2, 5)),
+                                               *(s.bug_at(bug, game.layout.home(bug)) for bug in (1, 3, 4)),
+                                               s.exit_picture(), s.flower()), "larger-screen")
+        game.place(1)
+        game.place(3)
+        game.carry(4, game.layout.slot_centre(4))
+        game.wait_until(Screen.dialog, "dialog")
+        session.key("Return")
+        game.wait_until(lambda s: board.all_of(s.no_dialog(), s.bugs_home()), "new-round")
+        click_exit(game)
+
+
+def two_monitors(kind):
+    def run(case):
+        with case.session(3200, 1080, desktop.DESKTOPS[kind], monitors=TWO_MONITORS) as session, \
+                board.Game(session, case, monitor=(1920, 1080)) as game:
+            game.wait_for_scene()
+            window_covers(session, Box(0, 0, 1920, 1080))
+            game.wait_until_exactly("scene", "scene-exactly")
+            game.wait_for_tables()
+            game.play_round()
+            dialog = x_windows.one_visible_window(session, DIALOG_TITLE)
+            place = x_windows.geometry(session, dialog) if dialog else None
+            check(place == game.layout.dialog_box,
+                  f"the dialog stands at {place}, not centred on the first monitor at {game.layout.dialog_box}")
+            session.key("Return")
+            game.wait_until(lambda s: board.all_of(s.no_dialog(), s.bugs_home()), "new-round")
+            click_exit(game)
+    return run
+
+
+if __name__ == "__main__":
+    cases = {
+        "screens_netbook_round": netbook_round,
+        "screens_resolution_change": resolution_change,
+    }
+    for kind in desktop.DESKTOPS:
+        cases[f"screens_two_monitors_{kind}"] = two_monitors(kind)
+    sys.exit(main(cases, board.add_arguments))
