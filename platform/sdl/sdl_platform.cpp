@@ -221,7 +221,7 @@ void SdlPlatform::refit_fullscreen_windows() {
     for (const WindowId id : fullscreen_) {
         SDL_Window* window = find_window(id);
         if (window && (SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN) != 0) {
-            fit_window(window, fullscreen_area(window));
+            refit(id, window, fullscreen_area(window));
         }
     }
 }
@@ -244,7 +244,22 @@ void SdlPlatform::keep_to_monitor(WindowId id) {
     SDL_GetWindowSize(window, &w, &h);
     if (monitors && monitors->count > 1 && (w > monitors->primary.w || h > monitors->primary.h)) {
         leave_x11_fullscreen_state(window);
-        fit_window(window, monitors->primary);
+        refit(id, window, monitors->primary);
+    }
+}
+
+void SdlPlatform::refit(WindowId id, SDL_Window* window, Rect area) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    fit_window(window, area);
+    // SDL counts a size it asked for as the window's own at once, and drops
+    // the server's later word of it as no change: so the news is given here.
+    if (w != area.w || h != area.h) {
+        Event resized;
+        resized.type = Event::Type::Resized;
+        resized.window = id;
+        resized.size = {area.w, area.h};
+        pending_.push_back(resized);
     }
 }
 

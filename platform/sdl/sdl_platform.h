@@ -90,6 +90,8 @@ private:
     // Puts a full-screen window that a window manager stretched over several
     // monitors back on its own.
     void keep_to_monitor(WindowId id);
+    // Fits a shown window to `area` and tells the game of its new size.
+    void refit(WindowId id, SDL_Window* window, Rect area);
     SDL_Surface* icon();
     void shut_down();
 
