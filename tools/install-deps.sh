@@ -21,7 +21,7 @@ packages=(
 for extra in "$@"; do
   case "$extra" in
     windows) packages+=(g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 wine64 wine) ;;
-    desktops) packages+=(mutter dbus openbox tint2 pulseaudio pulseaudio-utils) ;;
+    desktops) packages+=(mutter xwayland dbus openbox tint2 pulseaudio pulseaudio-utils) ;;
     assets) packages+=(librsvg2-bin libjpeg-turbo-progs imagemagick python3 python3-numpy fonts-paratype) ;;
     packaging) packages+=(dpkg-dev file desktop-file-utils appstream lintian nsis) ;;
     *) echo "unknown extra: $extra" >&2; exit 2 ;;

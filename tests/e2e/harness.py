@@ -297,7 +297,7 @@ def _run_tool(args, env, timeout=DEFAULT_TIMEOUT):
     return done.stdout
 
 
-def _end_process_group(process, grace=3.0):
+def end_process_group(process, grace=3.0):
     """Stops a process started in its own session, with everything it started."""
     if process.poll() is not None:
         return
@@ -364,8 +364,15 @@ class VirtualScreen:
 
     def stop(self):
         if self._process is not None:
-            _end_process_group(self._process)
+            end_process_group(self._process)
             self._process = None
+
+    # Its clients need nothing but DISPLAY, and the root window shows all.
+    env = {}
+
+    @staticmethod
+    def capture_target(session):
+        return "root"
 
 
 class Program:
@@ -404,7 +411,7 @@ class Program:
         return self.log_path.read_text(errors="replace")
 
     def stop(self):
-        _end_process_group(self._process)
+        end_process_group(self._process)
         self._log.close()
 
 
@@ -413,19 +420,23 @@ class Program:
 class Session:
     """A virtual screen with the programs launched on it, a pointer, a keyboard and a camera."""
 
-    def __init__(self, width, height, out_dir, desktop=None, monitors=()):
+    def __init__(self, width, height, out_dir, desktop=None, monitors=(), screen=None):
         """`desktop`, when given, is started on the screen before anything else (see desktop.py).
 
         `monitors` splits the screen into monitors as some drivers and remote
         desktops do, each an xrandr --setmonitor triple: name, geometry
         ("1920/508x1080/286+0+0") and output ("screen", or "none").
+
+        `screen` is the X server to use instead of an Xvfb of that size: an
+        object with start(), stop(), `display`, `env` (more variables for its
+        clients) and capture_target(session), what `import -window` takes.
         """
         self.width = width
         self.height = height
         self._monitors = monitors
         self._modes = {f"{width}x{height}"}
         self.out_dir = Path(out_dir)
-        self.screen = VirtualScreen(width, height, self.out_dir / "xvfb.log")
+        self.screen = screen or VirtualScreen(width, height, self.out_dir / "xvfb.log")
         self._desktop_kind = desktop
         self.desktop = None
         self._programs = []
@@ -460,6 +471,7 @@ class Session:
         """This process's environment pointed at the virtual screen, with `overrides` and without `unset`."""
         env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "XAUTHORITY", "WAYLAND_DISPLAY")}
         env["DISPLAY"] = self.screen.display
+        env.update(self.screen.env)
         env.update(overrides or {})
         for name in unset:
             env.pop(name, None)
@@ -492,7 +504,11 @@ class Session:
     # camera
 
     def screenshot(self):
-        data = _run_tool(["import", "-window", "root", "-depth", "8", "ppm:-"], self.env())
+        """What the screen shows; black while a screen that is captured window by window has none."""
+        target = self.screen.capture_target(self)
+        if target is None:
+            return Image(self.width, self.height, bytes(self.width * self.height * 3))
+        data = _run_tool(["import", "-window", str(target), "-depth", "8", "ppm:-"], self.env())
         return Image.from_ppm(data)
 
     def save(self, image, label):
@@ -670,8 +686,8 @@ class Case:
     out_dir: Path
     options: argparse.Namespace
 
-    def session(self, width, height, desktop=None, monitors=()):
-        return Session(width, height, self.out_dir, desktop, monitors)
+    def session(self, width, height, desktop=None, monitors=(), screen=None):
+        return Session(width, height, self.out_dir, desktop, monitors, screen)
 
 
 def main(cases, add_arguments=None):

@@ -11,6 +11,7 @@ import desktop
 import x_windows
 from board import LAYOUTS, PLAY_AGAIN_BUTTON, Screen
 from harness import Box, CheckFailed, check, main, wait_for
+from wayland_screen import MutterWayland
 
 MAIN_TITLE = "Ворбилон"
 DIALOG_TITLE = "MoreGameForm"
@@ -105,6 +106,28 @@ def two_monitors(kind):
     return run
 
 
+def two_monitors_wayland(case):
+    """mutter's Wayland session with two monitors: the game, through Xwayland, covers the primary one."""
+    screen = MutterWayland(("1920x1080", "1280x1024"), MAIN_TITLE, case.out_dir / "mutter-wayland.log")
+    with case.session(1920, 1080, screen=screen) as session, board.Game(session, case) as game:
+        game.wait_for_scene()
+        window_covers(session, Box(0, 0, 1920, 1080))
+        game.wait_until_exactly("scene", "scene-exactly")
+        game.wait_for_tables()
+        # Screenshots show the main window alone, so the dialog is seen by its place.
+        *first, last = board.BUGS
+        for bug in first:
+            game.place(bug)
+        game.carry(last, game.layout.slot_centre(last))
+        dialog = wait_for(lambda: x_windows.one_visible_window(session, DIALOG_TITLE), what="the dialog")
+        place = x_windows.geometry(session, dialog)
+        check(place == game.layout.dialog_box,
+              f"the dialog stands at {place}, not centred on the primary monitor at {game.layout.dialog_box}")
+        session.key("Return")
+        game.wait_until(Screen.bugs_home, "new-round")
+        click_exit(game)
+
+
 if __name__ == "__main__":
     cases = {
         "screens_netbook_round": netbook_round,
@@ -112,4 +135,5 @@ if __name__ == "__main__":
     }
     for kind in desktop.DESKTOPS:
         cases[f"screens_two_monitors_{kind}"] = two_monitors(kind)
+    cases["screens_two_monitors_mutter_wayland"] = two_monitors_wayland
     sys.exit(main(cases, board.add_arguments))
