@@ -54,30 +54,36 @@ def netbook_round(case):
         click_exit(game)
 
 
+def switch_screen(game, width, height):
+    """Switches the screen's resolution and waits for the game's window to cover the new screen."""
+    game.session.switch_screen_size(width, height)
+    game.layout = LAYOUTS[(width, height)]
+    window_covers(game.session, Box(0, 0, width, height))
+
+
 def resolution_change(case):
-    """The resolution changes under openbox while a round is on; the game follows it, the round goes on."""
+    """The resolution changes under openbox while the game runs; the game follows it, a round goes on."""
     with case.session(1920, 1080, desktop.DESKTOPS["openbox"]) as session, board.Game(session, case) as game:
         game.wait_for_scene()
         game.wait_for_tables()
-        game.place(2)
+        # After each switch the whole scene, laid out anew, to the last pixel.
+        for width, height in ((1366, 768), (1920, 1080)):
+            switch_screen(game, width, height)
+            game.wait_until_exactly("scene", f"scene-{width}x{height}-exactly")
 
-        # Smaller: the scene is laid out anew, bug 2 on its slot there.
-        session.switch_screen_size(1366, 768)
-        game.layout = LAYOUTS[(1366, 768)]
-        window_covers(session, Box(0, 0, 1366, 768))
+        # A round begun on the large screen goes on on the smaller one: the
+        # placed bug sits on its slot there, the others at their homes.
+        game.place(2)
+        switch_screen(game, 1366, 768)
         game.wait_until(lambda s: board.all_of(s.bug_at(2, game.layout.markers[2]),
-                                               *(s.bug_at(bug, game.layout.home(bug)) for bug in (1, 3, 4, 5)),
-                                               s.exit_picture(), s.flower()), "smaller-screen")
+                                               *(s.bug_at(bug, game.layout.home(bug)) for bug in (1, 3, 4, 5))),
+                        "placed-bug-on-the-smaller-screen")
         # Bug 5 rests on the exit picture there, and still goes where it is carried.
         game.place(5)
-
-        # Larger again: no black margin, both placed bugs on their slots.
-        session.switch_screen_size(1920, 1080)
-        game.layout = LAYOUTS[(1920, 1080)]
-        window_covers(session, Box(0, 0, 1920, 1080))
+        switch_screen(game, 1920, 1080)
         game.wait_until(lambda s: board.all_of(*(s.bug_at(bug, game.layout.markers[bug]) for bug in (2, 5)),
-                                               *(s.bug_at(bug, game.layout.home(bug)) for bug in (1, 3, 4)),
-                                               s.exit_picture(), s.flower()), "larger-screen")
+                                               *(s.bug_at(bug, game.layout.home(bug)) for bug in (1, 3, 4))),
+                        "placed-bugs-on-the-larger-screen")
         game.place(1)
         game.place(3)
         game.carry(4, game.layout.slot_centre(4))
@@ -88,8 +94,10 @@ def resolution_change(case):
 
 
 def two_monitors(kind):
+    """`kind` names the window manager; None runs the game on the bare X server."""
     def run(case):
-        with case.session(3200, 1080, desktop.DESKTOPS[kind], monitors=TWO_MONITORS) as session, \
+        manager = desktop.DESKTOPS[kind] if kind else None
+        with case.session(3200, 1080, manager, monitors=TWO_MONITORS) as session, \
                 board.Game(session, case, monitor=(1920, 1080)) as game:
             game.wait_for_scene()
             window_covers(session, Box(0, 0, 1920, 1080))
@@ -133,6 +141,7 @@ if __name__ == "__main__":
         "screens_netbook_round": netbook_round,
         "screens_resolution_change": resolution_change,
     }
+    cases["screens_two_monitors_bare"] = two_monitors(None)
     for kind in desktop.DESKTOPS:
         cases[f"screens_two_monitors_{kind}"] = two_monitors(kind)
     cases["screens_two_monitors_mutter_wayland"] = two_monitors_wayland
