@@ -6,15 +6,6 @@
 
 namespace Unit1 {
 
-namespace {
-
-// Before the start-up timer has read the places of the bugs and slots, a
-// drop would compare with slot (0, 0) and make the window's corner the bug's
-// home for good; so a carry only starts once the tables are filled.
-bool TablesFilled() { return BugImages[1] != nullptr; }
-
-}  // namespace
-
 TPoint PointerCentredPlace(const TImage& bug) {
     const Point pointer = MouseCursorPos();
     return {pointer.x - Form1->Left() - bug.Width() / 2, pointer.y - Form1->Top() - bug.Height() / 2};
@@ -22,6 +13,9 @@ TPoint PointerCentredPlace(const TImage& bug) {
 
 void TForm1::ImageBug1MouseDown(TObject* Sender, TMouseButton /*Button*/, TShiftState /*Shift*/, int /*X*/,
                                 int /*Y*/) {
+    // Before the start-up timer has read the places of the bugs and slots, a
+    // drop would compare with slot (0, 0) and make the window's corner the
+    // bug's home for good; so a carry only starts once the tables are filled.
     if (!TablesFilled()) {
         return;
     }

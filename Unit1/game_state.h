@@ -37,6 +37,9 @@ extern BugTable<bool> Placed;
 extern bool Dragging;
 extern widgets::TImage* DraggedBug;
 
+// True once the start-up timer has read the places of the bugs and slots.
+inline bool TablesFilled() { return BugImages[1] != nullptr; }
+
 // Puts every table back to its state at program start: no controls, all
 // positions (0, 0), all flags false.
 void InitializeGameState();

@@ -28,6 +28,7 @@ void TForm1::DeclarePublished(Published& p) {
     p.Field("playsound1", playsound1);
 
     p.Handler("FormCreate", this, &TForm1::FormCreate);
+    p.Handler("FormResize", this, &TForm1::FormResize);
     p.Handler("Image1Click", this, &TForm1::Image1Click);
     p.Handler("ImageBug1MouseDown", this, &TForm1::ImageBug1MouseDown);
     p.Handler("ImageBug1MouseUp", this, &TForm1::ImageBug1MouseUp);

@@ -38,6 +38,7 @@ public:
 
     // Published handlers.
     void FormCreate(TObject* Sender);
+    void FormResize(TObject* Sender);
     void Image1Click(TObject* Sender);
     void ImageBug1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     void ImageBug1MouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
@@ -50,6 +51,8 @@ public:
     void ShowSvet(bool Visible);
     // The end of a round: play again, or finish.
     void FinishRound();
+    // Where bug `Bug` waits at home for the window's present size.
+    TPoint BugHome(const TImage& Bug);
 };
 
 extern TForm1* Form1;

@@ -132,6 +132,7 @@ struct Event {
         KeyUp,
         CloseRequest,  // the system's close command (Alt+F4, the task bar's close)
         Resized,       // the client area now measures `size`
+        Moved,         // the client area's top-left corner is now at `pos` on the screen
         Exposed,       // the window must be presented again in full
     };
     Type type = Type::MouseMove;

@@ -13,15 +13,15 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config
-  libsdl2-dev libx11-dev libjpeg62-turbo-dev libturbojpeg0-dev libspng-dev
+  libsdl2-dev libx11-dev libxrandr-dev libjpeg62-turbo-dev libturbojpeg0-dev libspng-dev
   libstb-dev libtomlplusplus-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool imagemagick x11-utils xfonts-base python3
+  xvfb xauth xdotool imagemagick x11-utils x11-xserver-utils xfonts-base python3
 )
 for extra in "$@"; do
   case "$extra" in
     windows) packages+=(g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 wine64 wine) ;;
-    desktops) packages+=(mutter dbus openbox tint2 pulseaudio pulseaudio-utils) ;;
+    desktops) packages+=(mutter xwayland dbus openbox tint2 pulseaudio pulseaudio-utils) ;;
     assets) packages+=(librsvg2-bin libjpeg-turbo-progs imagemagick python3 python3-numpy fonts-paratype) ;;
     packaging) packages+=(dpkg-dev file desktop-file-utils appstream lintian nsis) ;;
     *) echo "unknown extra: $extra" >&2; exit 2 ;;

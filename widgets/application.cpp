@@ -97,7 +97,8 @@ void TApplication::Dispatch(const platform::Event& event) {
     }
     TForm* form = *it;
     using Type = platform::Event::Type;
-    const bool input = event.type != Type::CloseRequest && event.type != Type::Resized && event.type != Type::Exposed;
+    const bool input = event.type == Type::MouseMove || event.type == Type::MouseDown || event.type == Type::MouseUp ||
+                       event.type == Type::MouseLeftWindow || event.type == Type::KeyDown || event.type == Type::KeyUp;
     // While a window is shown modally, it is the only one that takes input.
     if (input && !modal_forms_.empty() && modal_forms_.back() != form) {
         return;

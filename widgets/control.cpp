@@ -25,6 +25,8 @@ void TControl::SetTop(int value) {
 
 void TControl::SetDesignBounds(Rect bounds, Size client) {
     SetBounds(bounds);
+    design_ = bounds;
+    design_client_ = client;
     SetReference(bounds, client);
 }
 

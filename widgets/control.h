@@ -30,6 +30,11 @@ public:
     // Placement by a layout pass: the reference stays as it is.
     void PlaceAt(Rect bounds);
 
+    // The rectangle and client size the description gave: what the layout
+    // places the control by until code moves it.
+    Rect DesignRect() const { return design_; }
+    Size DesignClientSize() const { return design_client_; }
+
     Rect ReferenceRect() const { return reference_; }
     Size ReferenceClientSize() const { return reference_client_; }
     void SetReference(Rect rect, Size client) {
@@ -95,6 +100,8 @@ private:
     void SetBounds(Rect bounds);
 
     Rect bounds_;
+    Rect design_;
+    Size design_client_;
     Rect reference_;
     Size reference_client_;
     bool visible_ = true;

@@ -105,8 +105,10 @@ private:
             if (ReadBool(value)) {
                 throw EDescriptionError("key preview is not supported");
             }
+        } else if (key == "OnResize") {
+            form_.OnResize = Handler<TNotifyEvent>(value);
         } else if (key.starts_with("On")) {
-            throw EDescriptionError("the window binds no events of its own");
+            throw EDescriptionError("the window binds no such event of its own");
         } else {
             throw EDescriptionError("unknown property");
         }

@@ -33,7 +33,16 @@ void TForm::SetBounds(Rect bounds) {
     const bool resized = bounds.w != bounds_.w || bounds.h != bounds_.h;
     bounds_ = bounds;
     if (resized) {
-        Realign();
+        Resized();
+    }
+}
+
+void TForm::Resized() {
+    Realign();
+    // Not while the description is read: the handler's fields are not
+    // filled yet, and there is no window whose size could change.
+    if (OnResize && window_ != 0) {
+        OnResize(this);
     }
 }
 
@@ -62,9 +71,11 @@ void TForm::Show() {
     if (WindowState == TWindowState::wsFullScreen) {
         // Laid out for the screen, with its pictures made ready, before the
         // window appears: it shows the scene from its first frame rather than
-        // stand empty while the pictures decode.
+        // stand empty while the pictures decode. OnResize runs even when the
+        // screen has the design's size, so the handler sees every first size.
         const Size screen = system.screen_size();
-        SetBounds({bounds_.x, bounds_.y, screen.w, screen.h});
+        bounds_ = {bounds_.x, bounds_.y, screen.w, screen.h};
+        Resized();
         PreparePaint();
         system.show_fullscreen(window_);
     } else {
@@ -246,6 +257,9 @@ void TForm::HandleEvent(const platform::Event& event) {
             break;
         case Type::Resized:
             SetBounds({bounds_.x, bounds_.y, event.size.w, event.size.h});
+            break;
+        case Type::Moved:
+            SetBounds({event.pos.x, event.pos.y, bounds_.w, bounds_.h});
             break;
         case Type::Exposed:
             InvalidateRect({0, 0, bounds_.w, bounds_.h});

@@ -42,12 +42,19 @@ public:
     int Width() const { return bounds_.w; }
     int Height() const { return bounds_.h; }
     Size ClientSize() const { return {bounds_.w, bounds_.h}; }
-    // Sets the window's place; a new client size lays the controls out again.
+    // Sets the window's place; a new client size lays the controls out again
+    // and, once the window exists, runs OnResize.
     void SetBounds(Rect bounds);
+    // After the controls have been laid out for a new client size, and at
+    // the first showing of a full-screen window.
+    TNotifyEvent OnResize;
 
     // Controls in creation order: the drawing order, the latest on top.
     const std::vector<TControl*>& Controls() const { return controls_; }
     void AddControl(TControl* control);
+    // The visible control on top at `pos` in client coordinates: the one a
+    // press there reaches.
+    TControl* ControlAtPos(Point pos) const { return mouse_.HitTest(pos); }
 
     // --- showing and closing -----------------------------------------------------
     bool Showing() const { return showing_; }
@@ -87,6 +94,8 @@ private:
     void HandleKey(platform::Key key, bool shift);
     void FocusNext(bool backwards);
     void PlaceOnScreen(Rect bounds);
+    // Lays the controls out for the present client size and runs OnResize.
+    void Resized();
 
     std::vector<TControl*> controls_;
     Rect bounds_;

@@ -62,23 +62,13 @@ Span PlaceAxis(const AxisRule& r, bool across) {
     return {MulDivRound(r.client, centre, r.ref_client) - r.ref_size / 2, r.ref_size};
 }
 
-void Place(TForm& form, TControl& control, std::set<TControl*>& placing) {
+// The rectangle the rules give `control` for the form's client size, taking
+// `ref` in a client of `ref_client` as its reference.
+Rect PlaceBy(const TForm& form, const TControl& control, Rect ref, Size ref_client) {
     const Size client = form.ClientSize();
     if (control.Align == TAlign::alClient) {
-        control.PlaceAt({0, 0, client.w, client.h});
-        return;
+        return {0, 0, client.w, client.h};
     }
-    placing.insert(&control);
-    // Siblings are placed before the controls anchored to them.
-    for (const TAnchorSide* side : {&control.AnchorSideLeft, &control.AnchorSideTop, &control.AnchorSideRight,
-                                    &control.AnchorSideBottom}) {
-        if (side->Control && !placing.contains(side->Control)) {
-            Place(form, *side->Control, placing);
-        }
-    }
-
-    const Rect ref = control.ReferenceRect();
-    const Size ref_client = control.ReferenceClientSize();
     const TAnchors a = control.Anchors;
     const auto tied = [a](TAnchorKind kind, const TAnchorSide& side) -> const TAnchorSide& {
         static const TAnchorSide window_edge{};
@@ -92,7 +82,19 @@ void Place(TForm& form, TControl& control, std::set<TControl*>& placing) {
                                  tied(akBottom, control.AnchorSideBottom), control.BorderSpacing.Top,
                                  control.BorderSpacing.Bottom, ref.y, ref.h, ref_client.h, client.h},
                                 false);
-    control.PlaceAt({across.start, down.start, across.size, down.size});
+    return {across.start, down.start, across.size, down.size};
+}
+
+void Place(TForm& form, TControl& control, std::set<TControl*>& placing) {
+    placing.insert(&control);
+    // Siblings are placed before the controls anchored to them.
+    for (const TAnchorSide* side : {&control.AnchorSideLeft, &control.AnchorSideTop, &control.AnchorSideRight,
+                                    &control.AnchorSideBottom}) {
+        if (side->Control && !placing.contains(side->Control)) {
+            Place(form, *side->Control, placing);
+        }
+    }
+    control.PlaceAt(PlaceBy(form, control, control.ReferenceRect(), control.ReferenceClientSize()));
 }
 
 }  // namespace
@@ -104,6 +106,10 @@ int MulDivRound(int64_t value, int64_t numerator, int64_t denominator) {
         return static_cast<int>(-((-product + half) / denominator));
     }
     return static_cast<int>((product + half) / denominator);
+}
+
+Rect DesignPlace(TForm& form, const TControl& control) {
+    return PlaceBy(form, control, control.DesignRect(), control.DesignClientSize());
 }
 
 void AlignControl(TForm& form, TControl& control) {

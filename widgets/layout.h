@@ -16,6 +16,10 @@ void AlignControls(TForm& form);
 // Places one control (and, first, the siblings it is anchored to).
 void AlignControl(TForm& form, TControl& control);
 
+// Where the layout would put `control` for the form's client size had code
+// never moved it: its place by its design rectangle.
+Rect DesignPlace(TForm& form, const TControl& control);
+
 // round(value * numerator / denominator), halves away from zero.
 int MulDivRound(int64_t value, int64_t numerator, int64_t denominator);
 

@@ -6,6 +6,7 @@
 #include "widgets/form.h"
 #include "widgets/image.h"
 #include "widgets/label.h"
+#include "widgets/layout.h"
 #include "widgets/playsound.h"
 #include "widgets/published.h"
 #include "widgets/sysutils.h"

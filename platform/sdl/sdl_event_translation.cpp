@@ -37,6 +37,10 @@ std::optional<Event> translate_window_event(const SDL_WindowEvent& w) {
         ev.type = Event::Type::Resized;
         ev.size = {w.data1, w.data2};
         return ev;
+    case SDL_WINDOWEVENT_MOVED:
+        ev.type = Event::Type::Moved;
+        ev.pos = {w.data1, w.data2};
+        return ev;
     case SDL_WINDOWEVENT_EXPOSED: ev.type = Event::Type::Exposed; return ev;
     case SDL_WINDOWEVENT_LEAVE: ev.type = Event::Type::MouseLeftWindow; return ev;
     default: return std::nullopt;

@@ -18,6 +18,7 @@
 #include "platform/sdl/sdl_error_box.h"
 #include "platform/sdl/sdl_event_translation.h"
 #include "platform/sdl/sdl_icon.h"
+#include "platform/sdl/sdl_x11_screen.h"
 #include "platform/sdl/sdl_x11_window.h"
 
 namespace platform {
@@ -32,6 +33,30 @@ SDL_Rect display_bounds() {
         return {};
     }
     return r;
+}
+
+// Where a full-screen window belongs: on X11 the primary monitor, which
+// `window` (any window of ours) reaches the monitor list through; elsewhere,
+// and before there is a window, SDL's first display.
+Rect fullscreen_area(SDL_Window* window) {
+    if (const std::optional<X11Monitors> monitors = x11_monitors(window)) {
+        return monitors->primary;
+    }
+    const SDL_Rect r = display_bounds();
+    return {r.x, r.y, r.w, r.h};
+}
+
+// Moves and sizes the window to `area`, asking only for what differs.
+void fit_window(SDL_Window* window, Rect area) {
+    int x = 0, y = 0, w = 0, h = 0;
+    SDL_GetWindowPosition(window, &x, &y);
+    SDL_GetWindowSize(window, &w, &h);
+    if (x != area.x || y != area.y) {
+        SDL_SetWindowPosition(window, area.x, area.y);
+    }
+    if (w != area.w || h != area.h) {
+        SDL_SetWindowSize(window, std::max(area.w, 1), std::max(area.h, 1));
+    }
 }
 
 }  // namespace
@@ -123,6 +148,10 @@ bool SdlPlatform::poll_event(Event& out) {
     }
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        if (screen_watch_.is_screen_change(e)) {
+            refit_fullscreen_windows();
+            continue;
+        }
         const std::optional<Event> ev = translate_sdl_event(e, main_window_);
         if (!ev || !find_window(ev->window)) {
             continue;
@@ -135,6 +164,9 @@ bool SdlPlatform::poll_event(Event& out) {
             close.type = Event::Type::CloseRequest;
             close.window = ev->window;
             pending_.push_back(close);
+        }
+        if (ev->type == Event::Type::Resized) {
+            keep_to_monitor(ev->window);
         }
         remember_pointer(*ev);
         out = *ev;
@@ -179,8 +211,56 @@ void SdlPlatform::wait_event(std::optional<uint64_t> deadline_ms) {
 // --- screen -------------------------------------------------------------------
 
 Size SdlPlatform::screen_size() {
-    const SDL_Rect r = display_bounds();
-    return {r.w, r.h};
+    const Rect area = fullscreen_area(find_window(main_window_));
+    return {area.w, area.h};
+}
+
+void SdlPlatform::refit_fullscreen_windows() {
+    // Without a window manager nobody else fits the window to the new
+    // screen; a window manager does so itself, and takes this as a wish.
+    for (const WindowId id : fullscreen_) {
+        SDL_Window* window = find_window(id);
+        if (window && (SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN) != 0) {
+            refit(id, window, fullscreen_area(window));
+        }
+    }
+}
+
+void SdlPlatform::keep_to_monitor(WindowId id) {
+    if (!fullscreen_.contains(id)) {
+        return;
+    }
+    // A window manager that sees one monitor where RandR lists several (one
+    // wide X screen split with `xrandr --setmonitor`, as some drivers and
+    // remote desktops do; mutter on X11 is one) makes a full-screen window
+    // span them all, and the game would straddle the seam. Such a window
+    // leaves the full-screen state and is put on its monitor by hand, which
+    // every window manager honours.
+    // With one monitor a window larger than it is only a screen that shrank
+    // a moment ago, which the window manager is still catching up with.
+    SDL_Window* window = find_window(id);
+    const std::optional<X11Monitors> monitors = x11_monitors(window);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    if (monitors && monitors->count > 1 && (w > monitors->primary.w || h > monitors->primary.h)) {
+        leave_x11_fullscreen_state(window);
+        refit(id, window, monitors->primary);
+    }
+}
+
+void SdlPlatform::refit(WindowId id, SDL_Window* window, Rect area) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    fit_window(window, area);
+    // SDL counts a size it asked for as the window's own at once, and drops
+    // the server's later word of it as no change: so the news is given here.
+    if (w != area.w || h != area.h) {
+        Event resized;
+        resized.type = Event::Type::Resized;
+        resized.window = id;
+        resized.size = {area.w, area.h};
+        pending_.push_back(resized);
+    }
 }
 
 int SdlPlatform::screen_dpi() {
@@ -223,12 +303,19 @@ WindowId SdlPlatform::create_window(const WindowParams& params) {
     if (params.borderless) {
         flags |= SDL_WINDOW_BORDERLESS;
     }
+    // A window SDL makes not resizable carries a fixed size for the window
+    // manager, which then cannot fit a full-screen window to a monitor or to
+    // a screen whose resolution changed.
+    if (params.fullscreen) {
+        flags |= SDL_WINDOW_RESIZABLE;
+    }
     // Made at the screen's origin: SDL's X11 code sometimes puts a window
     // back where it was created (when switching to full-screen without a
     // window manager), and the origin is where the full-screen window belongs.
     // Every window gets its real place when it is shown.
     // A full-screen window is made at the screen's size, so that showing
-    // it needs no resize.
+    // it needs no resize; on a screen of several monitors it is fitted to
+    // its monitor while it is not yet shown, which costs nothing.
     const SDL_Rect screen = display_bounds();
     const Size size = params.fullscreen ? Size{screen.w, screen.h} : params.client_size;
     SDL_Window* window =
@@ -241,6 +328,11 @@ WindowId SdlPlatform::create_window(const WindowParams& params) {
     windows_[id] = window;
     if (main_window_ == 0) {
         main_window_ = id;
+    }
+    if (params.fullscreen) {
+        fullscreen_.insert(id);
+        screen_watch_.start(window);
+        fit_window(window, fullscreen_area(window));
     }
     if (SDL_Surface* picture = icon()) {
         SDL_SetWindowIcon(window, picture);
@@ -256,6 +348,7 @@ void SdlPlatform::destroy_window(WindowId id) {
         SDL_DestroyWindow(window);
         windows_.erase(id);
         owners_.erase(id);
+        fullscreen_.erase(id);
     }
 }
 
@@ -265,16 +358,10 @@ void SdlPlatform::show_fullscreen(WindowId id) {
         return;
     }
     // Placed and sized by hand: without a window manager that is all there
-    // is. The window was made borderless at the screen's place and size, so
-    // this normally changes nothing.
-    const SDL_Rect screen = display_bounds();
-    const Rect now = window_bounds(id);
-    if (now.x != screen.x || now.y != screen.y) {
-        SDL_SetWindowPosition(window, screen.x, screen.y);
-    }
-    if (now.w != screen.w || now.h != screen.h) {
-        SDL_SetWindowSize(window, screen.w, screen.h);
-    }
+    // is. The window was made borderless at its monitor's place and size,
+    // so this normally changes nothing. A window manager maps it full-screen
+    // on the monitor it stands on.
+    fit_window(window, fullscreen_area(window));
     // Under a window manager the window must be full-screen to lie above
     // panels and task bars. Asked for before mapping, the window manager
     // maps it that way; SDL's own switch would instead wait up to 100 ms

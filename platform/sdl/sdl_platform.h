@@ -7,7 +7,9 @@
 // else the window surface), cursors, mouse capture, the pointer's screen
 // position, the screen's size and density, embedded resources, PNG/JPEG
 // decoding, jobs on the other cores, files, WAVE playback and the error box.
-// Limits: the screen is display 0; the density is what SDL reports for it
+// A full-screen window covers one monitor: under X11 the primary one of
+// RandR's monitor list, and it follows changes of the screen.
+// Limits: elsewhere the screen is SDL's display 0; the density is what SDL reports for it
 // (nothing under a bare X server); the error box is modal and blocks the
 // calling thread until answered.
 // Dependencies: SDL2, Xlib, libspng and libjpeg-turbo (through
@@ -21,10 +23,12 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 
 #include "platform/platform.h"
 #include "platform/sdl/sdl_present.h"
 #include "platform/sdl/sdl_sound.h"
+#include "platform/sdl/sdl_x11_screen.h"
 
 namespace platform {
 
@@ -81,6 +85,13 @@ private:
     };
 
     SDL_Window* find_window(WindowId id) const;
+    // Fits the shown full-screen windows to the screen as it is now.
+    void refit_fullscreen_windows();
+    // Puts a full-screen window that a window manager stretched over several
+    // monitors back on its own.
+    void keep_to_monitor(WindowId id);
+    // Fits a shown window to `area` and tells the game of its new size.
+    void refit(WindowId id, SDL_Window* window, Rect area);
     SDL_Surface* icon();
     void shut_down();
 
@@ -88,6 +99,8 @@ private:
     std::map<WindowId, WindowFrame> frames_;
     std::map<WindowId, WindowId> owners_;  // a window shown above another: that other one
     WindowId main_window_ = 0;  // the first created: the one a terminating signal closes
+    std::set<WindowId> fullscreen_;  // windows made to be shown full-screen
+    X11ScreenWatch screen_watch_;
     void remember_pointer(const Event& event);
     // Events the back-end makes itself (Alt+F4 gives a key and a close
     // request), handed out by the next polls.

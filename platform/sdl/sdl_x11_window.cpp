@@ -3,18 +3,10 @@
 
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
-#include <X11/Xlib.h>
 
-#include <optional>
+#include "platform/sdl/sdl_x11_info.h"
 
 namespace platform {
-
-namespace {
-
-struct X11Window {
-    Display* display;
-    Window window;
-};
 
 std::optional<X11Window> x11_window(SDL_Window* window) {
     SDL_SysWMinfo info;
@@ -24,8 +16,6 @@ std::optional<X11Window> x11_window(SDL_Window* window) {
     }
     return X11Window{info.info.x11.display, info.info.x11.window};
 }
-
-}  // namespace
 
 void set_x11_legacy_title(SDL_Window* window, const std::string& title) {
     const std::optional<X11Window> x = x11_window(window);
@@ -60,6 +50,24 @@ bool mark_fullscreen_before_mapping(SDL_Window* window) {
     XChangeProperty(x->display, x->window, state, XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&fullscreen), 1);
     return true;
+}
+
+void leave_x11_fullscreen_state(SDL_Window* window) {
+    const std::optional<X11Window> x = x11_window(window);
+    if (!x) {
+        return;
+    }
+    XEvent request{};
+    request.xclient.type = ClientMessage;
+    request.xclient.window = x->window;
+    request.xclient.message_type = XInternAtom(x->display, "_NET_WM_STATE", False);
+    request.xclient.format = 32;
+    request.xclient.data.l[0] = 0;  // remove
+    request.xclient.data.l[1] = static_cast<long>(XInternAtom(x->display, "_NET_WM_STATE_FULLSCREEN", False));
+    request.xclient.data.l[3] = 1;  // from an application
+    XSendEvent(x->display, DefaultRootWindow(x->display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &request);
+    XFlush(x->display);
 }
 
 }  // namespace platform

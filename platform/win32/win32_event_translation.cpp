@@ -83,6 +83,12 @@ std::optional<Event> translate_message(WindowId window, UINT message, WPARAM wpa
         ev.type = Event::Type::Resized;
         ev.size = {LOWORD(lparam), HIWORD(lparam)};
         return ev;
+    case WM_MOVE:
+        // The client area's corner, signed: a monitor left of the primary
+        // one lies at negative coordinates.
+        ev.type = Event::Type::Moved;
+        ev.pos = {static_cast<int16_t>(LOWORD(lparam)), static_cast<int16_t>(HIWORD(lparam))};
+        return ev;
     default: return std::nullopt;
     }
 }

@@ -29,14 +29,21 @@ RECT outer_rect(HWND hwnd, RECT client) {
 
 RECT to_rect(Rect r) { return {r.x, r.y, r.right(), r.bottom()}; }
 
-RECT primary_monitor_rect() {
+// The whole rectangle of a monitor, not its work area: a full-screen window
+// covers the task bar.
+RECT monitor_rect(HMONITOR monitor) {
     MONITORINFO info{};
     info.cbSize = sizeof(info);
-    if (!GetMonitorInfoW(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY), &info)) {
+    if (!GetMonitorInfoW(monitor, &info)) {
         return {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     }
     return info.rcMonitor;
 }
+
+RECT primary_monitor_rect() { return monitor_rect(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY)); }
+
+// The monitor the window stands on, or the nearest one.
+RECT window_monitor_rect(HWND hwnd) { return monitor_rect(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST)); }
 
 // Placed while still hidden, so that it never shows for a moment where it was.
 void place_window(HWND hwnd, RECT client) {
@@ -99,10 +106,10 @@ void Win32Platform::set_application_title(const std::string& title) {
 uint64_t Win32Platform::now_ms() { return GetTickCount64(); }
 
 void Win32Platform::queue(const Event& event) {
-    // A size is a state, not a step: only the newest one still waiting
-    // counts. The window's size at its creation would otherwise arrive after
-    // it had been shown at its real size and lay it out twice.
-    if (event.type == Event::Type::Resized) {
+    // A size or a place is a state, not a step: only the newest one still
+    // waiting counts. The window's size at its creation would otherwise
+    // arrive after it had been shown at its real size and lay it out twice.
+    if (event.type == Event::Type::Resized || event.type == Event::Type::Moved) {
         std::erase_if(events_, [&](const Event& e) { return e.type == event.type && e.window == event.window; });
     }
     events_.push_back(event);
@@ -234,8 +241,9 @@ void Win32Platform::show_fullscreen(WindowId id) {
     if (!window) {
         return;
     }
-    // The monitor's full rectangle, not its work area: the task bar is covered.
-    place_window(window->hwnd, primary_monitor_rect());
+    // Made at the screen's origin, so on the primary monitor: covered whole.
+    place_window(window->hwnd, window_monitor_rect(window->hwnd));
+    window->fullscreen = true;
     show_application_window();
     ShowWindow(window->hwnd, SW_SHOW);
     SetForegroundWindow(window->hwnd);
@@ -382,6 +390,14 @@ LRESULT Win32Platform::handle_message(NativeWindow& window, UINT message, WPARAM
         window.hwnd = nullptr;
         return DefWindowProcW(hwnd, message, wparam, lparam);
     }
+    case WM_DISPLAYCHANGE:
+        // A new resolution or another arrangement of monitors: the
+        // full-screen window covers its monitor again, and the WM_SIZE and
+        // WM_MOVE that follow lay the scene out for it.
+        if (window.fullscreen) {
+            place_window(window.hwnd, window_monitor_rect(window.hwnd));
+        }
+        break;
     case WM_MOUSELEAVE: {
         window.tracking_leave = false;
         Event left;

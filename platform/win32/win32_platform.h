@@ -86,6 +86,7 @@ private:
         HWND hwnd = nullptr;
         DibSurface surface;
         bool tracking_leave = false;  // TrackMouseEvent asked for the next WM_MOUSELEAVE
+        bool fullscreen = false;      // shown over its whole monitor
     };
 
     static LRESULT CALLBACK window_procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);

@@ -1,8 +1,8 @@
 """What the game's screen should look like, and the moves a child makes on it.
 
-The places are the worked numbers for the two screen sizes the cases use,
-written out rather than computed, so that a wrong layout formula in the program
-cannot be mirrored by the same formula here.
+The places are the worked numbers for the screen sizes the cases use, written
+out rather than computed, so that a wrong layout formula in the program cannot
+be mirrored by the same formula here.
 """
 
 from dataclasses import dataclass
@@ -14,7 +14,8 @@ from harness import (Box, CheckFailed, HarnessError, Image, Picture, check, hsv,
                      wait_for)
 
 BUG_WIDTH, BUG_HEIGHT = 150, 152
-BUG_TOPS = {1: 0, 2: 152, 3: 302, 4: 456, 5: 608}
+# The bugs at home are drawn in this order, each over those before it.
+BUG_DRAWING_ORDER = (1, 3, 5, 2, 4)
 MARKER_SIZE = 150
 FLOWER_WIDTH, FLOWER_HEIGHT = 752, 748
 EXIT_WIDTH, EXIT_HEIGHT = 201, 100
@@ -30,25 +31,34 @@ class Layout:
     height: int
     flower: tuple
     markers: dict
+    # The tops of the five homes; on screens under 869 rows the column closes up.
+    bug_tops: tuple = (0, 152, 302, 456, 608)
 
     def home(self, bug):
-        return self.width - 162, BUG_TOPS[bug]
+        return self.width - 162, self.bug_tops[bug - 1]
+
+    def home_box(self, bug):
+        return Box(*self.home(bug), BUG_WIDTH, BUG_HEIGHT)
 
     @property
     def exit_box(self):
         return Box(self.width - 213, self.height - 109, EXIT_WIDTH, EXIT_HEIGHT)
 
-    def grip(self, bug):
-        """A point a child can press to pick the bug up at home: its middle.
+    def covering_home(self, bug):
+        """What lies over bug `bug` at home: the homes drawn after it, and the exit picture."""
+        later = BUG_DRAWING_ORDER[BUG_DRAWING_ORDER.index(bug) + 1:]
+        return (*(self.home_box(other) for other in later), self.exit_box)
 
-        On short screens the exit picture lies over the lower part of bug 5's
-        home and takes the press there, so grip it by the part still showing.
-        """
+    def grip(self, bug):
+        """A point a child can press to pick the bug up at home: the middle of what shows of it."""
         left, top = self.home(bug)
-        y = top + BUG_HEIGHT // 2
-        if top + BUG_HEIGHT > self.exit_box.top:
-            y = (top + self.exit_box.top) // 2
-        return left + BUG_WIDTH // 2, y
+        x = left + BUG_WIDTH // 2
+        showing = [y for y in range(top, top + BUG_HEIGHT)
+                   if not any(box.left <= x < box.right and box.top <= y < box.bottom
+                              for box in self.covering_home(bug))]
+        if not showing:
+            raise HarnessError(f"bug {bug} is wholly covered at home on a {self.width}x{self.height} screen")
+        return x, (showing[0] + showing[-1]) // 2
 
     def marker_box(self, bug):
         return Box(*self.markers[bug], MARKER_SIZE, MARKER_SIZE)
@@ -70,8 +80,12 @@ class Layout:
 
 
 LAYOUTS = {
+    (1024, 600): Layout(1024, 600, flower=(136, -75), markers={
+        1: (488, 410), 2: (622, 223), 3: (479, 45), 4: (234, 106), 5: (231, 343)},
+        bug_tops=(0, 62, 212, 276, 339)),
     (1366, 768): Layout(1366, 768, flower=(307, 9), markers={
-        1: (659, 494), 2: (793, 307), 3: (650, 129), 4: (405, 190), 5: (402, 427)}),
+        1: (659, 494), 2: (793, 307), 3: (650, 129), 4: (405, 190), 5: (402, 427)},
+        bug_tops=(0, 118, 268, 388, 507)),
     (1920, 1080): Layout(1920, 1080, flower=(584, 165), markers={
         1: (936, 650), 2: (1070, 463), 3: (927, 285), 4: (682, 346), 5: (679, 583)}),
 }
@@ -138,12 +152,16 @@ class Screen:
         self.layout = layout
         self.pictures = pictures
 
+    def _hidden(self, bug, place):
+        # At home the bugs drawn later and the exit picture lie over it.
+        return self.layout.covering_home(bug) if place == self.layout.home(bug) else (self.layout.exit_box,)
+
     def bug_at(self, bug, place):
-        verdict = picture_at(self.image, self.pictures.bug(bug), *place, hidden=(self.layout.exit_box,))
+        verdict = picture_at(self.image, self.pictures.bug(bug), *place, hidden=self._hidden(bug, place))
         return True if verdict is True else f"bug {bug}: {verdict}"
 
     def bug_gone(self, bug, place):
-        share = match_share(self.image, self.pictures.bug(bug), *place, hidden=(self.layout.exit_box,))
+        share = match_share(self.image, self.pictures.bug(bug), *place, hidden=self._hidden(bug, place))
         return True if share < 0.3 else f"bug {bug} is still at {place} ({share:.0%} of it shows)"
 
     def bugs_home(self):
@@ -250,9 +268,11 @@ def game_env(temp_dir, **extra):
 class Game:
     """The game running on a session's screen, with the moves a child makes."""
 
-    def __init__(self, session, case, env=None, unset=()):
+    def __init__(self, session, case, env=None, unset=(), monitor=None):
+        """`monitor` is the (width, height) of the monitor at the screen's origin the game
+        should cover, when the screen holds more than one; by default the whole screen."""
         self.session = session
-        self.layout = LAYOUTS[(session.width, session.height)]
+        self.layout = LAYOUTS[monitor or (session.width, session.height)]
         self.pictures = Pictures(case.options.assets)
         self._headless_frame = case.options.headless_frame
         self._grab_probe = case.options.grab_probe
@@ -275,7 +295,7 @@ class Game:
     def headless_screen(self, state):
         """What the game shows in `state` on a screen of this size, composed on the headless back-end."""
         path = self.temp_dir / f"expected-{state}.ppm"
-        command = [str(self._headless_frame), f"{self.session.width}x{self.session.height}", state, str(path)]
+        command = [str(self._headless_frame), f"{self.layout.width}x{self.layout.height}", state, str(path)]
         done = subprocess.run(command, capture_output=True, text=True, timeout=30)
         if done.returncode != 0:
             raise HarnessError(f"{' '.join(command)} failed: {done.stderr.strip()}")
@@ -284,12 +304,14 @@ class Game:
     def wait_until_exactly(self, state, label):
         """Waits until the screen shows, to the last bit, what the headless back-end shows in `state`.
 
-        Both run the same game code on the same pictures, so every pixel must
-        agree; the picture expected is kept beside the screenshot when not.
+        Both run the same game code on the same pictures, so every pixel of
+        the game's monitor must agree; the picture expected is kept beside the
+        screenshot when not.
         """
         expected = self.headless_screen(state)
+        game_area = Box(0, 0, self.layout.width, self.layout.height)
         try:
-            return self.session.wait_until(lambda image: image.difference(expected) or True, label)
+            return self.session.wait_until(lambda image: image.crop(game_area).difference(expected) or True, label)
         except CheckFailed as failure:
             path = self.session.save(expected, label + "-expected")
             raise CheckFailed(f"{failure}; expected from the headless back-end: {path}") from None

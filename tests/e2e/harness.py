@@ -160,6 +160,16 @@ class Image:
         total = sum(1 for _ in self.points(box))
         return len(self.matching(box, colour)) / total if total else 0.0
 
+    def crop(self, box):
+        """The part of the picture under `box`, which must lie on it."""
+        if box.left < 0 or box.top < 0 or box.right > self.width or box.bottom > self.height:
+            raise HarnessError(f"{box} reaches beyond the {self.width}x{self.height} picture")
+        if (box.left, box.top, box.width, box.height) == (0, 0, self.width, self.height):
+            return self
+        stride = self.width * 3
+        rows = (self.rgb[y * stride + box.left * 3:y * stride + box.right * 3] for y in range(box.top, box.bottom))
+        return Image(box.width, box.height, b"".join(rows))
+
     def same_as(self, other):
         return (self.width, self.height, self.rgb) == (other.width, other.height, other.rgb)
 
@@ -287,7 +297,7 @@ def _run_tool(args, env, timeout=DEFAULT_TIMEOUT):
     return done.stdout
 
 
-def _end_process_group(process, grace=3.0):
+def end_process_group(process, grace=3.0):
     """Stops a process started in its own session, with everything it started."""
     if process.poll() is not None:
         return
@@ -301,6 +311,10 @@ def _end_process_group(process, grace=3.0):
             return
         except subprocess.TimeoutExpired:
             continue
+
+
+# The one RandR output Xvfb has.
+XVFB_OUTPUT = "screen"
 
 
 class VirtualScreen:
@@ -350,8 +364,15 @@ class VirtualScreen:
 
     def stop(self):
         if self._process is not None:
-            _end_process_group(self._process)
+            end_process_group(self._process)
             self._process = None
+
+    # Its clients need nothing but DISPLAY, and the root window shows all.
+    env = {}
+
+    @staticmethod
+    def capture_target(session):
+        return "root"
 
 
 class Program:
@@ -390,7 +411,7 @@ class Program:
         return self.log_path.read_text(errors="replace")
 
     def stop(self):
-        _end_process_group(self._process)
+        end_process_group(self._process)
         self._log.close()
 
 
@@ -399,12 +420,23 @@ class Program:
 class Session:
     """A virtual screen with the programs launched on it, a pointer, a keyboard and a camera."""
 
-    def __init__(self, width, height, out_dir, desktop=None):
-        """`desktop`, when given, is started on the screen before anything else (see desktop.py)."""
+    def __init__(self, width, height, out_dir, desktop=None, monitors=(), screen=None):
+        """`desktop`, when given, is started on the screen before anything else (see desktop.py).
+
+        `monitors` splits the screen into monitors as some drivers and remote
+        desktops do, each an xrandr --setmonitor triple: name, geometry
+        ("1920/508x1080/286+0+0") and output ("screen", or "none").
+
+        `screen` is the X server to use instead of an Xvfb of that size: an
+        object with start(), stop(), `display`, `env` (more variables for its
+        clients) and capture_target(session), what `import -window` takes.
+        """
         self.width = width
         self.height = height
+        self._monitors = monitors
+        self._modes = {f"{width}x{height}"}
         self.out_dir = Path(out_dir)
-        self.screen = VirtualScreen(width, height, self.out_dir / "xvfb.log")
+        self.screen = screen or VirtualScreen(width, height, self.out_dir / "xvfb.log")
         self._desktop_kind = desktop
         self.desktop = None
         self._programs = []
@@ -416,6 +448,8 @@ class Session:
         self.out_dir.mkdir(parents=True, exist_ok=True)
         self.screen.start()
         try:
+            for monitor in self._monitors:
+                self._xrandr("--setmonitor", *monitor)
             if self._desktop_kind is not None:
                 self.desktop = self._desktop_kind.start(self)
             # What the screen shows before the program: the empty screen, or the desktop.
@@ -437,6 +471,7 @@ class Session:
         """This process's environment pointed at the virtual screen, with `overrides` and without `unset`."""
         env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "XAUTHORITY", "WAYLAND_DISPLAY")}
         env["DISPLAY"] = self.screen.display
+        env.update(self.screen.env)
         env.update(overrides or {})
         for name in unset:
             env.pop(name, None)
@@ -469,7 +504,11 @@ class Session:
     # camera
 
     def screenshot(self):
-        data = _run_tool(["import", "-window", "root", "-depth", "8", "ppm:-"], self.env())
+        """What the screen shows; black while a screen that is captured window by window has none."""
+        target = self.screen.capture_target(self)
+        if target is None:
+            return Image(self.width, self.height, bytes(self.width * self.height * 3))
+        data = _run_tool(["import", "-window", str(target), "-depth", "8", "ppm:-"], self.env())
         return Image.from_ppm(data)
 
     def save(self, image, label):
@@ -515,6 +554,28 @@ class Session:
         if done.returncode not in (0, 1):
             raise HarnessError(f"the pointer grab probe failed: {(done.stdout + done.stderr).strip()}")
         return None if done.returncode == 0 else done.stdout.strip()
+
+    # the screen's resolution
+
+    def _xrandr(self, *args):
+        _run_tool(["xrandr", *args], self.env())
+
+    def switch_screen_size(self, width, height):
+        """Changes the screen's resolution, as a person does in the display settings.
+
+        Xvfb offers only the size it started with and cannot grow beyond it;
+        a smaller size is added as a mode of its one output first.
+        """
+        name = f"{width}x{height}"
+        if name not in self._modes:
+            # Xvfb ignores the timings; these are merely valid ones.
+            timings = [str(v) for v in (width, width + 8, width + 16, width + 24,
+                                        height, height + 1, height + 2, height + 3)]
+            self._xrandr("--newmode", name, f"{(width + 24) * (height + 3) * 60 / 1e6:.2f}", *timings)
+            self._xrandr("--addmode", XVFB_OUTPUT, name)
+            self._modes.add(name)
+        self._xrandr("--output", XVFB_OUTPUT, "--mode", name)
+        self.width, self.height = width, height
 
     # pointer and keyboard
 
@@ -625,8 +686,8 @@ class Case:
     out_dir: Path
     options: argparse.Namespace
 
-    def session(self, width, height, desktop=None):
-        return Session(width, height, self.out_dir, desktop)
+    def session(self, width, height, desktop=None, monitors=(), screen=None):
+        return Session(width, height, self.out_dir, desktop, monitors, screen)
 
 
 def main(cases, add_arguments=None):

@@ -11,7 +11,7 @@ MEADOW = (150, 560)
 
 
 def exit_click(case):
-    """A click on the exit picture ends the program at once; on a short screen it lies over bug 5 and wins."""
+    """A click on the exit picture ends the program at once."""
     with case.session(1366, 768) as session, board.Game(session, case) as game:
         game.wait_for_scene()
         exit_box = game.layout.exit_box

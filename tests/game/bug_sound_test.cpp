@@ -182,8 +182,8 @@ TEST_F(BugSound, EnteringABugPlaysTheCopiedFileAndLeavingStopsIt) {
 }
 
 TEST_F(BugSound, MovingStraightOntoANeighbourStopsThenPlaysAgain) {
-    game.MoveTo({1279, 140});  // bug 1
-    game.MoveTo({1279, 160});  // bug 2, which lies above bug 1
+    game.MoveTo({1279, 100});  // bug 1
+    game.MoveTo({1279, 130});  // bug 2, which lies above bug 1
     EXPECT_EQ(Calls(), (std::vector{SoundCall::Kind::Play, SoundCall::Kind::Stop, SoundCall::Kind::Play}));
 }
 

@@ -98,13 +98,13 @@ TEST(CarryingAtStart, APressBeforeThePlacesAreKnownStartsNoCarry) {
     // The release finds no carried bug and does nothing: no move, markers unchanged.
     game.Release({40, 40});
     EXPECT_EQ(game.form().ImageBug2->Left(), 1204);
-    EXPECT_EQ(game.form().ImageBug2->Top(), 152);
+    EXPECT_EQ(game.form().ImageBug2->Top(), 118);
     EXPECT_TRUE(game.MarkersVisible());
     // Once the places are known, the bug goes back to its real home after a miss.
     game.RunFor(1000);
     game.Drag(game.BugCentre(2), {40, 40});
     EXPECT_EQ(game.form().ImageBug2->Left(), 1204);
-    EXPECT_EQ(game.form().ImageBug2->Top(), 152);
+    EXPECT_EQ(game.form().ImageBug2->Top(), 118);
 }
 
 TEST_F(Carrying, EveryFurtherPressGoesToTheHeldBug) {

@@ -1,6 +1,8 @@
 // Where every control of the main window lies for a screen of any size.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "tests/support/game_session.h"
 #include "tests/support/worked_places.h"
 
@@ -26,8 +28,7 @@ TEST_P(LayoutAtScreenSize, EveryControlLiesAtItsPlace) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WorkedSizes, LayoutAtScreenSize,
-                         ::testing::Values(platform::Size{1920, 1080}, platform::Size{1366, 768},
-                                           platform::Size{1032, 864}, platform::Size{1024, 768}));
+                         ::testing::ValuesIn(test_support::kWorkedSizes));
 
 TEST(Layout, FlowerFollowsTheProportionalRuleForOddSizes) {
     // (W + 1) div 2 - 376 across and (431 H + 432) div 864 - 374 down.
@@ -39,23 +40,69 @@ TEST(Layout, FlowerFollowsTheProportionalRuleForOddSizes) {
     }
 }
 
-TEST(Layout, SizeChangeKeepsAMovedBugAtItsLastDistanceFromTheRightEdge) {
-    GameSession game({1366, 768});
-    game.Start();
-    game.form().ImageBug2->SetLeft(1000);
-    game.form().ImageBug2->SetTop(300);
-    game.system.resize_screen({1920, 1080});
+TEST(ShortScreens, EveryBugShowsAWideStripAboveTheExitPictureAndTallScreensKeepTheDesign) {
+    constexpr int kDesignTops[] = {0, 152, 302, 456, 608};
+    for (const int height : {600, 650, 720, 768, 800, 864, 868, 869, 900, 1080}) {
+        GameSession game({1366, height});
+        game.Start();
+        const std::string at = " at 1366x" + std::to_string(height);
+        const Rect exit = game.form().Image1->BoundsRect();
+        for (int i = 1; i <= 5; ++i) {
+            const widgets::TImage& bug = game.bug(i);
+            EXPECT_LE(bug.Top() + bug.Height(), exit.y) << "bug " << i << " reaches under the exit picture" << at;
+            EXPECT_EQ(bug.Left(), 1204) << "bug " << i << at;
+            if (i > 1) {
+                EXPECT_GT(bug.Top(), game.bug(i - 1).Top()) << "bug " << i << " is out of order" << at;
+            }
+            // What a press can reach down the bug's middle.
+            int reachable = 0;
+            for (int y = bug.Top(); y < bug.Top() + bug.Height(); ++y) {
+                reachable += game.form().ControlAtPos({bug.Left() + 75, y}) == &bug ? 1 : 0;
+            }
+            EXPECT_GE(reachable, 60) << "bug " << i << " shows only a sliver" << at;
+            if (height >= 869) {
+                EXPECT_EQ(bug.Top(), kDesignTops[i - 1]) << "bug " << i << at;
+            }
+        }
+    }
+}
+
+TEST(Layout, ASizeChangeSendsEveryBugButTheCarriedOneToItsHomeOrSlotForTheNewSize) {
+    GameSession game({1920, 1080});
+    game.StartAndSettle();
+    game.Drag(game.GrabPoint(2), game.SlotCentre(2));
+    ASSERT_TRUE(Unit1::Placed[2]);
+    game.Press(game.GrabPoint(3));
+    game.MoveTo({600, 400});
+    ASSERT_TRUE(Unit1::Dragging);
+
+    const platform::Size small{1024, 600};
+    game.system.resize_screen(small);
     game.Pump();
 
-    EXPECT_EQ(game.form().ClientSize(), (platform::Size{1920, 1080}));
-    // Moved: 366 - 150 = 216 from the right edge, same top.
-    EXPECT_EQ(game.form().ImageBug2->BoundsRect(), (Rect{1920 - 216 - 150, 300, 150, 152}));
-    // Never moved: the design margin of 12 pixels.
-    EXPECT_EQ(game.form().ImageBug1->BoundsRect(), (Rect{1758, 0, 150, 152}));
-    // The flower and its markers follow the new size.
-    EXPECT_EQ(game.form().ImageMain->BoundsRect(), (Rect{584, 165, 752, 748}));
-    EXPECT_EQ(game.form().ImageSvet1->BoundsRect(), (Rect{936, 650, 150, 150}));
-    EXPECT_EQ(game.form().Image1->BoundsRect(), (Rect{1707, 971, 201, 100}));
+    ASSERT_EQ(game.form().ClientSize(), small);
+    const auto place = [&](const char* name) { return test_support::WorkedPlaceOf(name).At(small); };
+    EXPECT_EQ(game.bug(2).BoundsRect(), (Rect{place("ImageSvet2").x, place("ImageSvet2").y, 150, 152}));
+    for (const int i : {1, 4, 5}) {
+        EXPECT_EQ(game.bug(i).BoundsRect(), place(("ImageBug" + std::to_string(i)).c_str())) << "bug " << i;
+    }
+    // The carried bug stays in the hand; the tables know the new places.
+    EXPECT_TRUE(Unit1::Dragging);
+    EXPECT_EQ(Unit1::DraggedBug, &game.bug(3));
+    for (int i = 1; i <= 5; ++i) {
+        const Rect home = place(("ImageBug" + std::to_string(i)).c_str());
+        const Rect slot = place(("ImageSvet" + std::to_string(i)).c_str());
+        EXPECT_EQ(Rect(Unit1::HomePos[i].X, Unit1::HomePos[i].Y, 150, 152), home) << "home of bug " << i;
+        EXPECT_EQ(Rect(Unit1::TargetPos[i].X, Unit1::TargetPos[i].Y, 150, 150), slot) << "slot of bug " << i;
+    }
+
+    // A miss sends the carried bug to its new home; a hit lands on the new slot.
+    game.Release({500, 300});
+    EXPECT_EQ(game.bug(3).BoundsRect(), place("ImageBug3"));
+    game.Drag(game.GrabPoint(4), game.SlotCentre(4));
+    EXPECT_EQ(game.bug(4).Left(), place("ImageSvet4").x);
+    EXPECT_EQ(game.bug(4).Top(), place("ImageSvet4").y);
+    EXPECT_TRUE(Unit1::Placed[4]);
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ TEST(Scene, PicturesAreFittedIntoTheirBoxes) {
         {f.ImageBackground, {0, 0, 1366, 768}},
         {f.ImageMain, {307, 9, 752, 748}},
         {f.ImageSvet1, {659, 494, 150, 150}},
-        {f.ImageBug3, {1204, 302, 150, 152}},
+        {f.ImageBug3, {1204, 268, 150, 152}},
         {f.Image1, {1153, 659, 201, 100}},
         {f.Image2, {8, 576, 172, 185}},
         {f.Image3, {0, 0, 184, 128}},

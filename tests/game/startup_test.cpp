@@ -98,7 +98,7 @@ TEST(Startup, PositionsAreReadOneSecondAfterStartNotAtCreation) {
         EXPECT_EQ(Unit1::TargetPos[i].X, game.marker(i).Left());
         EXPECT_EQ(Unit1::TargetPos[i].Y, game.marker(i).Top());
     }
-    EXPECT_EQ(Unit1::HomePos[4].Y, 456);
+    EXPECT_EQ(Unit1::HomePos[4].Y, 388);  // the column closed up for 768 rows
     EXPECT_FALSE(game.form().Timer2->Enabled());
 }
 

@@ -75,13 +75,14 @@ std::string Describe(const std::optional<Event>& ev) {
         return "nothing";
     }
     static const char* const types[] = {"MouseMove", "MouseDown",    "MouseUp", "MouseLeftWindow", "KeyDown",
-                                        "KeyUp",     "CloseRequest", "Resized", "Exposed"};
+                                        "KeyUp",     "CloseRequest", "Resized", "Moved", "Exposed"};
     static const char* const buttons[] = {"left", "right", "middle"};
     static const char* const keys[] = {"Enter", "Space", "Tab", "Escape", "F4", "other"};
     std::ostringstream out;
     out << types[static_cast<int>(ev->type)] << " window " << ev->window;
     switch (ev->type) {
         case Event::Type::MouseMove:
+        case Event::Type::Moved:
             out << " at " << ev->pos.x << "," << ev->pos.y;
             break;
         case Event::Type::MouseDown:
@@ -129,6 +130,8 @@ TEST(SdlEventTranslation, EachNativeEventBecomesTheProgramsOwnOrNothing) {
         {"new client size", WindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 1920, 1080), "Resized window 3 to 1920x1080"},
         // SDL reports a size change twice; the second report must not lay out again.
         {"resized by the user", WindowEvent(SDL_WINDOWEVENT_RESIZED, 1920, 1080), "nothing"},
+        // A window manager fitting the full-screen window to a monitor.
+        {"moved", WindowEvent(SDL_WINDOWEVENT_MOVED, 1920, 0), "Moved window 3 at 1920,0"},
         {"exposed", WindowEvent(SDL_WINDOWEVENT_EXPOSED), "Exposed window 3"},
         // Without it the hovered bug keeps its sound and the hand cursor when
         // the pointer leaves for another monitor.

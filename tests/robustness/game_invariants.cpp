@@ -20,11 +20,12 @@ GameInvariants::GameInvariants(test_support::GameSession& game) : game_(game) {
         markers_[i - 1] = &game.marker(i);
         last_[i - 1] = Observe(i);
     }
+    client_ = game.form().ClientSize();
 }
 
 GameInvariants::Placement GameInvariants::Observe(int bug) const {
     const widgets::TImage& image = *bugs_[bug - 1];
-    return {game_.form().ClientSize().w - image.Left(), image.Top(), Unit1::Placed[bug]};
+    return {image.Left(), image.Top(), Unit1::Placed[bug]};
 }
 
 std::string GameInvariants::Check(bool released) {
@@ -46,7 +47,9 @@ std::string GameInvariants::Check(bool released) {
     if (showing && Unit1::Dragging) {
         return "a bug is carried while the dialog shows";
     }
-    if (std::string broken = CheckTables(); !broken.empty()) {
+    const bool resized = game_.form().ClientSize() != client_;
+    client_ = game_.form().ClientSize();
+    if (std::string broken = CheckTables(resized); !broken.empty()) {
         return broken;
     }
     const bool play_again = dialog_was_showing_ && !showing;
@@ -55,14 +58,14 @@ std::string GameInvariants::Check(bool released) {
         return broken;
     }
     for (int i = 1; i <= Unit1::kBugCount; ++i) {
-        if (std::string broken = CheckBug(i, released, play_again); !broken.empty()) {
+        if (std::string broken = CheckBug(i, released, play_again, resized); !broken.empty()) {
             return "bug " + std::to_string(i) + ": " + broken;
         }
     }
     return {};
 }
 
-std::string GameInvariants::CheckTables() {
+std::string GameInvariants::CheckTables(bool resized) {
     if (Unit1::BugImages[1] == nullptr) {
         // Until the places are read a drop would send a bug to the corner.
         if (Unit1::Dragging || Unit1::DraggedBug != nullptr) {
@@ -78,6 +81,13 @@ std::string GameInvariants::CheckTables() {
             home_[i - 1] = PlaceOf(*bugs_[i - 1]);
             target_[i - 1] = PlaceOf(*markers_[i - 1]);
         }
+    } else if (resized) {
+        // The homes and slots of the new size; whether the bugs went there
+        // is the bugs' check, and where the homes lie is checked below.
+        for (int i = 1; i <= Unit1::kBugCount; ++i) {
+            home_[i - 1] = Unit1::HomePos[i];
+            target_[i - 1] = Unit1::TargetPos[i];
+        }
     }
     for (int i = 1; i <= Unit1::kBugCount; ++i) {
         if (Unit1::BugImages[i] != bugs_[i - 1] || Unit1::SvetImages[i] != markers_[i - 1]) {
@@ -86,6 +96,26 @@ std::string GameInvariants::CheckTables() {
         if (!Same(Unit1::HomePos[i], home_[i - 1]) || !Same(Unit1::TargetPos[i], target_[i - 1])) {
             return "the tables of bug " + std::to_string(i) + " hold home " + Show(Unit1::HomePos[i]) + " and slot " +
                    Show(Unit1::TargetPos[i]) + ", read as " + Show(home_[i - 1]) + " and " + Show(target_[i - 1]);
+        }
+        if (markers_[i - 1]->Visible() && !Same(Unit1::TargetPos[i], PlaceOf(*markers_[i - 1]))) {
+            return "the slot of bug " + std::to_string(i) + " is " + Show(Unit1::TargetPos[i]) + ", its marker shows at " +
+                   Show(PlaceOf(*markers_[i - 1]));
+        }
+    }
+    return CheckHomes();
+}
+
+std::string GameInvariants::CheckHomes() const {
+    const platform::Rect exit = game_.form().Image1->BoundsRect();
+    const platform::Size client = game_.form().ClientSize();
+    for (int i = 1; i <= Unit1::kBugCount; ++i) {
+        const platform::Rect home{Unit1::HomePos[i].X, Unit1::HomePos[i].Y, bugs_[i - 1]->Width(),
+                                  bugs_[i - 1]->Height()};
+        const bool on_screen = home.x >= 0 && home.y >= 0 && home.x + home.w <= client.w && home.y + home.h <= client.h;
+        if (!on_screen || !widgets::Intersect(home, exit).empty()) {
+            return "the home " + Show(Unit1::HomePos[i]) + " of bug " + std::to_string(i) +
+                   (on_screen ? " lies under the exit picture" : " is not wholly on the screen") + " in a window " +
+                   std::to_string(client.w) + "x" + std::to_string(client.h);
         }
     }
     return {};
@@ -107,7 +137,7 @@ std::string GameInvariants::CheckMarkers(bool play_again) const {
     return {};
 }
 
-std::string GameInvariants::CheckBug(int bug, bool released, bool play_again) {
+std::string GameInvariants::CheckBug(int bug, bool released, bool play_again, bool resized) {
     widgets::TImage* image = bugs_[bug - 1];
     const Placement now = Observe(bug);
     Placement& last = last_[bug - 1];
@@ -119,7 +149,10 @@ std::string GameInvariants::CheckBug(int bug, bool released, bool play_again) {
     const bool at_home = Same(place, Unit1::HomePos[bug]) && !now.placed;
     const bool on_slot = Same(place, Unit1::TargetPos[bug]) && now.placed;
     bool kept = false;
-    if (play_again) {
+    if (resized) {
+        // Before the tables are read the homes are not known to them yet.
+        kept = now.placed == last.placed && (tables_read_ ? at_home || on_slot : !now.placed);
+    } else if (play_again) {
         kept = at_home;
     } else if (released && Unit1::DraggedBug == image) {
         kept = now == last || at_home || on_slot;
@@ -129,9 +162,11 @@ std::string GameInvariants::CheckBug(int bug, bool released, bool play_again) {
     if (!kept) {
         std::ostringstream text;
         text << "at " << Show(place) << " in a window " << game_.form().ClientSize().w << " wide, flag " << now.placed
-             << "; last put " << last.right_gap << " from the right edge at top " << last.top << ", flag "
-             << last.placed << "; home " << Show(Unit1::HomePos[bug]) << ", slot " << Show(Unit1::TargetPos[bug])
-             << (play_again ? " (after play again)" : released ? " (after a release)" : "");
+             << "; last put at (" << last.left << ", " << last.top << "), flag " << last.placed << "; home " << Show(Unit1::HomePos[bug]) << ", slot " << Show(Unit1::TargetPos[bug])
+             << (resized ? " (after a size change)"
+                 : play_again ? " (after play again)"
+                 : released   ? " (after a release)"
+                              : "");
         return text.str();
     }
     last = now;

@@ -1,17 +1,16 @@
 // The rules the game keeps whatever a child does with the mouse, checked
 // after every event of a long random session.
 //
-// Where a bug may be: the game puts a bug down in three places only: the drop
-// (exactly on HomePos or exactly on TargetPos, its flag saying which) and the
-// new round (every bug exactly on HomePos). The tables are read once, about a
-// second after start, and are not read again when the screen changes size.
-// A size change moves the bugs by their anchors instead: each keeps its top
-// and its distance from the window's right edge as they were when last put
-// down. So the checker remembers every bug as the game last put it, as that
-// distance, top and flag, and accepts a change only where the game may make
-// one: the bug carried last on a release, and all five after "play again".
-// At those moments no size change has come between, so the place must be
-// exactly HomePos or TargetPos.
+// Where a bug may be: the game puts a bug down on four occasions only: the
+// drop (exactly on HomePos or exactly on TargetPos, its flag saying which),
+// the new round (every bug exactly on HomePos), and a new size of the window
+// (every bug but the carried one on its home or slot for the new size, flag
+// unchanged). The tables are read about a second after start and follow
+// every size change after that; a home never lies under the exit picture,
+// which would take the press meant for the bug. So the checker remembers
+// every bug as the game last put it and accepts a change only where the game
+// may make one: the bug carried last on a release, all five after "play
+// again", and every bug not carried after a size change.
 #pragma once
 
 #include <array>
@@ -37,21 +36,23 @@ public:
 private:
     // A bug as the game last put it.
     struct Placement {
-        int32_t right_gap = 0;  // the window's width less the bug's left
+        int32_t left = 0;
         int32_t top = 0;
         bool placed = false;
         friend bool operator==(const Placement&, const Placement&) = default;
     };
 
     Placement Observe(int bug) const;
-    std::string CheckTables();
+    std::string CheckTables(bool resized);
+    std::string CheckHomes() const;
     std::string CheckMarkers(bool play_again) const;
-    std::string CheckBug(int bug, bool released, bool play_again);
+    std::string CheckBug(int bug, bool released, bool play_again, bool resized);
 
     test_support::GameSession& game_;
     std::array<widgets::TImage*, Unit1::kBugCount> bugs_{};
     std::array<widgets::TImage*, Unit1::kBugCount> markers_{};
     std::array<Placement, Unit1::kBugCount> last_{};
+    platform::Size client_{};
     bool tables_read_ = false;
     std::array<Unit1::TPoint, Unit1::kBugCount> home_{};
     std::array<Unit1::TPoint, Unit1::kBugCount> target_{};

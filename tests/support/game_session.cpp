@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <functional>
 #include <cstdlib>
+#include <stdexcept>
+#include <string>
 
 #include "app/game_setup.h"
 
@@ -93,7 +95,22 @@ widgets::TImage& GameSession::marker(int i) {
 
 Point GameSession::BugCentre(int i) { return {bug(i).Left() + 75, bug(i).Top() + 76}; }
 
-Point GameSession::GrabPoint(int i) { return {bug(i).Left() + 75, bug(i).Top() + 30}; }
+Point GameSession::GrabPoint(int i) {
+    // The middle of the rows down the bug's middle that a press would reach.
+    const int x = bug(i).Left() + 75;
+    int first = -1;
+    int last = -1;
+    for (int y = bug(i).Top(); y < bug(i).Top() + bug(i).Height(); ++y) {
+        if (form().ControlAtPos({x, y}) == &bug(i)) {
+            first = first < 0 ? y : first;
+            last = y;
+        }
+    }
+    if (first < 0) {
+        throw std::logic_error("bug " + std::to_string(i) + " is wholly covered");
+    }
+    return {x, (first + last) / 2};
+}
 
 Point GameSession::SlotCentre(int i) { return CentreFor({marker(i).Left(), marker(i).Top()}); }
 

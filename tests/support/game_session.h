@@ -52,8 +52,8 @@ public:
     // Where the pointer must be released to drop a bug exactly at `place`.
     static Point CentreFor(Point place) { return {place.x + 75, place.y + 76}; }
     Point BugCentre(int i);
-    // A point on bug i that no later control covers, even on short screens
-    // where the exit picture lies over bug 5's lower part.
+    // A point on bug i that a press reaches: the middle of what shows of it
+    // between the bugs drawn above it.
     Point GrabPoint(int i);
     Point SlotCentre(int i);
     static Point CentreOf(const widgets::TControl& control) {

@@ -50,7 +50,7 @@ TEST(Description, RejectsWhatItCannotMatch) {
         {"[[Component]]\nClass = \"TTimer\"\nName = \"Back\"\n[[Component]]\nClass = \"TImage\"\nName = \"Front\"\n",
          "TTESTFORM: TTestForm: component \"Back\" is not of the field's class"},
         {WithFront("[[Component]]\nClass = \"TEdit\"\nName = \"E\"\n"), "TTESTFORM: TTestForm.E: unknown component class \"TEdit\""},
-        {"OnCreate = \"Down\"\n" + WithFront(""), "TTESTFORM: TTestForm.OnCreate: the window binds no events of its own"},
+        {"OnCreate = \"Down\"\n" + WithFront(""), "TTESTFORM: TTestForm.OnCreate: the window binds no such event of its own"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(CreationError(c.description), c.error);

@@ -1,0 +1,67 @@
+// See sdl_x11_screen.h for why monitors come from RandR rather than from SDL.
+// Dependencies: SDL2's window-manager information, Xlib, libXrandr.
+#include "platform/sdl/sdl_x11_screen.h"
+
+#include <SDL_syswm.h>
+#include <X11/extensions/Xrandr.h>
+
+#include "platform/sdl/sdl_x11_info.h"
+
+namespace platform {
+
+std::optional<X11Monitors> x11_monitors(SDL_Window* window) {
+    const std::optional<X11Window> x = x11_window(window);
+    int event_base = 0, error_base = 0;
+    if (!x || !XRRQueryExtension(x->display, &event_base, &error_base)) {
+        return std::nullopt;
+    }
+    int count = 0;
+    XRRMonitorInfo* monitors = XRRGetMonitors(x->display, DefaultRootWindow(x->display), True, &count);
+    if (!monitors) {
+        return std::nullopt;
+    }
+    std::optional<Rect> chosen;
+    for (int i = 0; i < count; ++i) {
+        const XRRMonitorInfo& m = monitors[i];
+        if (!chosen || m.primary) {
+            chosen = Rect{m.x, m.y, m.width, m.height};
+        }
+        if (m.primary) {
+            break;
+        }
+    }
+    XRRFreeMonitors(monitors);
+    if (!chosen) {
+        return std::nullopt;
+    }
+    return X11Monitors{*chosen, count};
+}
+
+void X11ScreenWatch::start(SDL_Window* window) {
+    const std::optional<X11Window> x = x11_window(window);
+    int event_base = 0, error_base = 0;
+    if (!x || !XRRQueryExtension(x->display, &event_base, &error_base)) {
+        return;
+    }
+    // One mask per client and window: SDL's own interest in outputs is kept.
+    XRRSelectInput(x->display, DefaultRootWindow(x->display),
+                   RRScreenChangeNotifyMask | RROutputChangeNotifyMask | RRCrtcChangeNotifyMask);
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    randr_event_base_ = event_base;
+}
+
+bool X11ScreenWatch::is_screen_change(const SDL_Event& event) const {
+    if (!randr_event_base_ || event.type != SDL_SYSWMEVENT || !event.syswm.msg ||
+        event.syswm.msg->subsystem != SDL_SYSWM_X11) {
+        return false;
+    }
+    XEvent native = event.syswm.msg->msg.x11.event;
+    const int type = native.type - *randr_event_base_;
+    if (type != RRScreenChangeNotify && type != RRNotify) {
+        return false;
+    }
+    XRRUpdateConfiguration(&native);
+    return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,44 @@
+// Where a full-screen window belongs on an X server, and news that the
+// screen's size or its monitors changed.
+//
+// SDL takes its displays from RandR's outputs, so one output split into
+// several monitors (xrandr --setmonitor: some drivers, remote desktops,
+// ultra-wide screens shown as two) is a single wide display to it, while
+// window managers fit full-screen windows to monitors. RandR's monitor list
+// is what most of them use (mutter on X11 goes by outputs, like SDL), so it
+// is what the game covers. Nothing here answers for a window that is not an
+// X11 one.
+#pragma once
+
+#include <SDL.h>
+
+#include <optional>
+
+#include "platform/platform.h"
+
+namespace platform {
+
+struct X11Monitors {
+    Rect primary;  // the primary monitor, else the first, in screen coordinates
+    int count;
+};
+
+// The monitors of the window's screen; nullopt when the window is not an
+// X11 one or RandR lists no monitor.
+std::optional<X11Monitors> x11_monitors(SDL_Window* window);
+
+class X11ScreenWatch {
+public:
+    // Asks the X server to tell the window's connection when the screen's
+    // size or monitors change, and SDL to hand those reports on as
+    // SDL_SYSWMEVENTs. Does nothing for a window that is not an X11 one.
+    void start(SDL_Window* window);
+    // True for SDL's report of such a change; the connection's idea of the
+    // screen's size is brought up to date on the way.
+    bool is_screen_change(const SDL_Event& event) const;
+
+private:
+    std::optional<int> randr_event_base_;
+};
+
+}  // namespace platform

@@ -1,0 +1,148 @@
+"""The screens families have: a short netbook screen, a resolution changed while the game runs, two monitors.
+
+Each case holds the real program's screen against the very pixels the same
+game composes on the headless back-end at that size, and plays on it.
+"""
+
+import sys
+
+import board
+import desktop
+import x_windows
+from board import LAYOUTS, PLAY_AGAIN_BUTTON, Screen
+from harness import Box, CheckFailed, check, main, wait_for
+from wayland_screen import MutterWayland
+
+MAIN_TITLE = "Ворбилон"
+DIALOG_TITLE = "MoreGameForm"
+# One wide X screen split into two monitors, as some drivers and remote
+# desktops present two screens: the game belongs on the first.
+TWO_MONITORS = (("LEFT", "1920/508x1080/286+0+0", "screen"), ("RIGHT", "1280/339x1024/271+1920+0", "none"))
+
+
+def window_covers(session, area):
+    """Waits until the game's window covers exactly `area` of the screen."""
+    seen = None
+
+    def placed():
+        nonlocal seen
+        window = x_windows.one_visible_window(session, MAIN_TITLE)
+        seen = x_windows.geometry(session, window) if window else None
+        return seen == area
+    try:
+        wait_for(placed, what=f"the main window to cover {area}")
+    except CheckFailed:
+        raise CheckFailed(f"the main window covers {seen}, not {area}") from None
+
+
+def click_exit(game):
+    exit_box = game.layout.exit_box
+    game.session.click(exit_box.left + 100, exit_box.top + 50)
+    game.expect_exit(0)
+
+
+def netbook_round(case):
+    """1024 x 600, the smallest screen served: every bug can be picked up, a whole round plays."""
+    with case.session(1024, 600) as session, board.Game(session, case) as game:
+        game.wait_for_scene()
+        game.wait_until_exactly("scene", "scene-exactly")
+        game.wait_for_tables()
+        game.play_round()
+        game.wait_until_exactly("dialog", "dialog-exactly")
+        game.press_dialog_button(PLAY_AGAIN_BUTTON)
+        game.wait_until(lambda s: board.all_of(s.no_dialog(), s.bugs_home(), s.markers_hidden()), "new-round")
+        click_exit(game)
+
+
+def switch_screen(game, width, height):
+    """Switches the screen's resolution and waits for the game's window to cover the new screen."""
+    game.session.switch_screen_size(width, height)
+    game.layout = LAYOUTS[(width, height)]
+    window_covers(game.session, Box(0, 0, width, height))
+
+
+def resolution_change(case):
+    """The resolution changes under openbox while the game runs; the game follows it, a round goes on."""
+    with case.session(1920, 1080, desktop.DESKTOPS["openbox"]) as session, board.Game(session, case) as game:
+        game.wait_for_scene()
+        game.wait_for_tables()
+        # After each switch the whole scene, laid out anew, to the last pixel.
+        for width, height in ((1366, 768), (1920, 1080)):
+            switch_screen(game, width, height)
+            game.wait_until_exactly("scene", f"scene-{width}x{height}-exactly")
+
+        # A round begun on the large screen goes on on the smaller one: the
+        # placed bug sits on its slot there, the others at their homes.
+        game.place(2)
+        switch_screen(game, 1366, 768)
+        game.wait_until(lambda s: board.all_of(s.bug_at(2, game.layout.markers[2]),
+                                               *(s.bug_at(bug, game.layout.home(bug)) for bug in (1, 3, 4, 5))),
+                        "placed-bug-on-the-smaller-screen")
+        # Bug 5 rests on the exit picture there, and still goes where it is carried.
+        game.place(5)
+        switch_screen(game, 1920, 1080)
+        game.wait_until(lambda s: board.all_of(*(s.bug_at(bug, game.layout.markers[bug]) for bug in (2, 5)),
+                                               *(s.bug_at(bug, game.layout.home(bug)) for bug in (1, 3, 4))),
+                        "placed-bugs-on-the-larger-screen")
+        game.place(1)
+        game.place(3)
+        game.carry(4, game.layout.slot_centre(4))
+        game.wait_until(Screen.dialog, "dialog")
+        session.key("Return")
+        game.wait_until(lambda s: board.all_of(s.no_dialog(), s.bugs_home()), "new-round")
+        click_exit(game)
+
+
+def two_monitors(kind):
+    """`kind` names the window manager; None runs the game on the bare X server."""
+    def run(case):
+        manager = desktop.DESKTOPS[kind] if kind else None
+        with case.session(3200, 1080, manager, monitors=TWO_MONITORS) as session, \
+                board.Game(session, case, monitor=(1920, 1080)) as game:
+            game.wait_for_scene()
+            window_covers(session, Box(0, 0, 1920, 1080))
+            game.wait_until_exactly("scene", "scene-exactly")
+            game.wait_for_tables()
+            game.play_round()
+            dialog = x_windows.one_visible_window(session, DIALOG_TITLE)
+            place = x_windows.geometry(session, dialog) if dialog else None
+            check(place == game.layout.dialog_box,
+                  f"the dialog stands at {place}, not centred on the first monitor at {game.layout.dialog_box}")
+            session.key("Return")
+            game.wait_until(lambda s: board.all_of(s.no_dialog(), s.bugs_home()), "new-round")
+            click_exit(game)
+    return run
+
+
+def two_monitors_wayland(case):
+    """mutter's Wayland session with two monitors: the game, through Xwayland, covers the primary one."""
+    screen = MutterWayland(("1920x1080", "1280x1024"), MAIN_TITLE, case.out_dir / "mutter-wayland.log")
+    with case.session(1920, 1080, screen=screen) as session, board.Game(session, case) as game:
+        game.wait_for_scene()
+        window_covers(session, Box(0, 0, 1920, 1080))
+        game.wait_until_exactly("scene", "scene-exactly")
+        game.wait_for_tables()
+        # Screenshots show the main window alone, so the dialog is seen by its place.
+        *first, last = board.BUGS
+        for bug in first:
+            game.place(bug)
+        game.carry(last, game.layout.slot_centre(last))
+        dialog = wait_for(lambda: x_windows.one_visible_window(session, DIALOG_TITLE), what="the dialog")
+        place = x_windows.geometry(session, dialog)
+        check(place == game.layout.dialog_box,
+              f"the dialog stands at {place}, not centred on the primary monitor at {game.layout.dialog_box}")
+        session.key("Return")
+        game.wait_until(Screen.bugs_home, "new-round")
+        click_exit(game)
+
+
+if __name__ == "__main__":
+    cases = {
+        "screens_netbook_round": netbook_round,
+        "screens_resolution_change": resolution_change,
+    }
+    cases["screens_two_monitors_bare"] = two_monitors(None)
+    for kind in desktop.DESKTOPS:
+        cases[f"screens_two_monitors_{kind}"] = two_monitors(kind)
+    cases["screens_two_monitors_mutter_wayland"] = two_monitors_wayland
+    sys.exit(main(cases, board.add_arguments))
