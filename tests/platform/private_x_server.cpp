@@ -29,9 +29,13 @@ public:
         int pipe_ends[2];
         ASSERT_EQ(pipe(pipe_ends), 0);
         // -displayfd: the server picks a free display and writes its number
-        // once it takes connections. Its chatter is of no use here.
+        // once it takes connections. -noreset: it would otherwise start
+        // over whenever the last client leaves, as each test's does, and
+        // turn away the next test's connection meanwhile. Its chatter is of
+        // no use here.
         const std::string fd = std::to_string(pipe_ends[1]);
-        const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-nolisten", "tcp", nullptr};
+        const char* argv[] = {"Xvfb",       "-displayfd", fd.c_str(), "-screen", "0", "640x480x24",
+                              "-nolisten", "tcp",        "-noreset", nullptr};
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addclose(&actions, pipe_ends[0]);
