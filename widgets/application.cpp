@@ -157,4 +157,13 @@ void TApplication::BeginModal(TForm* form) {
 
 void TApplication::EndModal(TForm* form) { std::erase(modal_forms_, form); }
 
+void TApplication::MainFormPlaced(TForm* form) {
+    if (form != main_form_) {
+        return;
+    }
+    for (TForm* modal : modal_forms_) {
+        modal->FollowMainForm();
+    }
+}
+
 }  // namespace widgets

@@ -73,6 +73,9 @@ public:
     // and no other window keeps the mouse captured.
     void BeginModal(TForm* form);
     void EndModal(TForm* form);
+    // `form` has a new size or place; when it is the main window, the
+    // windows shown modally over it follow it.
+    void MainFormPlaced(TForm* form);
 
 private:
     void CreateFormFromDescription(TForm& form);

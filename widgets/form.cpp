@@ -103,22 +103,38 @@ void TForm::Close() {
     }
 }
 
-TModalResult TForm::ShowModal() {
-    ModalResult = mrNone;
+Rect TForm::ShowingPlace() const {
     const TForm* main = Application->MainForm();
-    platform::Platform& system = Application->Platform();
     Rect place = bounds_;
-    // Centred with truncating division, at every showing.
+    // Centred with truncating division.
     if (Position == TPosition::poMainFormCenter && main && main != this) {
         place.x = main->Left() + (main->Width() - place.w) / 2;
         place.y = main->Top() + (main->Height() - place.h) / 2;
     } else if (Position == TPosition::poScreenCenter) {
-        const Size screen = system.screen_size();
+        const Size screen = Application->Platform().screen_size();
         place.x = (screen.w - place.w) / 2;
         place.y = (screen.h - place.h) / 2;
     }
-    system.show_above(window_, main ? main->WindowId() : 0, place);
+    return place;
+}
+
+void TForm::ShowAboveMainForm() {
+    const TForm* main = Application->MainForm();
+    const Rect place = ShowingPlace();
+    Application->Platform().show_above(window_, main ? main->WindowId() : 0, place);
     PlaceOnScreen(place);
+}
+
+void TForm::FollowMainForm() {
+    if (showing_ && ShowingPlace() != bounds_) {
+        ShowAboveMainForm();
+    }
+}
+
+TModalResult TForm::ShowModal() {
+    ModalResult = mrNone;
+    // Placed anew at every showing.
+    ShowAboveMainForm();
     if (!active_control_ || !active_control_->CanFocus()) {
         active_control_ = nullptr;
         FocusNext(false);
@@ -257,9 +273,11 @@ void TForm::HandleEvent(const platform::Event& event) {
             break;
         case Type::Resized:
             SetBounds({bounds_.x, bounds_.y, event.size.w, event.size.h});
+            Application->MainFormPlaced(this);
             break;
         case Type::Moved:
             SetBounds({event.pos.x, event.pos.y, bounds_.w, bounds_.h});
+            Application->MainFormPlaced(this);
             break;
         case Type::Exposed:
             InvalidateRect({0, 0, bounds_.w, bounds_.h});

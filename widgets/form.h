@@ -65,6 +65,9 @@ public:
     void Close();
     // Shows the window modally over the main window and returns the result.
     TModalResult ShowModal();
+    // A window shown modally over the main window keeps its place to it
+    // (centred on it, say) when the main window gets a new size or place.
+    void FollowMainForm();
     TModalResult ModalResult = mrNone;
     bool Modal() const { return modal_; }
 
@@ -96,6 +99,9 @@ private:
     void PlaceOnScreen(Rect bounds);
     // Lays the controls out for the present client size and runs OnResize.
     void Resized();
+    // Where the window goes when shown modally, by its Position.
+    Rect ShowingPlace() const;
+    void ShowAboveMainForm();
 
     std::vector<TControl*> controls_;
     Rect bounds_;

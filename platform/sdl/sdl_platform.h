@@ -9,9 +9,9 @@
 // decoding, jobs on the other cores, files, WAVE playback and the error box.
 // A full-screen window covers one monitor: under X11 the primary one of
 // RandR's monitor list, and it follows changes of the screen.
-// Limits: elsewhere the screen is SDL's display 0; the density is what SDL reports for it
-// (nothing under a bare X server); the error box is modal and blocks the
-// calling thread until answered.
+// Limits: elsewhere the screen is SDL's display 0; the density is what SDL
+// reports for it (nothing under a bare X server); the error box is modal and
+// blocks the calling thread until answered.
 // Dependencies: SDL2, Xlib, libspng and libjpeg-turbo (through
 // platform/decode), POSIX file calls and threads.
 #pragma once

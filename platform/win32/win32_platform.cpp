@@ -59,8 +59,11 @@ Win32Platform::Win32Platform()
       icons_(load_program_icons(instance_)) {
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof(wc);
-    // Double clicks are told apart by the system, with its own timing.
-    wc.style = CS_DBLCLKS;
+    // Double clicks are told apart by the system, with its own timing. A
+    // window that changes size is painted whole again from the last frame:
+    // under Wine a frame presented while the X window still had its old size
+    // keeps only the part that fitted, and the rest would stay blank.
+    wc.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
     wc.lpfnWndProc = window_procedure;
     wc.hInstance = instance_;
     wc.hIcon = icons_.large_icon;

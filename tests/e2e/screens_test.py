@@ -10,7 +10,7 @@ import board
 import desktop
 import x_windows
 from board import LAYOUTS, PLAY_AGAIN_BUTTON, Screen
-from harness import Box, CheckFailed, check, main, wait_for
+from harness import Box, check, main, wait_for
 from wayland_screen import MutterWayland
 
 MAIN_TITLE = "Ворбилон"
@@ -18,21 +18,6 @@ DIALOG_TITLE = "MoreGameForm"
 # One wide X screen split into two monitors, as some drivers and remote
 # desktops present two screens: the game belongs on the first.
 TWO_MONITORS = (("LEFT", "1920/508x1080/286+0+0", "screen"), ("RIGHT", "1280/339x1024/271+1920+0", "none"))
-
-
-def window_covers(session, area):
-    """Waits until the game's window covers exactly `area` of the screen."""
-    seen = None
-
-    def placed():
-        nonlocal seen
-        window = x_windows.one_visible_window(session, MAIN_TITLE)
-        seen = x_windows.geometry(session, window) if window else None
-        return seen == area
-    try:
-        wait_for(placed, what=f"the main window to cover {area}")
-    except CheckFailed:
-        raise CheckFailed(f"the main window covers {seen}, not {area}") from None
 
 
 def click_exit(game):
@@ -58,7 +43,7 @@ def switch_screen(game, width, height):
     """Switches the screen's resolution and waits for the game's window to cover the new screen."""
     game.session.switch_screen_size(width, height)
     game.layout = LAYOUTS[(width, height)]
-    window_covers(game.session, Box(0, 0, width, height))
+    x_windows.wait_until_covers(game.session, MAIN_TITLE, Box(0, 0, width, height))
 
 
 def resolution_change(case):
@@ -100,7 +85,7 @@ def two_monitors(kind):
         with case.session(3200, 1080, manager, monitors=TWO_MONITORS) as session, \
                 board.Game(session, case, monitor=(1920, 1080)) as game:
             game.wait_for_scene()
-            window_covers(session, Box(0, 0, 1920, 1080))
+            x_windows.wait_until_covers(session, MAIN_TITLE, Box(0, 0, 1920, 1080))
             game.wait_until_exactly("scene", "scene-exactly")
             game.wait_for_tables()
             game.play_round()
@@ -119,7 +104,7 @@ def two_monitors_wayland(case):
     screen = MutterWayland(("1920x1080", "1280x1024"), MAIN_TITLE, case.out_dir / "mutter-wayland.log")
     with case.session(1920, 1080, screen=screen) as session, board.Game(session, case) as game:
         game.wait_for_scene()
-        window_covers(session, Box(0, 0, 1920, 1080))
+        x_windows.wait_until_covers(session, MAIN_TITLE, Box(0, 0, 1920, 1080))
         game.wait_until_exactly("scene", "scene-exactly")
         game.wait_for_tables()
         # Screenshots show the main window alone, so the dialog is seen by its place.

@@ -8,7 +8,7 @@ and whether it has the keyboard: things a screenshot alone cannot show.
 import re
 import subprocess
 
-from harness import Box, HarnessError
+from harness import DEFAULT_TIMEOUT, Box, CheckFailed, HarnessError, wait_for
 
 TOOL_TIMEOUT = 10.0
 
@@ -79,6 +79,22 @@ def geometry(session, window):
     fields = dict(re.findall(r"^\s*(Absolute upper-left [XY]|Width|Height):\s*(-?\d+)", out, re.MULTILINE))
     return Box(int(fields["Absolute upper-left X"]), int(fields["Absolute upper-left Y"]),
                int(fields["Width"]), int(fields["Height"]))
+
+
+def wait_until_covers(session, title, area, timeout=DEFAULT_TIMEOUT):
+    """Waits until the visible window of that title covers exactly `area` of the screen."""
+    seen = None
+
+    def covering():
+        nonlocal seen
+        # A window that follows a new screen size may be off the screen for a moment.
+        window = one_visible_window(session, title)
+        seen = geometry(session, window) if window else None
+        return seen == area
+    try:
+        wait_for(covering, timeout, f"{title} to cover {area}")
+    except CheckFailed:
+        raise CheckFailed(f"{title} covers {seen}, not {area}") from None
 
 
 def stacking(session):

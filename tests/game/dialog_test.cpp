@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 #include "tests/support/game_session.h"
 
@@ -68,6 +69,24 @@ TEST(DialogGeometry, IsCentredOnTheMainWindowAtEveryShowing) {
         EXPECT_EQ(seen.y, c.place.y) << c.screen.w << " " << c.dpi;
         EXPECT_EQ(seen.w, game.dialog().Width());
     }
+}
+
+TEST(DialogGeometry, StaysCentredWhenTheScreenChangesSizeUnderIt) {
+    GameSession game({1920, 1080}, 120);
+    game.StartAndSettle();
+    std::vector<Rect> seen;
+    game.WhenDialogShown([&] {
+        for (const platform::Size screen : {platform::Size{1366, 768}, platform::Size{1024, 600}}) {
+            game.system.resize_screen(screen);
+            game.Pump();
+            seen.push_back(game.system.window(game.dialog().WindowId()).bounds);
+        }
+        game.system.key(Key::Enter);
+    });
+    game.PlaceAllBugs();
+    // 622 x 403 at 120 pixels per inch; on the smallest screen wholly on it.
+    EXPECT_EQ(seen, (std::vector<Rect>{{372, 182, 622, 403}, {201, 98, 622, 403}}));
+    EXPECT_FALSE(game.DialogShowing());
 }
 
 // What the dialog answers to what a person does while it is shown.

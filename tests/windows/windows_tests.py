@@ -21,7 +21,7 @@ import desktop  # noqa: E402
 import exe_checks  # noqa: E402
 import x_windows  # noqa: E402
 import scene_checks as windows_screen  # noqa: E402
-from harness import CheckFailed, HarnessError, Report, Session, check, wait_for  # noqa: E402
+from harness import Box, CheckFailed, HarnessError, Report, Session, check, wait_for  # noqa: E402
 from pe_resources import PeFormatError, rename_resource  # noqa: E402
 from wine_prefix import WinePrefix  # noqa: E402
 
@@ -67,11 +67,11 @@ class WindowsGame:
             raise CheckFailed(f"the program ended unexpectedly:\n{self.program.output()[-2000:]}")
         return True
 
-    def wait_until(self, condition, label, timeout=STEP_TIMEOUT):
+    def wait_until(self, condition, label, timeout=STEP_TIMEOUT, layout=windows_screen.LAYOUT):
         """Waits until `condition(board.Screen)` holds, failing at once if the program ends."""
         def alive_and(image):
             self.running()
-            return condition(board.Screen(image, windows_screen.LAYOUT, self.pictures))
+            return condition(board.Screen(image, layout, self.pictures))
         return self.session.wait_until(alive_and, label, timeout)
 
     def wait_for_scene(self):
@@ -349,6 +349,45 @@ def density_run(report, game, wine, dpi):
         game.stop()
 
 
+def resolution_change_run(report, game):
+    """Under openbox the screen's resolution drops while the game runs: the window and the scene follow it.
+
+    Wine (8.0) passes no RandR change on to the program as WM_DISPLAYCHANGE;
+    openbox fits the full-screen window to the smaller screen and the
+    program lays the scene out for the size it is given. Growing back is
+    left out: Wine then often keeps the window at the smaller size itself.
+    """
+    session = game.session
+    small = board.LAYOUTS[(1024, 600)]
+
+    def start():
+        game.start("resolution-change")
+        game.wait_for_scene()
+
+    def smaller():
+        session.switch_screen_size(small.width, small.height)
+        x_windows.wait_until_covers(session, MAIN_WINDOW_TITLE, Box(0, 0, small.width, small.height),
+                                    STEP_TIMEOUT)
+        game.wait_until(lambda screen: board.all_of(screen.bugs_home(), screen.exit_picture(), screen.flower()),
+                        "scene-at-1024x600", layout=small)
+
+    def click_exit_picture():
+        picture = small.exit_box
+        session.click(picture.left + picture.width // 2, picture.top + picture.height // 2)
+        game.expect_exit_code(0)
+
+    try:
+        report.sequence([
+            ("under openbox the game starts at 1366 x 768", start),
+            ("the screen switched to 1024 x 600: the window covers it, the scene laid out for it", smaller),
+            ("the exit picture, where it now lies, ends the program with exit code 0", click_exit_picture),
+        ])
+    finally:
+        game.stop()
+        # The checks after this one expect the screen they started on.
+        session.switch_screen_size(windows_screen.LAYOUT.width, windows_screen.LAYOUT.height)
+
+
 def error_box_in_front_run(report, game, wine):
     """Under openbox the error box stands above the game and takes the keyboard itself."""
     folder = wine.unix_path(MISSING_TEMP)
@@ -402,6 +441,7 @@ def desktop_checks(report, exe, assets, out_dir, prefix_folder):
             for dpi in (120, 144):
                 density_run(report, game, wine, dpi)
             wine.set_dpi(96)
+            resolution_change_run(report, game)
             error_box_in_front_run(report, game, wine)
         finally:
             wine.shut_down()
