@@ -62,6 +62,17 @@ def visible_windows(session, title):
     return [int(word) for word in out.split()]
 
 
+def top_level_windows(session, title):
+    """The windows of that title among the root window's children, read as xwininfo decodes the title.
+
+    For windows whose name xdotool cannot match: SDL's message box writes
+    WM_NAME as a property of type "UTF-8" rather than UTF8_STRING.
+    """
+    out = _run(session, "xwininfo", "-root", "-children")
+    return [int(window, 16) for window, name in re.findall(r'^\s*(0x[0-9a-f]+) "(.*)":', out, re.MULTILINE)
+            if name == title]
+
+
 def one_visible_window(session, title):
     """The one mapped window of that title, or None while there is none."""
     windows = visible_windows(session, title)
