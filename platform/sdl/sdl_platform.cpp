@@ -132,7 +132,7 @@ void SdlPlatform::shut_down() {
         SDL_DestroyWindow(window);
     }
     windows_.clear();
-    sound_.wait_closed();
+    sound_.settle();
     SDL_Quit();
 }
 
@@ -141,6 +141,7 @@ void SdlPlatform::shut_down() {
 uint64_t SdlPlatform::now_ms() { return SDL_GetTicks64(); }
 
 bool SdlPlatform::poll_event(Event& out) {
+    sound_.poll();
     if (!pending_.empty()) {
         out = pending_.front();
         pending_.pop_front();

@@ -2,12 +2,14 @@
 // an audio device of the file's own format (SDL converts for the hardware).
 // Limits: one sound at a time; the device opens at the first play and closes
 // two seconds after the last sound ended, so a child moving from bug to bug
-// hears each sound at once while an idle game costs nothing; a device that
-// failed to open is not tried again in this run.
+// hears each sound at once while an idle game costs nothing. A device that
+// failed to open, or that SDL found gone (the sound server restarted), is
+// tried again at the next play: once a play, never in a loop.
 // Dependencies: SDL2's audio subsystem.
 #include "platform/sdl/sdl_sound.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace platform {
 
@@ -23,61 +25,146 @@ constexpr uint64_t kQuietMs = 2000;
 // the middle of a sound, and the child heard it stutter.
 constexpr Uint16 kDeviceFrames = 4096;
 
+// How long a play waits for the device to open. A sound server answers in
+// a few milliseconds; one that hangs must not stop the game, whose sound
+// then starts when the device is open.
+constexpr uint64_t kOpenWaitMs = 100;
+
+// Where a device is looked for again after a failure, unless a driver has
+// worked before in this run: the sound server's. PipeWire serves its
+// protocol too, and it fails without a word while the server is down, where
+// ALSA, and PipeWire's own driver on a machine without PipeWire, print their
+// complaints on standard error at every try.
+constexpr const char* kRetryDriver = "pulseaudio";
+
 bool same_format(const SDL_AudioSpec& a, const SDL_AudioSpec& b) {
     return a.freq == b.freq && a.format == b.format && a.channels == b.channels;
 }
 
-}  // namespace
-
-SdlSound::~SdlSound() {
-    close();
-    wait_closed();
-}
-
-bool SdlSound::open_device(const SDL_AudioSpec& wanted) {
-    if (device_ != 0 && same_format(spec_, wanted)) {
-        return true;
-    }
-    close();
-    if (failed_) {
-        return false;
-    }
-    // SDL's subsystem count is no place for two threads at once.
-    wait_closed();
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        failed_ = true;
-        return false;
+// `driver` empty: the one the user named in SDL_AUDIODRIVER, else the first
+// of SDL's that starts.
+SDL_AudioDeviceID open_device(const SDL_AudioSpec& wanted, const std::string& driver) {
+    if (SDL_AudioInit(driver.empty() ? nullptr : driver.c_str()) != 0) {
+        return 0;
     }
     SDL_AudioSpec desired = wanted;
     desired.samples = kDeviceFrames;
     desired.callback = nullptr;  // queued, not pulled
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &desired, nullptr, 0);
-    if (device_ == 0) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        failed_ = true;
-        return false;
+    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &desired, nullptr, 0);
+    if (device == 0) {
+        SDL_AudioQuit();
     }
-    spec_ = wanted;
+    return device;
+}
+
+// SDL stops a device for good when it finds it gone: the sound server
+// ended, the headphones were unplugged.
+bool lost(SDL_AudioDeviceID device) { return SDL_GetAudioDeviceStatus(device) == SDL_AUDIO_STOPPED; }
+
+}  // namespace
+
+SdlSound::~SdlSound() {
+    settle();  // an opening under way ends with a device, released here
+    close();
+    settle();
+}
+
+void SdlSound::begin_opening(const SDL_AudioSpec& wanted) {
+    const char* named = SDL_GetHint(SDL_HINT_AUDIODRIVER);
+    std::string driver;
+    if (failed_before_ && !(named && *named)) {
+        driver = worked_with_.empty() ? kRetryDriver : worked_with_;
+    }
+    auto opening = std::make_shared<Opening>();
+    worker_ = std::thread([opening, wanted, driver, previous = std::move(worker_)]() mutable {
+        // SDL's audio is started and stopped by one thread at a time: a
+        // release still under way ends first.
+        if (previous.joinable()) {
+            previous.join();
+        }
+        const SDL_AudioDeviceID device = open_device(wanted, driver);
+        const char* started = device != 0 ? SDL_GetCurrentAudioDriver() : nullptr;
+        {
+            const std::lock_guard lock(opening->lock);
+            opening->device = device;
+            opening->driver = started ? started : "";
+            opening->done = true;
+        }
+        opening->finished.notify_all();
+        // Wakes the event loop, which may be waiting with the sound.
+        SDL_Event wake{};
+        wake.type = SDL_USEREVENT;
+        SDL_PushEvent(&wake);
+    });
+    opening_ = std::move(opening);
+    opening_spec_ = wanted;
+}
+
+bool SdlSound::finish_opening(std::optional<uint64_t> ms) {
+    {
+        std::unique_lock lock(opening_->lock);
+        const auto done = [&] { return opening_->done; };
+        if (!ms) {
+            opening_->finished.wait(lock, done);
+        } else if (!opening_->finished.wait_for(lock, std::chrono::milliseconds(*ms), done)) {
+            return false;
+        }
+    }
+    worker_.join();
+    device_ = opening_->device;
+    if (device_ != 0) {
+        worked_with_ = opening_->driver;
+    }
+    opening_.reset();
+    std::optional<Wave> wave = std::move(waiting_);
+    waiting_.reset();
+    if (device_ == 0) {
+        failed_before_ = true;
+        return true;
+    }
+    spec_ = opening_spec_;
+    if (wave && same_format(wave->spec, spec_)) {
+        queue(*wave);
+    }
     return true;
 }
 
+bool SdlSound::queue(const Wave& wave) {
+    SDL_ClearQueuedAudio(device_);
+    const bool queued = SDL_QueueAudio(device_, wave.samples.data(), static_cast<Uint32>(wave.samples.size())) == 0;
+    SDL_PauseAudioDevice(device_, 0);
+    const uint64_t frame_bytes = SDL_AUDIO_BITSIZE(wave.spec.format) / 8 * wave.spec.channels;
+    const uint64_t duration_ms = frame_bytes == 0 ? 0 : wave.samples.size() / frame_bytes * 1000 / wave.spec.freq;
+    sounding_until_ = SDL_GetTicks64() + duration_ms;
+    return queued;
+}
+
 bool SdlSound::play(const std::string& path, bool wait) {
-    SDL_AudioSpec format{};
+    Wave wave;
     Uint8* samples = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(path.c_str(), &format, &samples, &length)) {
+    if (!SDL_LoadWAV(path.c_str(), &wave.spec, &samples, &length)) {
         return false;
     }
-    bool played = false;
-    if (open_device(format)) {
-        SDL_ClearQueuedAudio(device_);
-        played = SDL_QueueAudio(device_, samples, length) == 0;
-        SDL_PauseAudioDevice(device_, 0);
-        const uint64_t frame_bytes = SDL_AUDIO_BITSIZE(format.format) / 8 * format.channels;
-        const uint64_t duration_ms = frame_bytes == 0 ? 0 : length / frame_bytes * 1000 / format.freq;
-        sounding_until_ = SDL_GetTicks64() + duration_ms;
-    }
+    wave.samples.assign(samples, samples + length);
     SDL_FreeWAV(samples);
+
+    if (device_ != 0 && (lost(device_) || !same_format(spec_, wave.spec))) {
+        close();
+    }
+    bool played = false;
+    if (device_ != 0) {
+        played = queue(wave);
+    } else {
+        if (!opening_) {
+            begin_opening(wave.spec);
+        }
+        waiting_ = std::move(wave);
+        if (!finish_opening(wait ? std::nullopt : std::optional<uint64_t>(kOpenWaitMs))) {
+            return true;  // it starts once the device is open
+        }
+        played = device_ != 0 && SDL_GetQueuedAudioSize(device_) > 0;
+    }
     if (played && wait) {
         while (SDL_GetQueuedAudioSize(device_) > 0) {
             SDL_Delay(10);
@@ -86,7 +173,14 @@ bool SdlSound::play(const std::string& path, bool wait) {
     return played;
 }
 
+void SdlSound::poll() {
+    if (opening_) {
+        finish_opening(0);
+    }
+}
+
 void SdlSound::stop() {
+    waiting_.reset();
     if (device_ != 0) {
         SDL_ClearQueuedAudio(device_);
         sounding_until_ = std::min<uint64_t>(sounding_until_, SDL_GetTicks64());
@@ -94,21 +188,27 @@ void SdlSound::stop() {
 }
 
 void SdlSound::close() {
+    waiting_.reset();
     if (device_ == 0) {
         return;
     }
     SDL_ClearQueuedAudio(device_);
-    wait_closed();
-    closing_ = std::thread([device = device_] {
+    worker_ = std::thread([device = device_, previous = std::move(worker_)]() mutable {
+        if (previous.joinable()) {
+            previous.join();
+        }
         SDL_CloseAudioDevice(device);
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        SDL_AudioQuit();
     });
     device_ = 0;
 }
 
-void SdlSound::wait_closed() {
-    if (closing_.joinable()) {
-        closing_.join();
+void SdlSound::settle() {
+    if (opening_) {
+        finish_opening(std::nullopt);
+    }
+    if (worker_.joinable()) {
+        worker_.join();
     }
 }
 

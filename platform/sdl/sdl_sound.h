@@ -3,10 +3,14 @@
 
 #include <SDL.h>
 
+#include <condition_variable>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace platform {
 
@@ -18,18 +22,26 @@ public:
     SdlSound& operator=(const SdlSound&) = delete;
 
     // Reads the file anew, cuts off the sound still playing and plays the new
-    // one once; with `wait` returns when it has ended. False, and the old
-    // sound left alone, when the device or the file cannot be used.
+    // one once; with `wait` returns when it has ended. A device that is not
+    // open yet is opened first; when that takes long, the sound starts once
+    // it is open (see `poll`). False, and the old sound left alone, when the
+    // file cannot be used or the device cannot be opened; the next call tries
+    // the device again.
     bool play(const std::string& path, bool wait);
-    // Stops the sound; nothing happens when none plays.
+    // Stops the sound, or the one waiting for its device; nothing happens
+    // when none plays.
     void stop();
     // Stops the sound and releases the audio device. The release finishes
     // on a thread of its own: SDL's audio thread waits twice the device's
     // buffer (184 ms) before it ends, and the event loop must not stand
     // still meanwhile, least of all during a carry.
     void close();
-    // Returns once a release begun by `close` has finished; before SDL quits.
-    void wait_closed();
+    // Returns once the device's opening or release under way has finished;
+    // before SDL quits.
+    void settle();
+    // For the event loop, after it wakes: a device whose opening outlasted
+    // `play`'s wait is taken over, and the sound waiting for it starts.
+    void poll();
 
     // An open device keeps a thread of SDL's waking all the time, so it is
     // closed once it has been quiet for a while. The event loop waits no
@@ -38,13 +50,34 @@ public:
     void close_if_quiet(uint64_t now_ms);
 
 private:
-    bool open_device(const SDL_AudioSpec& wanted);
+    struct Wave {
+        SDL_AudioSpec spec{};
+        std::vector<Uint8> samples;
+    };
+    // An opening on the worker thread, and what came of it.
+    struct Opening {
+        std::mutex lock;
+        std::condition_variable finished;
+        bool done = false;
+        SDL_AudioDeviceID device = 0;
+        std::string driver;  // SDL's driver of the device
+    };
+
+    void begin_opening(const SDL_AudioSpec& wanted);
+    // Waits up to `ms` (nullopt: as long as it takes) for the opening to
+    // finish and takes its device over; false when it has not finished.
+    bool finish_opening(std::optional<uint64_t> ms);
+    bool queue(const Wave& wave);
 
     SDL_AudioDeviceID device_ = 0;
     SDL_AudioSpec spec_{};
-    bool failed_ = false;
+    bool failed_before_ = false;   // an opening has failed in this run
+    std::string worked_with_;      // the driver of the last device opened
     uint64_t sounding_until_ = 0;  // when the last queued sound ends
-    std::thread closing_;
+    std::shared_ptr<Opening> opening_;
+    SDL_AudioSpec opening_spec_{};
+    std::optional<Wave> waiting_;  // to play once the device is open
+    std::thread worker_;           // the device's last opening or release
 };
 
 }  // namespace platform

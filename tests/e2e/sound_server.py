@@ -11,6 +11,8 @@ Needs pulseaudio and pulseaudio-utils (tools/install-deps.sh desktops).
 """
 
 import json
+import os
+import signal
 import subprocess
 from pathlib import Path
 
@@ -22,7 +24,9 @@ BYTES_PER_SECOND = RATE * CHANNELS * SAMPLE_BYTES
 
 
 class SoundServer:
-    def __init__(self, folder, session):
+    def __init__(self, folder, session, start_now=True):
+        """`start_now` False: the server starts only when start() is called."""
+        self.start_now = start_now
         self.folder = Path(folder)
         self.session = session
         self.runtime = self.folder / "runtime"
@@ -42,12 +46,23 @@ class SoundServer:
     def __enter__(self):
         for folder in (self.runtime, self.folder / "home"):
             folder.mkdir(parents=True, mode=0o700, exist_ok=True)
+        if self.start_now:
+            self.start()
+        return self
+
+    def start(self):
+        """Starts the server and its recorder, the recording begun anew."""
         try:
             self._start()
         except BaseException:
-            self.__exit__()
+            self.stop()
             raise
-        return self
+
+    def stop(self):
+        """Ends the server as a crash would, killed by its process id, and its recorder."""
+        for program in reversed(self._programs):
+            program.stop()
+        self._programs = []
 
     def _launch(self, command, name):
         try:
@@ -75,9 +90,14 @@ class SoundServer:
                  "parecord to record the sink")
 
     def __exit__(self, *exc):
-        for program in reversed(self._programs):
-            program.stop()
-        self._programs = []
+        self.stop()
+
+    def crash(self):
+        """Ends the server as a crash does, killed by its process id; its recorder goes with it."""
+        server = self._programs[0]
+        os.kill(server.pid, signal.SIGKILL)
+        server.wait_exit()
+        self.stop()
 
     def _pactl(self, *args, check=True):
         done = subprocess.run(["pactl", *args], env=self._env(), capture_output=True, text=True,

@@ -169,6 +169,22 @@ class SoundFile:
         return found
 
 
+def point_and_hear(session, server, sound, layout, bug):
+    """Puts the pointer on `bug` from the meadow; the recording's offset where its sound opens."""
+    session.move(*MEADOW)
+    before = server.recording_size()
+    session.move(*layout.grip(bug))
+    return before + wait_for(lambda: server.recorded(before).find(sound.opening) + 1, 3.0,
+                             f"the sound of bug {bug} at the sink", interval=0.01) - 1
+
+
+def recorded_from(server, offset, seconds):
+    """What the sink has played from `offset` on, once `seconds` of it are recorded."""
+    wanted = offset + int(seconds * SERVER_BYTES_PER_SECOND)
+    wait_for(lambda: server.recording_size() >= wanted, 5.0, "the sink to play on")
+    return server.recorded(offset)
+
+
 def through_a_sound_server(case):
     """Through PulseAudio: a bug plays the whole sound once, leaving cuts it, pointing again starts it
     over, and two seconds after the last sound the game holds nothing open on the server."""
@@ -188,17 +204,10 @@ def through_a_sound_server(case):
             layout = game.layout
 
             def point_at(bug):
-                """Puts the pointer on `bug` from the meadow; the recording's offset where its sound opens."""
-                session.move(*MEADOW)
-                before = server.recording_size()
-                session.move(*layout.grip(bug))
-                return before + wait_for(lambda: server.recorded(before).find(sound.opening) + 1, 3.0,
-                                         f"the sound of bug {bug} at the sink", interval=0.01) - 1
+                return point_and_hear(session, server, sound, layout, bug)
 
             def recorded_past(offset, seconds):
-                wanted = offset + int(seconds * SERVER_BYTES_PER_SECOND)
-                wait_for(lambda: server.recording_size() >= wanted, 5.0, "the sink to play on")
-                return server.recorded(offset)
+                return recorded_from(server, offset, seconds)
 
             # Resting on bug 2: the whole sound, once, through a stream of the game's.
             opened = point_at(bug2)
@@ -243,10 +252,47 @@ def through_a_sound_server(case):
                                   f"{server.streams_of(pid)} and connections {server.connections_of(pid)}") from None
 
 
+def server_back(start_with_server):
+    """The sound server ends while a bug sounds and comes back on the same socket, or comes only after
+    the game has started: the next pointing is heard whole, and failing tries add nothing to standard error."""
+    def run(case):
+        expected = (case.options.assets / "guk.wav").read_bytes()
+        sound = SoundFile(case.options.assets / "guk.wav")
+        with tempfile.TemporaryDirectory(prefix="krampliki-e2e-") as scratch, case.session(1366, 768) as session, \
+                SoundServer(Path(scratch) / "pulse", session, start_now=start_with_server) as server:
+            temp = Path(scratch) / "temp"
+            temp.mkdir()
+            env = {"TEMP": str(temp), **server.client_env()}
+            with board.Game(session, case, env=env, unset=("SDL_AUDIODRIVER",)) as game:
+                game.wait_for_scene()
+                wait_for_copy(temp, expected)
+                layout = game.layout
+                if start_with_server:
+                    point_and_hear(session, server, sound, layout, 2)
+                    server.crash()  # while bug 2 sounds
+                # Pointed at with no server: nothing heard, and the game goes on.
+                for bug in (3, 4):
+                    session.move(*MEADOW)
+                    session.move(*layout.grip(bug))
+                    game.expect_running(0.5)
+                    if bug == 3:
+                        complaints = game.program.output()
+                check(game.program.output() == complaints,
+                      f"a second try without a server wrote more on standard error:\n"
+                      f"{game.program.output()[len(complaints):]}")
+                server.start()
+                opened = point_and_hear(session, server, sound, layout, 1)
+                check(recorded_from(server, opened, sound.seconds + 0.2).startswith(sound.heard),
+                      "with the server back, pointing at bug 1 did not play the whole sound")
+    return run
+
+
 if __name__ == "__main__":
     sys.exit(main({
         "sound_copied_and_played": copied_and_played,
         "sound_temp_in_cyrillic_with_spaces": folder_named_in_cyrillic_with_spaces,
         "sound_tmpdir_without_temp_and_tmp": tmpdir_when_temp_and_tmp_unset,
         "sound_through_a_sound_server": through_a_sound_server,
+        "sound_after_the_server_restarts": server_back(True),
+        "sound_from_a_server_started_later": server_back(False),
     }, board.add_arguments))

@@ -28,6 +28,9 @@ std::atomic<uint64_t> g_now_ms{0};
 std::mutex g_calls_lock;
 std::vector<std::string> g_calls;
 std::vector<std::string> g_waits;  // the event loop's, on this thread
+std::vector<std::string> g_starts;  // the drivers SDL's audio was started with
+std::atomic<bool> g_opening_fails{false};  // as with the sound server down
+std::atomic<bool> g_device_lost{false};    // as when SDL finds the server gone
 
 void record(const std::string& call) {
     const std::lock_guard lock(g_calls_lock);
@@ -52,7 +55,21 @@ extern "C" SDL_AudioDeviceID SDL_OpenAudioDevice(const char* device, int capture
     using Open = SDL_AudioDeviceID (*)(const char*, int, const SDL_AudioSpec*, SDL_AudioSpec*, int);
     static const auto sdl = sdl_function<Open>("SDL_OpenAudioDevice");
     record("open " + std::to_string(desired->freq) + " Hz " + std::to_string(desired->channels) + " ch");
-    return sdl(device, capture, desired, obtained, allowed_changes);
+    return g_opening_fails ? 0 : sdl(device, capture, desired, obtained, allowed_changes);
+}
+
+extern "C" int SDL_AudioInit(const char* driver) {
+    static const auto sdl = sdl_function<int (*)(const char*)>("SDL_AudioInit");
+    {
+        const std::lock_guard lock(g_calls_lock);
+        g_starts.push_back(driver ? driver : "any");
+    }
+    return sdl(driver);
+}
+
+extern "C" SDL_AudioStatus SDL_GetAudioDeviceStatus(SDL_AudioDeviceID device) {
+    static const auto sdl = sdl_function<SDL_AudioStatus (*)(SDL_AudioDeviceID)>("SDL_GetAudioDeviceStatus");
+    return g_device_lost ? SDL_AUDIO_STOPPED : sdl(device);
 }
 
 extern "C" void SDL_CloseAudioDevice(SDL_AudioDeviceID device) {
@@ -84,8 +101,11 @@ protected:
         ASSERT_TRUE(mkdtemp(pattern));
         folder_ = pattern;
         g_waits.clear();
+        g_opening_fails = false;
+        g_device_lost = false;
         const std::lock_guard lock(g_calls_lock);
         g_calls.clear();
+        g_starts.clear();
     }
     void TearDown() override {
         for (const std::string& file : files_) {
@@ -123,6 +143,14 @@ protected:
         const std::lock_guard lock(g_calls_lock);
         return g_calls;
     }
+    static std::vector<std::string> starts() {
+        const std::lock_guard lock(g_calls_lock);
+        return g_starts;
+    }
+    static void clear_starts() {
+        const std::lock_guard lock(g_calls_lock);
+        g_starts.clear();
+    }
 
     std::string folder_;
     std::vector<std::string> files_;
@@ -151,7 +179,7 @@ TEST_F(SdlSoundTest, ClosesTheDeviceTwoSecondsAfterTheLastSoundHasEnded) {
 
     sound.close_if_quiet(3600);
     EXPECT_EQ(sound.quiet_deadline(), std::nullopt);
-    sound.wait_closed();
+    sound.settle();
     EXPECT_EQ(calls(), (std::vector<std::string>{"open 44100 Hz 1 ch", "close"}));
 }
 
@@ -172,8 +200,83 @@ TEST_F(SdlSoundTest, KeepsTheDeviceOpenWhileTheSoundsFormatStaysTheSame) {
     for (const auto& step : steps) {
         SCOPED_TRACE(step.file);
         ASSERT_TRUE(sound.play(step.file, false));
+        // A new format waits for the old device's release, which may outlast
+        // the play's wait for the device.
+        sound.settle();
         EXPECT_EQ(calls(), step.calls);
     }
+}
+
+// A sound server that was down, or restarted under an open device, is
+// asked again at the next sound: once a sound, never in between.
+TEST_F(SdlSoundTest, AFailedOrLostDeviceIsOpenedAgainAtTheNextSound) {
+    const std::string sound_file = wave(44100, 1, 100);
+    SdlSound sound;
+    const std::string open = "open 44100 Hz 1 ch";
+
+    g_opening_fails = true;
+    EXPECT_FALSE(sound.play(sound_file, false));
+    EXPECT_FALSE(sound.play(sound_file, false));
+    EXPECT_EQ(sound.quiet_deadline(), std::nullopt) << "no device, so nothing to wake for";
+    EXPECT_EQ(calls(), (std::vector<std::string>{open, open}));
+
+    g_opening_fails = false;  // the server is back
+    EXPECT_TRUE(sound.play(sound_file, false));
+    EXPECT_NE(sound.quiet_deadline(), std::nullopt);
+    EXPECT_EQ(calls(), (std::vector<std::string>{open, open, open}));
+
+    g_device_lost = true;  // and gone again, SDL says, while the device was open
+    EXPECT_TRUE(sound.play(sound_file, false));
+    g_device_lost = false;
+    EXPECT_TRUE(sound.play(sound_file, false));
+    sound.settle();
+    EXPECT_EQ(calls(), (std::vector<std::string>{open, open, open, "close", open}));
+}
+
+// After a failure the next tries go to the driver that worked before, or
+// else to the sound server's, which fails without a word while the server
+// is down: ALSA, next in SDL's order, would print its complaint again at
+// every sound. A driver the user names is always the one used.
+TEST_F(SdlSoundTest, AfterAFailureTheSoundServerIsAskedUnlessADriverWorkedOrWasNamed) {
+    const std::string sound_file = wave(44100, 1, 100);
+    // No server there: none is looked for elsewhere, nor started.
+    setenv("PULSE_SERVER", "unix:/nonexistent/krampliki-test", 1);
+    {
+        SCOPED_TRACE("nothing worked yet, no driver named");
+        unsetenv("SDL_AUDIODRIVER");
+        g_opening_fails = true;
+        SdlSound sound;
+        EXPECT_FALSE(sound.play(sound_file, false));
+        EXPECT_FALSE(sound.play(sound_file, false));
+        EXPECT_EQ(starts(), (std::vector<std::string>{"any", "pulseaudio"}));
+    }
+    {
+        SCOPED_TRACE("the dummy driver named, then failing");
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        g_opening_fails = true;
+        SdlSound sound;
+        clear_starts();
+        EXPECT_FALSE(sound.play(sound_file, false));
+        EXPECT_FALSE(sound.play(sound_file, false));
+        EXPECT_EQ(starts(), (std::vector<std::string>{"any", "any"}));
+    }
+    {
+        SCOPED_TRACE("the dummy driver worked, then the device failed");
+        g_opening_fails = false;
+        SdlSound sound;
+        EXPECT_TRUE(sound.play(sound_file, false));
+        unsetenv("SDL_AUDIODRIVER");
+        g_device_lost = true;
+        g_opening_fails = true;
+        // The lost device's release comes first, so the new opening may
+        // outlast the play's wait: seen through.
+        sound.play(sound_file, false);
+        sound.settle();
+        clear_starts();
+        EXPECT_FALSE(sound.play(sound_file, false));
+        EXPECT_EQ(starts(), std::vector<std::string>{"dummy"});
+    }
+    unsetenv("PULSE_SERVER");
 }
 
 // An open device keeps a thread of SDL's awake, so the event loop wakes
