@@ -579,6 +579,11 @@ class Session:
 
     # pointer and keyboard
 
+    @property
+    def pointer(self):
+        """Where this session last put the pointer, or None."""
+        return self._pointer
+
     def _xdotool(self, *args):
         _run_tool(["xdotool", *map(str, args)], self.env())
 
