@@ -7,7 +7,9 @@ Standard library only, plus the end-to-end harness in tests/e2e.
 """
 
 import argparse
+import os
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -20,6 +22,7 @@ import board  # noqa: E402
 import desktop  # noqa: E402
 import exe_checks  # noqa: E402
 import x_windows  # noqa: E402
+from mashing import Masher  # noqa: E402
 import scene_checks as windows_screen  # noqa: E402
 from harness import Box, CheckFailed, HarnessError, Report, Session, check, wait_for  # noqa: E402
 from pe_resources import PeFormatError, rename_resource  # noqa: E402
@@ -38,6 +41,9 @@ DESKTOP_TEMP = "C:\\temp"
 MISSING_TEMP = "C:\\нет такой папки"
 ERROR_BOX_TITLE = "Крамплики"
 MAIN_WINDOW_TITLE = "Ворбилон"
+# The child at the keyboard and mouse, shorter than on Linux: Wine is slow to start.
+MASHING_SEED = 20261215
+MASHING_SECONDS = 20.0
 # A point of the meadow outside the dialog at every density, where the
 # pointer rests while keys are pressed.
 MEADOW = (150, 560)
@@ -283,8 +289,20 @@ def error_box_runs(report, game, wine):
         game.stop()
     # Gone again, so that the next start fails its copy once more.
     shutil.rmtree(folder, ignore_errors=True)
+    def killed_takes_the_box():
+        game.start("error-box-killed")
+        game.wait_for_error_box("error-box-before-the-kill")
+        os.kill(game.program.pid, signal.SIGKILL)
+        game.program.wait_exit(EXIT_TIMEOUT)
+        wait_for(lambda: not game.error_box_shown(), STEP_TIMEOUT, "the error box to go with the program")
+
     try:
         report.sequence([("Abort (Tab, Return) in the error box ends the program with exit code 0", abort_ends)])
+    finally:
+        game.stop()
+    try:
+        report.sequence([("the program killed (kill -9) with its error box up takes the box with it",
+                          killed_takes_the_box)])
     finally:
         game.stop()
 
@@ -388,6 +406,47 @@ def resolution_change_run(report, game):
         session.switch_screen_size(windows_screen.LAYOUT.width, windows_screen.LAYOUT.height)
 
 
+def mashing_run(report, game):
+    """Under openbox, twenty seconds of a child mashing mouse and keyboard, then Alt+F4."""
+    session = game.session
+    layout = windows_screen.LAYOUT
+    dialog = windows_screen.DIALOGS[96]
+    masher = Masher(session, layout, MASHING_SEED)
+
+    def mash():
+        left = MASHING_SECONDS
+        while left > 0:
+            game.start("mashing")
+            game.wait_for_scene()
+            left = masher.run(left, game.program.running)
+            if left > 0:
+                # Ended by the dialog's "Закончить", which a key may reach: as it should.
+                game.expect_exit_code(0)
+
+    def bugs_in_place():
+        session.move(*MEADOW)
+        after = game.wait_until(lambda screen: True, "after-mashing")
+        if dialog.shown(board.Screen(after, layout, game.pictures)) is True:
+            session.key("Return")
+        game.wait_until(lambda screen: board.all_of(*(
+            True if screen.bug_at(bug, layout.home(bug)) is True else screen.bug_at(bug, layout.markers[bug])
+            for bug in board.BUGS)), "bugs-home-or-on-their-slots")
+
+    def alt_f4():
+        session.key("alt+F4")
+        game.expect_exit_code(0)
+
+    try:
+        report.sequence([
+            (f"{MASHING_SECONDS:.0f} s of mashing under openbox: the game runs on, or ends only through "
+             f"\"Закончить\"", mash),
+            ("after it every bug is at home or on its own slot", bugs_in_place),
+            ("Alt+F4 then ends the program with exit code 0", alt_f4),
+        ])
+    finally:
+        game.stop()
+
+
 def error_box_in_front_run(report, game, wine):
     """Under openbox the error box stands above the game and takes the keyboard itself."""
     folder = wine.unix_path(MISSING_TEMP)
@@ -442,6 +501,7 @@ def desktop_checks(report, exe, assets, out_dir, prefix_folder):
                 density_run(report, game, wine, dpi)
             wine.set_dpi(96)
             resolution_change_run(report, game)
+            mashing_run(report, game)
             error_box_in_front_run(report, game, wine)
         finally:
             wine.shut_down()
