@@ -9,6 +9,7 @@ SDL's normal driver, the server's sink recorded (sound_server.py).
 
 import array
 import sys
+from contextlib import contextmanager
 import tempfile
 from pathlib import Path
 
@@ -169,6 +170,25 @@ class SoundFile:
         return found
 
 
+@contextmanager
+def game_on_a_sound_server(case, server_running=True):
+    """The game with its sound going to a PulseAudio of its own, running now or started later by the case.
+
+    Yields the session, the server and the game once the scene shows and
+    the sound file has been copied.
+    """
+    expected = (case.options.assets / "guk.wav").read_bytes()
+    with tempfile.TemporaryDirectory(prefix="krampliki-e2e-") as scratch, case.session(1366, 768) as session, \
+            SoundServer(Path(scratch) / "pulse", session, start_now=server_running) as server:
+        temp = Path(scratch) / "temp"
+        temp.mkdir()
+        env = {"TEMP": str(temp), **server.client_env()}
+        with board.Game(session, case, env=env, unset=("SDL_AUDIODRIVER",)) as game:
+            game.wait_for_scene()
+            wait_for_copy(temp, expected)
+            yield session, server, game
+
+
 def point_and_hear(session, server, sound, layout, bug):
     """Puts the pointer on `bug` from the meadow; the recording's offset where its sound opens."""
     session.move(*MEADOW)
@@ -188,102 +208,86 @@ def recorded_from(server, offset, seconds):
 def through_a_sound_server(case):
     """Through PulseAudio: a bug plays the whole sound once, leaving cuts it, pointing again starts it
     over, and two seconds after the last sound the game holds nothing open on the server."""
-    expected = (case.options.assets / "guk.wav").read_bytes()
     sound = SoundFile(case.options.assets / "guk.wav")
     sound_bytes = len(sound.heard)
     bug1, bug2, bug4 = 1, 2, 4
-    with tempfile.TemporaryDirectory(prefix="krampliki-e2e-") as scratch, case.session(1366, 768) as session, \
-            SoundServer(Path(scratch) / "pulse", session) as server:
-        temp = Path(scratch) / "temp"
-        temp.mkdir()
-        env = {"TEMP": str(temp), **server.client_env()}
-        with board.Game(session, case, env=env, unset=("SDL_AUDIODRIVER",)) as game:
-            game.wait_for_scene()
-            wait_for_copy(temp, expected)
-            pid = game.program.pid
-            layout = game.layout
+    with game_on_a_sound_server(case) as (session, server, game):
+        pid = game.program.pid
+        layout = game.layout
 
-            def point_at(bug):
-                return point_and_hear(session, server, sound, layout, bug)
+        def point_at(bug):
+            return point_and_hear(session, server, sound, layout, bug)
 
-            def recorded_past(offset, seconds):
-                return recorded_from(server, offset, seconds)
+        def recorded_past(offset, seconds):
+            return recorded_from(server, offset, seconds)
 
-            # Resting on bug 2: the whole sound, once, through a stream of the game's.
-            opened = point_at(bug2)
-            check(server.streams_of(pid), f"the sound is heard, yet the server lists no stream of process {pid}")
-            heard = recorded_past(opened, sound.seconds + 0.5)
-            check(heard.startswith(sound.heard), "resting on bug 2 did not play the whole sound, sample for sample")
-            check(len(SoundFile.places(heard, sound.opening)) == 1, "resting on bug 2 played the sound more than once")
+        # Resting on bug 2: the whole sound, once, through a stream of the game's.
+        opened = point_at(bug2)
+        check(server.streams_of(pid), f"the sound is heard, yet the server lists no stream of process {pid}")
+        heard = recorded_past(opened, sound.seconds + 0.5)
+        check(heard.startswith(sound.heard), "resting on bug 2 did not play the whole sound, sample for sample")
+        check(len(SoundFile.places(heard, sound.opening)) == 1, "resting on bug 2 played the sound more than once")
 
-            # Leaving bug 4 as soon as it is heard cuts the sound short.
-            opened = point_at(bug4)
-            session.move(*MEADOW)
-            heard = recorded_past(opened, sound.seconds + 0.5)
-            played = len(heard.rstrip(b"\0")) / SERVER_BYTES_PER_SECOND
-            check(sound.closing not in heard and played < sound.seconds - 0.25,
-                  f"after the pointer left bug 4 the sound went on: {played:.3f} s of {sound.seconds:.3f} s played")
+        # Leaving bug 4 as soon as it is heard cuts the sound short.
+        opened = point_at(bug4)
+        session.move(*MEADOW)
+        heard = recorded_past(opened, sound.seconds + 0.5)
+        played = len(heard.rstrip(b"\0")) / SERVER_BYTES_PER_SECOND
+        check(sound.closing not in heard and played < sound.seconds - 0.25,
+              f"after the pointer left bug 4 the sound went on: {played:.3f} s of {sound.seconds:.3f} s played")
 
-            # Pointing at it again plays it from the start, whole.
-            opened = point_at(bug4)
-            check(recorded_past(opened, sound.seconds + 0.2).startswith(sound.heard),
-                  "pointing at bug 4 again did not play the whole sound from its start")
+        # Pointing at it again plays it from the start, whole.
+        opened = point_at(bug4)
+        check(recorded_past(opened, sound.seconds + 0.2).startswith(sound.heard),
+              "pointing at bug 4 again did not play the whole sound from its start")
 
-            # Straight from bug 1 onto bug 2, its neighbour: the first sound is
-            # cut and the second starts from its beginning.
-            opened = point_at(bug1)
-            session.move(*layout.grip(bug2))
-            heard = recorded_past(opened, sound.seconds + 0.8)
-            openings = SoundFile.places(heard, sound.opening)
-            check(len(openings) == 2 and openings[1] < sound_bytes and heard[openings[1]:].startswith(sound.heard)
-                  and len(SoundFile.places(heard, sound.closing)) == 1,
-                  f"moving from bug 1 onto bug 2 did not cut the sound and play it anew: it opens at "
-                  f"{[round(o / SERVER_BYTES_PER_SECOND, 3) for o in openings]} s, and ends "
-                  f"{len(SoundFile.places(heard, sound.closing))} times")
-            ended = opened + openings[1] + sound_bytes
+        # Straight from bug 1 onto bug 2, its neighbour: the first sound is
+        # cut and the second starts from its beginning.
+        opened = point_at(bug1)
+        session.move(*layout.grip(bug2))
+        heard = recorded_past(opened, sound.seconds + 0.8)
+        openings = SoundFile.places(heard, sound.opening)
+        check(len(openings) == 2 and openings[1] < sound_bytes and heard[openings[1]:].startswith(sound.heard)
+              and len(SoundFile.places(heard, sound.closing)) == 1,
+              f"moving from bug 1 onto bug 2 did not cut the sound and play it anew: it opens at "
+              f"{[round(o / SERVER_BYTES_PER_SECOND, 3) for o in openings]} s, and ends "
+              f"{len(SoundFile.places(heard, sound.closing))} times")
+        ended = opened + openings[1] + sound_bytes
 
-            # Two seconds of quiet later the game holds no stream, nor its connection.
-            recorded_past(ended, 2.0)
-            try:
-                wait_for(lambda: not server.streams_of(pid) and not server.connections_of(pid), 1.0,
-                         "the game to let go of the sound server")
-            except CheckFailed:
-                raise CheckFailed(f"two seconds after the last sound the game still holds streams "
-                                  f"{server.streams_of(pid)} and connections {server.connections_of(pid)}") from None
+        # Two seconds of quiet later the game holds no stream, nor its connection.
+        recorded_past(ended, 2.0)
+        try:
+            wait_for(lambda: not server.streams_of(pid) and not server.connections_of(pid), 1.0,
+                     "the game to let go of the sound server")
+        except CheckFailed:
+            raise CheckFailed(f"two seconds after the last sound the game still holds streams "
+                              f"{server.streams_of(pid)} and connections {server.connections_of(pid)}") from None
 
 
 def server_back(start_with_server):
     """The sound server ends while a bug sounds and comes back on the same socket, or comes only after
     the game has started: the next pointing is heard whole, and failing tries add nothing to standard error."""
     def run(case):
-        expected = (case.options.assets / "guk.wav").read_bytes()
         sound = SoundFile(case.options.assets / "guk.wav")
-        with tempfile.TemporaryDirectory(prefix="krampliki-e2e-") as scratch, case.session(1366, 768) as session, \
-                SoundServer(Path(scratch) / "pulse", session, start_now=start_with_server) as server:
-            temp = Path(scratch) / "temp"
-            temp.mkdir()
-            env = {"TEMP": str(temp), **server.client_env()}
-            with board.Game(session, case, env=env, unset=("SDL_AUDIODRIVER",)) as game:
-                game.wait_for_scene()
-                wait_for_copy(temp, expected)
-                layout = game.layout
-                if start_with_server:
-                    point_and_hear(session, server, sound, layout, 2)
-                    server.crash()  # while bug 2 sounds
-                # Pointed at with no server: nothing heard, and the game goes on.
-                for bug in (3, 4):
-                    session.move(*MEADOW)
-                    session.move(*layout.grip(bug))
-                    game.expect_running(0.5)
-                    if bug == 3:
-                        complaints = game.program.output()
-                check(game.program.output() == complaints,
-                      f"a second try without a server wrote more on standard error:\n"
-                      f"{game.program.output()[len(complaints):]}")
-                server.start()
-                opened = point_and_hear(session, server, sound, layout, 1)
-                check(recorded_from(server, opened, sound.seconds + 0.2).startswith(sound.heard),
-                      "with the server back, pointing at bug 1 did not play the whole sound")
+        with game_on_a_sound_server(case, server_running=start_with_server) as (session, server, game):
+            layout = game.layout
+            if start_with_server:
+                point_and_hear(session, server, sound, layout, 2)
+                server.crash()  # while bug 2 sounds
+            # Pointed at with no server: nothing heard, and the game goes on.
+            for bug in (3, 4):
+                session.move(*MEADOW)
+                session.move(*layout.grip(bug))
+                game.expect_running(0.5)
+                if bug == 3:
+                    complaints = game.program.output()
+            check(game.program.output() == complaints,
+                  f"a second try without a server wrote more on standard error:\n"
+                  f"{game.program.output()[len(complaints):]}")
+            server.start()
+            opened = point_and_hear(session, server, sound, layout, 1)
+            check(recorded_from(server, opened, sound.seconds + 0.2).startswith(sound.heard),
+                  "with the server back, pointing at bug 1 did not play the whole sound")
     return run
 
 
