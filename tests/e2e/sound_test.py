@@ -274,13 +274,15 @@ def server_back(start_with_server):
             if start_with_server:
                 point_and_hear(session, server, sound, layout, 2)
                 server.crash()  # while bug 2 sounds
-            # Pointed at with no server: nothing heard, and the game goes on.
-            for bug in (3, 4):
+            def point_with_no_server(bug):
+                # Nothing to hear, and the game goes on.
                 session.move(*MEADOW)
                 session.move(*layout.grip(bug))
                 game.expect_running(0.5)
-                if bug == 3:
-                    complaints = game.program.output()
+
+            point_with_no_server(3)  # the first try: its failure may be told once
+            complaints = game.program.output()
+            point_with_no_server(4)
             check(game.program.output() == complaints,
                   f"a second try without a server wrote more on standard error:\n"
                   f"{game.program.output()[len(complaints):]}")
