@@ -13,6 +13,10 @@ import tempfile
 from harness import (Box, CheckFailed, HarnessError, Image, Picture, check, hsv, match_share, picture_at,
                      wait_for)
 
+# The titles of the game's windows, as the window manager reads them.
+MAIN_TITLE = "Ворбилон"
+DIALOG_TITLE = "MoreGameForm"
+ERROR_BOX_TITLE = "Крамплики"
 BUG_WIDTH, BUG_HEIGHT = 150, 152
 # The bugs at home are drawn in this order, each over those before it.
 BUG_DRAWING_ORDER = (1, 3, 5, 2, 4)

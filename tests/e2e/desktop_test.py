@@ -21,8 +21,6 @@ WIDTH, HEIGHT = 1366, 768
 # dialog: where the pointer rests while the keys are pressed, so that only
 # the window manager's focus can bring them to the dialog.
 MEADOW = (150, 560)
-MAIN_TITLE = "Ворбилон"
-DIALOG_TITLE = "MoreGameForm"
 # Another program's window opened over the middle of the game.
 COVER_TITLE = "covering-window"
 COVER_BOX = Box(300, 150, 700, 400)
@@ -34,8 +32,8 @@ def scene_over_desktop(session):
 
 
 def expect_full_screen_window(session):
-    window = x_windows.one_visible_window(session, MAIN_TITLE)
-    check(window is not None, f"no visible window is called {MAIN_TITLE} (its WM_NAME)")
+    window = x_windows.one_visible_window(session, board.MAIN_TITLE)
+    check(window is not None, f"no visible window is called {board.MAIN_TITLE} (its WM_NAME)")
     place = x_windows.geometry(session, window)
     check(place == Box(0, 0, WIDTH, HEIGHT), f"the main window covers {place}, not the whole {WIDTH}x{HEIGHT} screen")
     return window
@@ -57,8 +55,8 @@ def open_and_close_another_window(game):
 def expect_dialog_in_front(game, main_window):
     """The dialog stands above the main window, centred, and the window manager gave it the keyboard."""
     session = game.session
-    dialog = x_windows.one_visible_window(session, DIALOG_TITLE)
-    check(dialog is not None, f"no visible window is called {DIALOG_TITLE}")
+    dialog = x_windows.one_visible_window(session, board.DIALOG_TITLE)
+    check(dialog is not None, f"no visible window is called {board.DIALOG_TITLE}")
     place = x_windows.geometry(session, dialog)
     check(place == game.layout.dialog_box, f"the dialog stands at {place}, expected {game.layout.dialog_box}")
     order = x_windows.stacking(session)

@@ -16,8 +16,6 @@ import board
 import x_windows
 from harness import CheckFailed, check, main, wait_for
 
-BOX_TITLE = "Крамплики"
-
 
 def _stat(pid):
     """(state, parent) of a process, or None when there is none."""
@@ -44,7 +42,7 @@ def ended_with_box_up(sig, code):
             # A folder where the sound file should go: its copy fails and the box comes up.
             (Path(scratch) / "guk.wav").mkdir()
             with board.Game(session, case, env=board.game_env(scratch)) as game:
-                wait_for(lambda: x_windows.top_level_windows(session, BOX_TITLE), what="the error box")
+                wait_for(lambda: x_windows.top_level_windows(session, board.ERROR_BOX_TITLE), what="the error box")
                 helpers = children_of(game.program.pid)
                 check(helpers, "the error box is up, yet the game has no child process")
                 os.kill(game.program.pid, sig)
@@ -52,7 +50,7 @@ def ended_with_box_up(sig, code):
                     game.expect_exit(code, timeout=2.0)
                 try:
                     wait_for(lambda: not any(alive(pid) for pid in helpers)
-                             and not x_windows.top_level_windows(session, BOX_TITLE), 2.0, "the box to go")
+                             and not x_windows.top_level_windows(session, board.ERROR_BOX_TITLE), 2.0, "the box to go")
                 except CheckFailed:
                     raise CheckFailed(f"after {signal.Signals(sig).name} the box's processes "
                                       f"{[pid for pid in helpers if alive(pid)]} still run") from None

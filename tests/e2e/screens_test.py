@@ -13,8 +13,6 @@ from board import LAYOUTS, PLAY_AGAIN_BUTTON, Screen
 from harness import Box, check, main, wait_for
 from wayland_screen import MutterWayland
 
-MAIN_TITLE = "Ворбилон"
-DIALOG_TITLE = "MoreGameForm"
 # One wide X screen split into two monitors, as some drivers and remote
 # desktops present two screens: the game belongs on the first.
 TWO_MONITORS = (("LEFT", "1920/508x1080/286+0+0", "screen"), ("RIGHT", "1280/339x1024/271+1920+0", "none"))
@@ -43,7 +41,7 @@ def switch_screen(game, width, height):
     """Switches the screen's resolution and waits for the game's window to cover the new screen."""
     game.session.switch_screen_size(width, height)
     game.layout = LAYOUTS[(width, height)]
-    x_windows.wait_until_covers(game.session, MAIN_TITLE, Box(0, 0, width, height))
+    x_windows.wait_until_covers(game.session, board.MAIN_TITLE, Box(0, 0, width, height))
 
 
 def resolution_change(case):
@@ -85,11 +83,11 @@ def two_monitors(kind):
         with case.session(3200, 1080, manager, monitors=TWO_MONITORS) as session, \
                 board.Game(session, case, monitor=(1920, 1080)) as game:
             game.wait_for_scene()
-            x_windows.wait_until_covers(session, MAIN_TITLE, Box(0, 0, 1920, 1080))
+            x_windows.wait_until_covers(session, board.MAIN_TITLE, Box(0, 0, 1920, 1080))
             game.wait_until_exactly("scene", "scene-exactly")
             game.wait_for_tables()
             game.play_round()
-            dialog = x_windows.one_visible_window(session, DIALOG_TITLE)
+            dialog = x_windows.one_visible_window(session, board.DIALOG_TITLE)
             place = x_windows.geometry(session, dialog) if dialog else None
             check(place == game.layout.dialog_box,
                   f"the dialog stands at {place}, not centred on the first monitor at {game.layout.dialog_box}")
@@ -101,10 +99,10 @@ def two_monitors(kind):
 
 def two_monitors_wayland(case):
     """mutter's Wayland session with two monitors: the game, through Xwayland, covers the primary one."""
-    screen = MutterWayland(("1920x1080", "1280x1024"), MAIN_TITLE, case.out_dir / "mutter-wayland.log")
+    screen = MutterWayland(("1920x1080", "1280x1024"), board.MAIN_TITLE, case.out_dir / "mutter-wayland.log")
     with case.session(1920, 1080, screen=screen) as session, board.Game(session, case) as game:
         game.wait_for_scene()
-        x_windows.wait_until_covers(session, MAIN_TITLE, Box(0, 0, 1920, 1080))
+        x_windows.wait_until_covers(session, board.MAIN_TITLE, Box(0, 0, 1920, 1080))
         game.wait_until_exactly("scene", "scene-exactly")
         game.wait_for_tables()
         # Screenshots show the main window alone, so the dialog is seen by its place.
@@ -112,7 +110,7 @@ def two_monitors_wayland(case):
         for bug in first:
             game.place(bug)
         game.carry(last, game.layout.slot_centre(last))
-        dialog = wait_for(lambda: x_windows.one_visible_window(session, DIALOG_TITLE), what="the dialog")
+        dialog = wait_for(lambda: x_windows.one_visible_window(session, board.DIALOG_TITLE), what="the dialog")
         place = x_windows.geometry(session, dialog)
         check(place == game.layout.dialog_box,
               f"the dialog stands at {place}, not centred on the primary monitor at {game.layout.dialog_box}")

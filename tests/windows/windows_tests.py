@@ -39,8 +39,6 @@ DRAG_PAUSE = 0.05
 CYRILLIC_TEMP = "C:\\Временные файлы\\крамплики и жуки"
 DESKTOP_TEMP = "C:\\temp"
 MISSING_TEMP = "C:\\нет такой папки"
-ERROR_BOX_TITLE = "Крамплики"
-MAIN_WINDOW_TITLE = "Ворбилон"
 # The child at the keyboard and mouse, shorter than on Linux: Wine is slow to start.
 MASHING_SEED = 20261215
 MASHING_SECONDS = 20.0
@@ -104,7 +102,7 @@ class WindowsGame:
         return done.stdout.split() if done.returncode == 0 else []
 
     def error_box_shown(self):
-        return bool(self.visible_x_windows(ERROR_BOX_TITLE))
+        return bool(self.visible_x_windows(board.ERROR_BOX_TITLE))
 
     def x_window_icon(self, title):
         """(width, height, ARGB pixels) of the largest icon of the visible X window of that title."""
@@ -130,7 +128,7 @@ class WindowsGame:
         """
         wait_for(lambda: self.running() and self.error_box_shown(), STEP_TIMEOUT, f"the error box \"{label}\"")
         self.session.save(self.session.screenshot(), label)
-        box = self.visible_x_windows(ERROR_BOX_TITLE)
+        box = self.visible_x_windows(board.ERROR_BOX_TITLE)
         check(len(box) == 1, f"{len(box)} error boxes are shown at once")
         done = self._x_tool("xdotool", "windowfocus", "--sync", box[0])
         check(done.returncode == 0, f"the error box cannot take the keyboard: {done.stderr.strip()}")
@@ -219,7 +217,7 @@ def exit_picture_run(report, game):
         game.start("exit-picture")
         game.wait_for_scene()
         # Wine hands the window's icon to X as _NET_WM_ICON: ARGB, unpremultiplied.
-        width, height, pixels = game.x_window_icon(MAIN_WINDOW_TITLE)
+        width, height, pixels = game.x_window_icon(board.MAIN_TITLE)
         opaque = [p for p in pixels if p >> 24 >= 128]
         red = [p for p in opaque if (p >> 16) & 0xFF > 150 and (p >> 8) & 0xFF < 90 and p & 0xFF < 90]
         check(0.15 <= len(opaque) / len(pixels) <= 0.6,
@@ -384,7 +382,7 @@ def resolution_change_run(report, game):
 
     def smaller():
         session.switch_screen_size(small.width, small.height)
-        x_windows.wait_until_covers(session, MAIN_WINDOW_TITLE, Box(0, 0, small.width, small.height),
+        x_windows.wait_until_covers(session, board.MAIN_TITLE, Box(0, 0, small.width, small.height),
                                     STEP_TIMEOUT)
         game.wait_until(lambda screen: board.all_of(screen.bugs_home(), screen.exit_picture(), screen.flower()),
                         "scene-at-1024x600", layout=small)
@@ -457,9 +455,9 @@ def error_box_in_front_run(report, game, wine):
         game.start("error-box-on-openbox")
         wait_for(lambda: game.running() and game.error_box_shown(), STEP_TIMEOUT, "the error box")
         session = game.session
-        box = x_windows.one_visible_window(session, ERROR_BOX_TITLE)
-        main_window = x_windows.one_visible_window(session, MAIN_WINDOW_TITLE)
-        check(main_window is not None, f"no visible window is called {MAIN_WINDOW_TITLE}")
+        box = x_windows.one_visible_window(session, board.ERROR_BOX_TITLE)
+        main_window = x_windows.one_visible_window(session, board.MAIN_TITLE)
+        check(main_window is not None, f"no visible window is called {board.MAIN_TITLE}")
         order = x_windows.stacking(session)
         check(box in order and main_window in order and order.index(box) > order.index(main_window),
               f"openbox stacks the error box {box:#x} below the game {main_window:#x}: {order}")
