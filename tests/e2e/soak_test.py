@@ -7,6 +7,7 @@ the dialog up now and then. Afterwards the game still runs (or ended through
 its memory has not grown, it has printed nothing, and a whole round plays.
 """
 
+import os
 import sys
 from pathlib import Path
 
@@ -23,6 +24,8 @@ MEADOW = (150, 560)
 # The resident memory may grow this much over the mashing: pictures and
 # fonts are all made at start, so anything more is a leak.
 RSS_GROWTH_LIMIT_KB = 6 * 1024
+# The sanitizer test preset sets these for the program.
+SANITIZED = "ASAN_OPTIONS" in os.environ
 
 
 def resident_kb(pid):
@@ -60,7 +63,9 @@ def mashing(case):
                     session.key("Return")
                 game.wait_until(each_bug_home_or_on_its_slot, "bugs-home-or-on-their-slots")
                 growth = resident_kb(game.program.pid) - rss_before
-                check(growth <= RSS_GROWTH_LIMIT_KB, f"the game's memory grew by {growth} kB while mashed")
+                # A sanitizer build holds freed memory back on purpose; growth is judged in the plain build.
+                check(growth <= RSS_GROWTH_LIMIT_KB or SANITIZED,
+                      f"the game's memory grew by {growth} kB while mashed")
                 check(game.program.output() == "", f"the game printed:\n{game.program.output()[-2000:]}")
                 print(f"{masher.acts} acts in {MASHING_SECONDS:.0f} s, {starts} start(s), "
                       f"resident memory {rss_before} -> {rss_before + growth} kB")

@@ -30,6 +30,9 @@ std::vector<std::string> g_calls;
 std::vector<std::string> g_waits;  // the event loop's, on this thread
 std::vector<std::string> g_starts;  // the drivers SDL's audio was started with
 std::atomic<bool> g_opening_fails{false};  // as with the sound server down
+// Every driver fails to start, SDL not asked: its drivers leak a little
+// when a server is not there, which the leak checker would blame on us.
+std::atomic<bool> g_starting_fails{false};
 std::atomic<bool> g_device_lost{false};    // as when SDL finds the server gone
 
 void record(const std::string& call) {
@@ -64,7 +67,7 @@ extern "C" int SDL_AudioInit(const char* driver) {
         const std::lock_guard lock(g_calls_lock);
         g_starts.push_back(driver ? driver : "any");
     }
-    return sdl(driver);
+    return g_starting_fails ? -1 : sdl(driver);
 }
 
 extern "C" SDL_AudioStatus SDL_GetAudioDeviceStatus(SDL_AudioDeviceID device) {
@@ -102,6 +105,7 @@ protected:
         folder_ = pattern;
         g_waits.clear();
         g_opening_fails = false;
+        g_starting_fails = false;
         g_device_lost = false;
         const std::lock_guard lock(g_calls_lock);
         g_calls.clear();
@@ -239,12 +243,10 @@ TEST_F(SdlSoundTest, AFailedOrLostDeviceIsOpenedAgainAtTheNextSound) {
 // every sound. A driver the user names is always the one used.
 TEST_F(SdlSoundTest, AfterAFailureTheSoundServerIsAskedUnlessADriverWorkedOrWasNamed) {
     const std::string sound_file = wave(44100, 1, 100);
-    // No server there: none is looked for elsewhere, nor started.
-    setenv("PULSE_SERVER", "unix:/nonexistent/krampliki-test", 1);
     {
         SCOPED_TRACE("nothing worked yet, no driver named");
         unsetenv("SDL_AUDIODRIVER");
-        g_opening_fails = true;
+        g_starting_fails = true;
         SdlSound sound;
         EXPECT_FALSE(sound.play(sound_file, false));
         EXPECT_FALSE(sound.play(sound_file, false));
@@ -253,6 +255,7 @@ TEST_F(SdlSoundTest, AfterAFailureTheSoundServerIsAskedUnlessADriverWorkedOrWasN
     {
         SCOPED_TRACE("the dummy driver named, then failing");
         setenv("SDL_AUDIODRIVER", "dummy", 1);
+        g_starting_fails = false;
         g_opening_fails = true;
         SdlSound sound;
         clear_starts();
@@ -267,7 +270,7 @@ TEST_F(SdlSoundTest, AfterAFailureTheSoundServerIsAskedUnlessADriverWorkedOrWasN
         EXPECT_TRUE(sound.play(sound_file, false));
         unsetenv("SDL_AUDIODRIVER");
         g_device_lost = true;
-        g_opening_fails = true;
+        g_starting_fails = true;
         // The lost device's release comes first, so the new opening may
         // outlast the play's wait: seen through.
         sound.play(sound_file, false);
@@ -276,7 +279,7 @@ TEST_F(SdlSoundTest, AfterAFailureTheSoundServerIsAskedUnlessADriverWorkedOrWasN
         EXPECT_FALSE(sound.play(sound_file, false));
         EXPECT_EQ(starts(), std::vector<std::string>{"dummy"});
     }
-    unsetenv("PULSE_SERVER");
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
 }
 
 // An open device keeps a thread of SDL's awake, so the event loop wakes
