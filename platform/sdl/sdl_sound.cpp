@@ -98,6 +98,7 @@ void SdlSound::begin_opening(const SDL_AudioSpec& wanted) {
     });
     opening_ = std::move(opening);
     opening_spec_ = wanted;
+    opening_for_waiting_ = true;
 }
 
 bool SdlSound::finish_opening(std::optional<uint64_t> ms) {
@@ -116,12 +117,19 @@ bool SdlSound::finish_opening(std::optional<uint64_t> ms) {
         worked_with_ = opening_->driver;
     }
     opening_.reset();
-    std::optional<Wave> wave = std::move(waiting_);
-    waiting_.reset();
     if (device_ == 0) {
         failed_before_ = true;
+        // A sound asked for while an older try was under way (begun, say,
+        // before the sound server came back) gets a try of its own.
+        if (waiting_ && !opening_for_waiting_) {
+            begin_opening(waiting_->spec);
+            return finish_opening(ms);
+        }
+        waiting_.reset();
         return true;
     }
+    std::optional<Wave> wave = std::move(waiting_);
+    waiting_.reset();
     spec_ = opening_spec_;
     if (wave && same_format(wave->spec, spec_)) {
         queue(*wave);
@@ -156,7 +164,9 @@ bool SdlSound::play(const std::string& path, bool wait) {
     if (device_ != 0) {
         played = queue(wave);
     } else {
-        if (!opening_) {
+        if (opening_) {
+            opening_for_waiting_ = false;  // that try began before this sound
+        } else {
             begin_opening(wave.spec);
         }
         waiting_ = std::move(wave);

@@ -77,6 +77,7 @@ private:
     std::shared_ptr<Opening> opening_;
     SDL_AudioSpec opening_spec_{};
     std::optional<Wave> waiting_;  // to play once the device is open
+    bool opening_for_waiting_ = false;  // the opening under way began for the waiting sound
     std::thread worker_;           // the device's last opening or release
 };
 

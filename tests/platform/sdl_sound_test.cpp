@@ -13,6 +13,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 #include <cstdlib>
 #include <fstream>
 #include <mutex>
@@ -34,6 +36,9 @@ std::atomic<bool> g_opening_fails{false};  // as with the sound server down
 // when a server is not there, which the leak checker would blame on us.
 std::atomic<bool> g_starting_fails{false};
 std::atomic<bool> g_device_lost{false};    // as when SDL finds the server gone
+// How long the next opening takes, and whether it fails, as a server slow to
+// refuse that is back a moment later.
+std::atomic<int> g_slow_failing_openings{0};
 
 void record(const std::string& call) {
     const std::lock_guard lock(g_calls_lock);
@@ -58,6 +63,11 @@ extern "C" SDL_AudioDeviceID SDL_OpenAudioDevice(const char* device, int capture
     using Open = SDL_AudioDeviceID (*)(const char*, int, const SDL_AudioSpec*, SDL_AudioSpec*, int);
     static const auto sdl = sdl_function<Open>("SDL_OpenAudioDevice");
     record("open " + std::to_string(desired->freq) + " Hz " + std::to_string(desired->channels) + " ch");
+    if (g_slow_failing_openings > 0) {
+        --g_slow_failing_openings;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        return 0;
+    }
     return g_opening_fails ? 0 : sdl(device, capture, desired, obtained, allowed_changes);
 }
 
@@ -107,6 +117,7 @@ protected:
         g_opening_fails = false;
         g_starting_fails = false;
         g_device_lost = false;
+        g_slow_failing_openings = 0;
         const std::lock_guard lock(g_calls_lock);
         g_calls.clear();
         g_starts.clear();
@@ -235,6 +246,29 @@ TEST_F(SdlSoundTest, AFailedOrLostDeviceIsOpenedAgainAtTheNextSound) {
     EXPECT_TRUE(sound.play(sound_file, false));
     sound.settle();
     EXPECT_EQ(calls(), (std::vector<std::string>{open, open, open, "close", open}));
+}
+
+// A sound asked for while a try begun for an earlier one is still under way
+// (the server came back meanwhile) gets a try of its own when that one fails.
+TEST_F(SdlSoundTest, ASoundAskedForDuringAnOlderTryGetsATryOfItsOwn) {
+    const std::string sound_file = wave(44100, 1, 100);
+    SdlSound sound;
+    const std::string open = "open 44100 Hz 1 ch";
+    g_slow_failing_openings = 1;
+    EXPECT_TRUE(sound.play(sound_file, false)) << "it waits for its device";
+    EXPECT_TRUE(sound.play(sound_file, false)) << "the same";
+    sound.settle();
+    EXPECT_EQ(calls(), (std::vector<std::string>{open, open}));
+    EXPECT_NE(sound.quiet_deadline(), std::nullopt) << "the second sound was not played";
+
+    // A sound that had its own try and failed waits for the next sound.
+    sound.close();
+    sound.settle();
+    g_slow_failing_openings = 1;
+    EXPECT_TRUE(sound.play(sound_file, false));
+    sound.settle();
+    EXPECT_EQ(calls(), (std::vector<std::string>{open, open, "close", open}));
+    EXPECT_EQ(sound.quiet_deadline(), std::nullopt);
 }
 
 // After a failure the next tries go to the driver that worked before, or
