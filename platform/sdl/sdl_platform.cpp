@@ -149,6 +149,11 @@ bool SdlPlatform::poll_event(Event& out) {
     }
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        // The sound's device opened after the check above: its sound starts now.
+        if (SdlSound::is_wake(e)) {
+            sound_.poll();
+            continue;
+        }
         if (screen_watch_.is_screen_change(e)) {
             refit_fullscreen_windows();
             continue;

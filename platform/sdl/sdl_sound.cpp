@@ -91,7 +91,7 @@ void SdlSound::begin_opening(const SDL_AudioSpec& wanted) {
             opening->done = true;
         }
         opening->finished.notify_all();
-        // Wakes the event loop, which may be waiting with the sound.
+        // Wakes the event loop, which may be waiting with the sound (see is_wake).
         SDL_Event wake{};
         wake.type = SDL_USEREVENT;
         SDL_PushEvent(&wake);

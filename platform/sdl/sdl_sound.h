@@ -42,6 +42,9 @@ public:
     // For the event loop, after it wakes: a device whose opening outlasted
     // `play`'s wait is taken over, and the sound waiting for it starts.
     void poll();
+    // The event an opening that outlasted `play`'s wait posts when it ends:
+    // whoever takes it from the queue calls `poll`.
+    static bool is_wake(const SDL_Event& event) { return event.type == SDL_USEREVENT; }
 
     // An open device keeps a thread of SDL's waking all the time, so it is
     // closed once it has been quiet for a while. The event loop waits no

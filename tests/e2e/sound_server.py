@@ -84,6 +84,9 @@ class SoundServer:
                 raise HarnessError(f"pulseaudio ended as it started:\n{server.output()[-2000:]}")
             return self._pactl("info", check=False) is not None
         wait_for(answering, DEFAULT_TIMEOUT, "the sound server to answer")
+        # A recording of an earlier start would pass for this one's until
+        # parecord truncates it, and its offsets would be wrong.
+        self.recording.unlink(missing_ok=True)
         recorder = self._launch(["parecord", "-d", f"{SINK}.monitor", "--raw", "--format=s16le", f"--rate={RATE}",
                                  f"--channels={CHANNELS}", "--latency-msec=10", str(self.recording)], "parecord")
         wait_for(lambda: recorder.running() and self.recording_size() > 0, DEFAULT_TIMEOUT,
