@@ -76,6 +76,7 @@ void SdlSound::begin_opening(const SDL_AudioSpec& wanted) {
         driver = worked_with_.empty() ? kRetryDriver : worked_with_;
     }
     auto opening = std::make_shared<Opening>();
+    opening->wanted = wanted;
     worker_ = std::thread([opening, wanted, driver, previous = std::move(worker_)]() mutable {
         // SDL's audio is started and stopped by one thread at a time: a
         // release still under way ends first.
@@ -97,7 +98,6 @@ void SdlSound::begin_opening(const SDL_AudioSpec& wanted) {
         SDL_PushEvent(&wake);
     });
     opening_ = std::move(opening);
-    opening_spec_ = wanted;
     opening_for_waiting_ = true;
 }
 
@@ -116,13 +116,14 @@ bool SdlSound::finish_opening(std::optional<uint64_t> ms) {
     if (device_ != 0) {
         worked_with_ = opening_->driver;
     }
+    const SDL_AudioSpec opened_for = opening_->wanted;
     opening_.reset();
     if (device_ == 0) {
         failed_before_ = true;
         // A sound asked for while an older try was under way (begun, say,
         // before the sound server came back) gets a try of its own.
         if (waiting_ && !opening_for_waiting_) {
-            begin_opening(waiting_->spec);
+            begin_opening(waiting_->audio);
             return finish_opening(ms);
         }
         waiting_.reset();
@@ -130,8 +131,8 @@ bool SdlSound::finish_opening(std::optional<uint64_t> ms) {
     }
     std::optional<Wave> wave = std::move(waiting_);
     waiting_.reset();
-    spec_ = opening_spec_;
-    if (wave && same_format(wave->spec, spec_)) {
+    device_audio_ = opened_for;
+    if (wave && same_format(wave->audio, device_audio_)) {
         queue(*wave);
     }
     return true;
@@ -141,8 +142,8 @@ bool SdlSound::queue(const Wave& wave) {
     SDL_ClearQueuedAudio(device_);
     const bool queued = SDL_QueueAudio(device_, wave.samples.data(), static_cast<Uint32>(wave.samples.size())) == 0;
     SDL_PauseAudioDevice(device_, 0);
-    const uint64_t frame_bytes = SDL_AUDIO_BITSIZE(wave.spec.format) / 8 * wave.spec.channels;
-    const uint64_t duration_ms = frame_bytes == 0 ? 0 : wave.samples.size() / frame_bytes * 1000 / wave.spec.freq;
+    const uint64_t frame_bytes = SDL_AUDIO_BITSIZE(wave.audio.format) / 8 * wave.audio.channels;
+    const uint64_t duration_ms = frame_bytes == 0 ? 0 : wave.samples.size() / frame_bytes * 1000 / wave.audio.freq;
     sounding_until_ = SDL_GetTicks64() + duration_ms;
     return queued;
 }
@@ -151,13 +152,13 @@ bool SdlSound::play(const std::string& path, bool wait) {
     Wave wave;
     Uint8* samples = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(path.c_str(), &wave.spec, &samples, &length)) {
+    if (!SDL_LoadWAV(path.c_str(), &wave.audio, &samples, &length)) {
         return false;
     }
     wave.samples.assign(samples, samples + length);
     SDL_FreeWAV(samples);
 
-    if (device_ != 0 && (lost(device_) || !same_format(spec_, wave.spec))) {
+    if (device_ != 0 && (lost(device_) || !same_format(device_audio_, wave.audio))) {
         close();
     }
     bool played = false;
@@ -167,7 +168,7 @@ bool SdlSound::play(const std::string& path, bool wait) {
         if (opening_) {
             opening_for_waiting_ = false;  // that try began before this sound
         } else {
-            begin_opening(wave.spec);
+            begin_opening(wave.audio);
         }
         waiting_ = std::move(wave);
         if (!finish_opening(wait ? std::nullopt : std::optional<uint64_t>(kOpenWaitMs))) {

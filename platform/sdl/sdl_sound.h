@@ -54,7 +54,7 @@ public:
 
 private:
     struct Wave {
-        SDL_AudioSpec spec{};
+        SDL_AudioSpec audio{};  // rate, sample format, channels
         std::vector<Uint8> samples;
     };
     // An opening on the worker thread, and what came of it.
@@ -64,6 +64,7 @@ private:
         bool done = false;
         SDL_AudioDeviceID device = 0;
         std::string driver;  // SDL's driver of the device
+        SDL_AudioSpec wanted{};
     };
 
     void begin_opening(const SDL_AudioSpec& wanted);
@@ -73,12 +74,11 @@ private:
     bool queue(const Wave& wave);
 
     SDL_AudioDeviceID device_ = 0;
-    SDL_AudioSpec spec_{};
+    SDL_AudioSpec device_audio_{};  // what the open device was opened for
     bool failed_before_ = false;   // an opening has failed in this run
     std::string worked_with_;      // the driver of the last device opened
     uint64_t sounding_until_ = 0;  // when the last queued sound ends
     std::shared_ptr<Opening> opening_;
-    SDL_AudioSpec opening_spec_{};
     std::optional<Wave> waiting_;  // to play once the device is open
     bool opening_for_waiting_ = false;  // the opening under way began for the waiting sound
     std::thread worker_;           // the device's last opening or release
