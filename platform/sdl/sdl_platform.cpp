@@ -69,11 +69,6 @@ SdlPlatform::SdlPlatform() {
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     // A click that activates a window is a real click for the child, as on Windows.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    // The window surface stays a plain shared-memory image. Otherwise SDL
-    // backs it with an OpenGL renderer, which costs start-up time and makes
-    // SDL re-create the native window at its first present, losing the
-    // place it was given.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // Start-up work the game has no use for. No text is ever typed, so
     // Xlib's compose table (some 12 ms to build) may as well be empty; and
     // with no session bus to talk to, libdbus would first try to start one
@@ -98,6 +93,15 @@ SdlPlatform::SdlPlatform() {
     if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
         SDL_Quit();
         throw std::runtime_error("cannot start the display: no display found");
+    }
+    // On X11 the window surface stays a plain shared-memory image (when the
+    // program does not present through Xlib itself). Otherwise SDL backs it
+    // with an OpenGL renderer, which costs start-up time and makes SDL
+    // re-create the native window at its first present, losing the place it
+    // was given. Elsewhere (Wayland) a renderer is the only window surface
+    // SDL has. SDL reads the hint when it makes the first surface.
+    if (driver && std::strcmp(driver, "x11") == 0) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }
     // No text is typed anywhere; without this SDL feeds an input method.
     SDL_StopTextInput();

@@ -1,6 +1,8 @@
 // See sdl_present.h for how a frame reaches an SDL window.
 #include "platform/sdl/sdl_present.h"
 
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "platform/present_rects.h"
@@ -30,10 +32,12 @@ FrameBuffer WindowFrame::acquire(SDL_Window* window) {
     // the window's size has changed.
     SDL_Surface* surface = SDL_GetWindowSurface(window);
     if (!surface) {
-        surface_ = nullptr;
-        pixels_ = nullptr;
-        converted_ = Bitmap();
-        return {};
+        // Nothing the game draws could ever be seen: better to end with the
+        // reason than to idle before an empty window.
+        const char* reason = SDL_GetError();
+        throw std::runtime_error(std::string("cannot draw into the window on the \"") +
+                                 SDL_GetCurrentVideoDriver() + "\" display: " +
+                                 (reason && *reason ? reason : "it offers no window surface"));
     }
     const bool fresh = !is_acquired(surface);
     surface_ = surface;

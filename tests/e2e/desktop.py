@@ -3,8 +3,8 @@
 A bare X server lets every window place itself and sends the keys to
 whatever lies under the pointer; no parent's machine works like that. These
 are the window managers people run: GNOME's mutter (started the way GNOME
-runs it on X11, in a D-Bus session of its own) and openbox with the tint2
-panel along the bottom edge, each from Debian's packages
+runs it on X11, in a D-Bus session of its own), Plasma's kwin (the same
+way) and openbox with the tint2 panel along the bottom edge, each from Debian's packages
 (tools/install-deps.sh desktops). The desktop is started after the screen
 and stopped before it; a case sees it ready: the manager has announced
 itself on the root window, and the panel has reserved its strip.
@@ -38,6 +38,8 @@ class Desktop:
 
 DESKTOPS = {
     "mutter": Desktop("mutter", ("dbus-run-session", "--", "mutter", "--x11", "--replace", "--sm-disable"), "Mutter"),
+    # Plasma's window manager in its X11 session (package kwin-x11).
+    "kwin": Desktop("kwin", ("dbus-run-session", "--", "kwin_x11", "--replace"), "KWin"),
     "openbox": Desktop("openbox", ("openbox", "--replace", "--sm-disable"), "Openbox", panel=True),
 }
 
