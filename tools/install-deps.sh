@@ -3,9 +3,10 @@
 # machine lacks. Run as root (or with sudo available). Safe to run again.
 #   tools/install-deps.sh          build the Linux program and run its tests
 #   tools/install-deps.sh windows  also cross-build the Windows .exe and run it under Wine
-#   tools/install-deps.sh desktops also the desktops the end-to-end tests play on: two window
-#                                  managers (mutter; openbox with the tint2 panel) and a
-#                                  sound server (PulseAudio and its command-line clients)
+#   tools/install-deps.sh desktops also the desktops the end-to-end tests play on: window
+#                                  managers (mutter, kwin, openbox with the tint2 panel),
+#                                  Wayland compositors (mutter, sway with grim) with
+#                                  Xwayland, and a sound server (PulseAudio and its clients)
 #   tools/install-deps.sh assets   also the tools that regenerate the art in assets/
 #   tools/install-deps.sh packaging  also the tools that build the Debian package and the
 #                                    Windows installer, and the validators that check them
@@ -13,7 +14,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config
-  libsdl2-dev libx11-dev libxrandr-dev libjpeg62-turbo-dev libturbojpeg0-dev libspng-dev
+  libsdl2-dev libx11-dev libxrandr-dev libwayland-dev libxkbcommon-dev libjpeg62-turbo-dev libturbojpeg0-dev libspng-dev
   libstb-dev libtomlplusplus-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick x11-utils x11-xserver-utils xfonts-base python3
@@ -21,7 +22,7 @@ packages=(
 for extra in "$@"; do
   case "$extra" in
     windows) packages+=(g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 wine64 wine) ;;
-    desktops) packages+=(mutter xwayland dbus openbox tint2 pulseaudio pulseaudio-utils) ;;
+    desktops) packages+=(mutter xwayland dbus kwin-x11 sway grim openbox tint2 pulseaudio pulseaudio-utils) ;;
     assets) packages+=(librsvg2-bin libjpeg-turbo-progs imagemagick python3 python3-numpy fonts-paratype) ;;
     packaging) packages+=(dpkg-dev file desktop-file-utils appstream lintian nsis) ;;
     *) echo "unknown extra: $extra" >&2; exit 2 ;;

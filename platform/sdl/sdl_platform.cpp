@@ -162,6 +162,9 @@ bool SdlPlatform::poll_event(Event& out) {
             refit_fullscreen_windows();
             continue;
         }
+        if (e.type == SDL_WINDOWEVENT) {
+            modal_focus_.on_window_event(e.window);
+        }
         const std::optional<Event> ev = translate_sdl_event(e, main_window_);
         if (!ev || !find_window(ev->window)) {
             continue;
@@ -391,15 +394,23 @@ void SdlPlatform::show_above(WindowId id, WindowId owner, Rect bounds) {
     }
     // Marks the window as belonging to its owner, so that a window manager
     // keeps it above the owner, full-screen as that one is.
-    if (SDL_Window* parent = find_window(owner)) {
+    SDL_Window* parent = find_window(owner);
+    if (parent) {
         SDL_SetWindowModalFor(window, parent);
+        mark_modal_dialog_before_mapping(window);
         owners_[id] = owner;
     }
     SDL_SetWindowPosition(window, bounds.x, bounds.y);
     SDL_SetWindowSize(window, std::max(bounds.w, 1), std::max(bounds.h, 1));
     SDL_ShowWindow(window);
-    SDL_RaiseWindow(window);
-    SDL_SetWindowInputFocus(window);
+    if (parent) {
+        // On Wayland the window has a role to mark only once it is shown.
+        SDL_SetWindowModalFor(window, parent);
+        modal_focus_.shown(window, parent);
+    } else {
+        SDL_RaiseWindow(window);
+        SDL_SetWindowInputFocus(window);
+    }
 }
 
 void SdlPlatform::hide_window(WindowId id) {
@@ -408,6 +419,7 @@ void SdlPlatform::hide_window(WindowId id) {
         return;
     }
     SDL_HideWindow(window);
+    modal_focus_.hidden(window);
     // Without a window manager nobody hands the keyboard back when a window
     // goes away; the window it was shown above takes it again, so that the
     // keys (Alt+F4) still reach the game after the dialog.

@@ -26,6 +26,7 @@
 #include <set>
 
 #include "platform/platform.h"
+#include "platform/sdl/sdl_modal_focus.h"
 #include "platform/sdl/sdl_present.h"
 #include "platform/sdl/sdl_sound.h"
 #include "platform/sdl/sdl_x11_screen.h"
@@ -101,6 +102,7 @@ private:
     WindowId main_window_ = 0;  // the first created: the one a terminating signal closes
     std::set<WindowId> fullscreen_;  // windows made to be shown full-screen
     X11ScreenWatch screen_watch_;
+    ModalFocus modal_focus_;
     void remember_pointer(const Event& event);
     // Events the back-end makes itself (Alt+F4 gives a key and a close
     // request), handed out by the next polls.

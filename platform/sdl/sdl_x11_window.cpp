@@ -40,16 +40,39 @@ void withdraw_x11_window(SDL_Window* window) {
     XFlush(x->display);
 }
 
+namespace {
+
+// Sets a property that holds one atom, as named.
+void set_atom_property(const X11Window& x, const char* property, const char* value) {
+    const Atom atom = XInternAtom(x.display, value, False);
+    XChangeProperty(x.display, x.window, XInternAtom(x.display, property, False), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&atom), 1);
+}
+
+}  // namespace
+
 bool mark_fullscreen_before_mapping(SDL_Window* window) {
     const std::optional<X11Window> x = x11_window(window);
     if (!x) {
         return false;
     }
-    const Atom state = XInternAtom(x->display, "_NET_WM_STATE", False);
-    const Atom fullscreen = XInternAtom(x->display, "_NET_WM_STATE_FULLSCREEN", False);
-    XChangeProperty(x->display, x->window, state, XA_ATOM, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(&fullscreen), 1);
+    set_atom_property(*x, "_NET_WM_STATE", "_NET_WM_STATE_FULLSCREEN");
     return true;
+}
+
+void mark_modal_dialog_before_mapping(SDL_Window* window) {
+    const std::optional<X11Window> x = x11_window(window);
+    if (!x) {
+        return;
+    }
+    set_atom_property(*x, "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_DIALOG");
+    set_atom_property(*x, "_NET_WM_STATE", "_NET_WM_STATE_MODAL");
+}
+
+bool window_viewable(SDL_Window* window) {
+    const std::optional<X11Window> x = x11_window(window);
+    XWindowAttributes attributes;
+    return !x || (XGetWindowAttributes(x->display, x->window, &attributes) && attributes.map_state == IsViewable);
 }
 
 void leave_x11_fullscreen_state(SDL_Window* window) {

@@ -260,6 +260,8 @@ def add_arguments(parser):
                         help="the tool that writes what the headless back-end shows in a given state")
     parser.add_argument("--grab-probe", required=True, type=Path,
                         help="the tool that tells whether another client holds the pointer grabbed")
+    parser.add_argument("--wayland-input", type=Path,
+                        help="the tool that gives a headless Wayland compositor a pointer and a keyboard")
 
 
 # --- playing ------------------------------------------------------------------
@@ -272,9 +274,13 @@ def game_env(temp_dir, **extra):
 class Game:
     """The game running on a session's screen, with the moves a child makes."""
 
-    def __init__(self, session, case, env=None, unset=(), monitor=None):
+    def __init__(self, session, case, env=None, unset=(), monitor=None, wayland=False, extra_env=None):
         """`monitor` is the (width, height) of the monitor at the screen's origin the game
-        should cover, when the screen holds more than one; by default the whole screen."""
+        should cover, when the screen holds more than one; by default the whole screen.
+
+        `env` replaces the program's usual environment (game_env); `extra_env`
+        adds to it. `wayland` has SDL draw on the session's Wayland display
+        instead of its X server."""
         self.session = session
         self.layout = LAYOUTS[monitor or (session.width, session.height)]
         self.pictures = Pictures(case.options.assets)
@@ -282,8 +288,10 @@ class Game:
         self._grab_probe = case.options.grab_probe
         self._temp = tempfile.TemporaryDirectory(prefix="krampliki-e2e-")
         self.temp_dir = Path(self._temp.name)
-        self.program = session.launch(case.command, env=game_env(self.temp_dir) if env is None else env,
-                                      unset=unset, cwd=self.temp_dir, name="krampliki")
+        env = {**(game_env(self.temp_dir) if env is None else env), **(extra_env or {})}
+        if wayland:
+            env["SDL_VIDEODRIVER"] = "wayland"
+        self.program = session.launch(case.command, env=env, unset=unset, cwd=self.temp_dir, name="krampliki")
 
     def __enter__(self):
         return self
@@ -321,7 +329,12 @@ class Game:
             raise CheckFailed(f"{failure}; expected from the headless back-end: {path}") from None
 
     def expect_pointer_free(self, when):
-        """No client keeps the pointer grabbed: other programs still get their clicks."""
+        """No client keeps the pointer grabbed: other programs still get their clicks.
+
+        Only X clients can grab; a Wayland compositor keeps the pointer itself.
+        """
+        if not self.session.grabs_visible:
+            return
         holder = None
 
         def free():

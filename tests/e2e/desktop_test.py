@@ -1,4 +1,4 @@
-"""The game on the desktops people have: GNOME's mutter, and openbox with the tint2 panel.
+"""The game on the desktops people have: GNOME's mutter, Plasma's kwin, and openbox with the tint2 panel.
 
 A window manager decides where windows stand, which one is above, which one
 gets the keyboard and what Alt+F4 does; a panel competes with a full-screen
@@ -59,6 +59,11 @@ def expect_dialog_in_front(game, main_window):
     check(dialog is not None, f"no visible window is called {board.DIALOG_TITLE}")
     place = x_windows.geometry(session, dialog)
     check(place == game.layout.dialog_box, f"the dialog stands at {place}, expected {game.layout.dialog_box}")
+    check("_NET_WM_WINDOW_TYPE_DIALOG" in x_windows.atoms(session, dialog, "_NET_WM_WINDOW_TYPE"),
+          f"the dialog is no dialog to the window manager: {x_windows.atoms(session, dialog, '_NET_WM_WINDOW_TYPE')}")
+    check(x_windows.window_property(session, dialog, "WM_TRANSIENT_FOR") == [main_window],
+          f"the dialog is not marked as the main window's: WM_TRANSIENT_FOR is "
+          f"{x_windows.window_property(session, dialog, 'WM_TRANSIENT_FOR')}")
     order = x_windows.stacking(session)
     check(dialog in order and main_window in order and order.index(dialog) > order.index(main_window),
           f"the window manager stacks the dialog {dialog:#x} below the main window {main_window:#x}: {order}")
@@ -106,6 +111,21 @@ def whole_game(kind):
     return run
 
 
+def alt_tab_with_the_dialog_up(kind):
+    """Alt+Tab hands the keyboard to the main window; the dialog takes it back, as on Windows."""
+    def run(case):
+        with case.session(WIDTH, HEIGHT, desktop.DESKTOPS[kind]) as session, board.Game(session, case) as game:
+            game.wait_for_scene()
+            main_window = expect_full_screen_window(session)
+            game.wait_for_tables()
+            round_to_dialog(game, main_window)
+            session.key("alt+Tab")
+            expect_dialog_in_front(game, main_window)
+            session.key("Return")
+            game.wait_until(lambda s: board.all_of(s.no_dialog(), s.bugs_home()), "enter-plays-again")
+    return run
+
+
 def alt_f4(kind):
     def run(case):
         with case.session(WIDTH, HEIGHT, desktop.DESKTOPS[kind]) as session, board.Game(session, case) as game:
@@ -125,4 +145,5 @@ if __name__ == "__main__":
     for kind in desktop.DESKTOPS:
         cases[f"desktop_{kind}_whole_game"] = whole_game(kind)
         cases[f"desktop_{kind}_alt_f4"] = alt_f4(kind)
+        cases[f"desktop_{kind}_alt_tab_with_the_dialog_up"] = alt_tab_with_the_dialog_up(kind)
     sys.exit(main(cases, board.add_arguments))

@@ -216,7 +216,7 @@ class Picture:
         self.path = Path(path)
         self.width = width
         self.height = height
-        self.rgba = _run_tool(["convert", str(self.path), "-filter", "Box", "-resize", f"{width}x{height}!",
+        self.rgba = run_tool(["convert", str(self.path), "-filter", "Box", "-resize", f"{width}x{height}!",
                                "-depth", "8", "rgba:-"], env or os.environ)
         if len(self.rgba) != width * height * 4:
             raise HarnessError(f"ImageMagick gave {len(self.rgba)} bytes for {self.path} at {width}x{height}")
@@ -286,7 +286,7 @@ def picture_at(image, picture, left, top, least_share=0.85, hidden=(), search=4)
 
 # --- processes ----------------------------------------------------------------
 
-def _run_tool(args, env, timeout=DEFAULT_TIMEOUT):
+def run_tool(args, env, timeout=DEFAULT_TIMEOUT):
     try:
         done = subprocess.run(args, env=env, capture_output=True, timeout=timeout)
     except FileNotFoundError as error:
@@ -371,8 +371,47 @@ class VirtualScreen:
     env = {}
 
     @staticmethod
-    def capture_target(session):
-        return "root"
+    def capture(session):
+        return capture_x_window(session, "root")
+
+    @staticmethod
+    def input(session):
+        return XTestInput(session)
+
+
+def capture_x_window(session, target):
+    """What X window `target` (an id, or "root") shows, as ImageMagick's import reads it."""
+    return Image.from_ppm(run_tool(["import", "-window", str(target), "-depth", "8", "ppm:-"], session.env()))
+
+
+class XTestInput:
+    """The pointer and keyboard of an X server, worked through xdotool (the XTEST extension)."""
+
+    # What a client that grabs the pointer does to the others can be seen here.
+    grabs_visible = True
+
+    def __init__(self, session):
+        self._session = session
+
+    def _xdotool(self, *args):
+        run_tool(["xdotool", *map(str, args)], self._session.env())
+
+    def move(self, x, y):
+        # xdotool's --sync waits for the pointer to move; the session never
+        # asks for a move to where the pointer already is.
+        self._xdotool("mousemove", "--sync", x, y)
+
+    def press(self, button):
+        self._xdotool("mousedown", button)
+
+    def release(self, button):
+        self._xdotool("mouseup", button)
+
+    def key(self, *names):
+        self._xdotool("key", "--clearmodifiers", *names)
+
+    def close(self):
+        pass
 
 
 class Program:
@@ -427,9 +466,10 @@ class Session:
         desktops do, each an xrandr --setmonitor triple: name, geometry
         ("1920/508x1080/286+0+0") and output ("screen", or "none").
 
-        `screen` is the X server to use instead of an Xvfb of that size: an
-        object with start(), stop(), `display`, `env` (more variables for its
-        clients) and capture_target(session), what `import -window` takes.
+        `screen` is the display to use instead of an Xvfb of that size: an
+        object with start(), stop(), `display` (its X server), `env` (more
+        variables for its clients), capture(session), the Image it shows, and
+        input(session), its pointer and keyboard (see XTestInput).
         """
         self.width = width
         self.height = height
@@ -443,11 +483,13 @@ class Session:
         self._shots = 0
         self._blank = None
         self._pointer = None
+        self._input = None
 
     def __enter__(self):
         self.out_dir.mkdir(parents=True, exist_ok=True)
         self.screen.start()
         try:
+            self._input = self.screen.input(self)
             for monitor in self._monitors:
                 self._xrandr("--setmonitor", *monitor)
             if self._desktop_kind is not None:
@@ -465,6 +507,8 @@ class Session:
             program.stop()
         if self.desktop is not None:
             self.desktop.stop()
+        if self._input is not None:
+            self._input.close()
         self.screen.stop()
 
     def env(self, overrides=None, unset=()):
@@ -504,12 +548,8 @@ class Session:
     # camera
 
     def screenshot(self):
-        """What the screen shows; black while a screen that is captured window by window has none."""
-        target = self.screen.capture_target(self)
-        if target is None:
-            return Image(self.width, self.height, bytes(self.width * self.height * 3))
-        data = _run_tool(["import", "-window", str(target), "-depth", "8", "ppm:-"], self.env())
-        return Image.from_ppm(data)
+        """What the screen shows (see the screen's capture)."""
+        return self.screen.capture(self)
 
     def save(self, image, label):
         """Keeps `image` as NN-label.png so the case's screenshots read in order."""
@@ -558,7 +598,7 @@ class Session:
     # the screen's resolution
 
     def _xrandr(self, *args):
-        _run_tool(["xrandr", *args], self.env())
+        run_tool(["xrandr", *args], self.env())
 
     def switch_screen_size(self, width, height):
         """Changes the screen's resolution, as a person does in the display settings.
@@ -584,22 +624,22 @@ class Session:
         """Where this session last put the pointer, or None."""
         return self._pointer
 
-    def _xdotool(self, *args):
-        _run_tool(["xdotool", *map(str, args)], self.env())
+    @property
+    def grabs_visible(self):
+        """Whether a pointer grab by one client can be seen, and suffered, by the others."""
+        return self._input.grabs_visible
 
     def move(self, x, y):
-        # xdotool's --sync waits for the pointer to move, which it never does
-        # when it is already there.
         if self._pointer == (x, y):
             return
-        self._xdotool("mousemove", "--sync", x, y)
+        self._input.move(x, y)
         self._pointer = (x, y)
 
     def press(self, button=1):
-        self._xdotool("mousedown", button)
+        self._input.press(button)
 
     def release(self, button=1):
-        self._xdotool("mouseup", button)
+        self._input.release(button)
 
     def click(self, x, y, button=1, hold=0.05):
         self.move(x, y)
@@ -630,8 +670,8 @@ class Session:
         self.release(button)
 
     def key(self, *names):
-        """Presses and releases each key or chord in turn, in xdotool's names ("Return", "alt+F4")."""
-        self._xdotool("key", "--clearmodifiers", *names)
+        """Presses and releases each key or chord in turn, in X's names joined by "+" ("Return", "alt+F4")."""
+        self._input.key(*names)
 
 
 # --- a run of many checks -----------------------------------------------------

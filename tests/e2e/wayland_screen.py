@@ -1,14 +1,24 @@
-"""GNOME's Wayland session for X11 programs: mutter as a headless Wayland compositor, with Xwayland.
+"""Wayland sessions: GNOME's (mutter) and sway's, each a headless compositor with Xwayland.
 
-Most families log in to a Wayland session, where the game, an X11 program,
-runs through Xwayland. Here mutter runs headless with virtual monitors of the
-sizes a case asks for (from Debian's packages, tools/install-deps.sh
-desktops), in a D-Bus session and a runtime folder of its own, and starts
-Xwayland; the case's programs are its X clients. Xwayland is rootless: its
-root window shows nothing, so screenshots are taken of one window, by title.
+Most families log in to a Wayland session, where the game runs through
+Xwayland as an X11 program, or natively on Wayland where there is no
+Xwayland or the user asks SDL for it. The compositors come from Debian's
+packages (tools/install-deps.sh desktops) and run in a runtime folder of
+their own.
+
+mutter runs with virtual monitors of the sizes a case asks for, in a D-Bus
+session of its own; its Xwayland is rootless, its root window shows
+nothing, so screenshots are taken of one window, by title.
+
+sway refuses to run as root, so under root it runs as an unprivileged user
+made for it. Its screenshots are grim's: the compositor's own picture of the
+output, what the child would see, whichever kind of client drew it. Its
+X clients get their input through xdotool; native Wayland clients through a
+virtual pointer and keyboard (wayland_input.c).
 """
 
 import os
+import pwd
 import re
 import subprocess
 import tempfile
@@ -16,7 +26,7 @@ import time
 from pathlib import Path
 
 import x_windows
-from harness import HarnessError, end_process_group, wait_for
+from harness import HarnessError, Image, XTestInput, run_tool, capture_x_window, end_process_group, wait_for
 
 X11_SOCKETS = Path("/tmp/.X11-unix")
 # mutter and Xwayland on a loaded two-core machine take a few seconds to come up.
@@ -24,7 +34,24 @@ START_TIMEOUT = 30.0
 
 
 def _displays():
+    if not X11_SOCKETS.exists():
+        return set()
     return {int(m.group(1)) for name in os.listdir(X11_SOCKETS) if (m := re.fullmatch(r"X(\d+)", name))}
+
+
+def _new_xwayland(env, before):
+    """The display of an Xwayland started since `before` (the display numbers then), or None.
+
+    mutter listens on display numbers of its own choosing; its Xwayland is
+    the one whose outputs are XWAYLAND ones.
+    """
+    for number in sorted(_displays() - before):
+        done = subprocess.run(["xrandr", "--listmonitors"], env={**os.environ, **env, "DISPLAY": f":{number}"},
+                              capture_output=True, text=True, timeout=10)
+        if done.returncode == 0 and "XWAYLAND" in done.stdout:
+            return f":{number}"
+    time.sleep(0.1)
+    return None
 
 
 class MutterWayland:
@@ -40,12 +67,12 @@ class MutterWayland:
         self._runtime = None
 
     def start(self):
-        self._runtime = tempfile.TemporaryDirectory(prefix="krampliki-wayland-")
+        self._runtime = tempfile.TemporaryDirectory(prefix="krampliki-mutter-")
         runtime = Path(self._runtime.name)
         runtime.chmod(0o700)
         env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY")}
         env["XDG_RUNTIME_DIR"] = str(runtime)
-        before = _displays() if X11_SOCKETS.exists() else set()
+        before = _displays()
         command = ["dbus-run-session", "--", "mutter", "--wayland", "--headless"]
         for size in self.monitors:
             command += ["--virtual-monitor", size]
@@ -67,21 +94,22 @@ class MutterWayland:
         auth = sorted(runtime.glob(".mutter-Xwaylandauth.*"))
         if not auth:
             return False
-        # mutter listens on display numbers of its own choosing; its Xwayland
-        # is the one whose outputs are XWAYLAND ones.
-        for number in sorted(_displays() - before):
-            env = {**os.environ, "DISPLAY": f":{number}", "XAUTHORITY": str(auth[0])}
-            done = subprocess.run(["xrandr", "--listmonitors"], env=env, capture_output=True, text=True,
-                                  timeout=10)
-            if done.returncode == 0 and "XWAYLAND" in done.stdout:
-                self.display = f":{number}"
-                self.env = {"XAUTHORITY": str(auth[0])}
-                return True
-        time.sleep(0.1)
-        return False
+        found = _new_xwayland({"XAUTHORITY": str(auth[0])}, before)
+        if found:
+            self.display = found
+            self.env = {"XAUTHORITY": str(auth[0])}
+        return bool(found)
 
-    def capture_target(self, session):
-        return x_windows.one_visible_window(session, self.capture_title)
+    def capture(self, session):
+        """The window called `capture_title`; black while there is none."""
+        window = x_windows.one_visible_window(session, self.capture_title)
+        if window is None:
+            return Image(session.width, session.height, bytes(session.width * session.height * 3))
+        return capture_x_window(session, window)
+
+    @staticmethod
+    def input(session):
+        return XTestInput(session)
 
     def stop(self):
         if self._process is not None:
@@ -90,3 +118,175 @@ class MutterWayland:
         if self._runtime is not None:
             self._runtime.cleanup()
             self._runtime = None
+
+
+# The user sway runs as when the harness is root.
+SWAY_USER = "krampliki-desktop"
+# sway draws the pointer into the output itself, where grim sees it; hidden
+# once it rests, it spoils no comparison of a screenshot.
+# sway names its Xwayland's display in the environment of what it runs.
+SWAY_CONFIG = """\
+xwayland force
+exec printenv DISPLAY > {runtime}/xwayland-display
+output HEADLESS-1 mode {width}x{height}
+seat * hide_cursor 100
+"""
+
+
+def _unprivileged_user():
+    """SWAY_USER, made a system user without a home or a shell the first time it is needed."""
+    try:
+        pwd.getpwnam(SWAY_USER)
+    except KeyError:
+        done = subprocess.run(["useradd", "--system", "--no-create-home", "--shell", "/usr/sbin/nologin", SWAY_USER],
+                              capture_output=True, text=True, timeout=30)
+        # Another case may have made it in the meantime.
+        if done.returncode != 0 and "already exists" not in done.stderr:
+            raise HarnessError(f"cannot make the user {SWAY_USER} for sway: {done.stderr.strip()}")
+    return pwd.getpwnam(SWAY_USER)
+
+
+class Sway:
+    """The screen for a Session: sway on one headless output of width x height.
+
+    With `wayland_input` (the path of the tool built from wayland_input.c)
+    the session's input goes to native Wayland clients; without, to
+    Xwayland's clients.
+    """
+
+    def __init__(self, width, height, log_path, wayland_input=None):
+        self.width = width
+        self.height = height
+        self.log_path = Path(log_path)
+        self.wayland_input = wayland_input
+        self.display = None
+        self.env = {}
+        self._process = None
+        self._runtime = None
+
+    def start(self):
+        self._runtime = tempfile.TemporaryDirectory(prefix="krampliki-sway-")
+        runtime = Path(self._runtime.name)
+        config = runtime / "config"
+        config.write_text(SWAY_CONFIG.format(width=self.width, height=self.height, runtime=runtime))
+        env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": str(runtime), "XDG_RUNTIME_DIR": str(runtime),
+               "WLR_BACKENDS": "headless", "WLR_LIBINPUT_NO_DEVICES": "1", "WLR_RENDERER": "pixman"}
+        command = ["sway", "-c", str(config)]
+        if os.geteuid() == 0:
+            user = _unprivileged_user()
+            for path in (runtime, config):
+                os.chown(path, user.pw_uid, user.pw_gid)
+            command = ["runuser", "-u", SWAY_USER, "--", "env", "-i", *(f"{k}={v}" for k, v in env.items()), *command]
+        runtime.chmod(0o700)
+        try:
+            with open(self.log_path, "wb") as log:
+                self._process = subprocess.Popen(command, env=env, stdin=subprocess.DEVNULL, stdout=log,
+                                                 stderr=subprocess.STDOUT, start_new_session=True)
+        except FileNotFoundError as error:
+            raise HarnessError("sway is not installed (tools/install-deps.sh desktops installs it)") from error
+        try:
+            wait_for(lambda: self._ready(runtime), START_TIMEOUT, "sway to start with Xwayland")
+        except BaseException:
+            self.stop()
+            raise
+
+    def _ready(self, runtime):
+        if self._process.poll() is not None:
+            raise HarnessError(f"sway ended as it started:\n{self.log_path.read_text(errors='replace')[-2000:]}")
+        sockets = sorted(p.name for p in runtime.glob("wayland-*") if not p.name.endswith(".lock"))
+        ipc = sorted(runtime.glob("sway-ipc.*.sock"))
+        named = runtime / "xwayland-display"
+        display = named.read_text().strip() if named.exists() else ""
+        if not sockets or not ipc or not display:
+            return False
+        if not self._admit(display):
+            return False
+        self.display = display
+        self.env = {"XDG_RUNTIME_DIR": str(runtime), "WAYLAND_DISPLAY": sockets[0], "SWAYSOCK": str(ipc[0])}
+        return True
+
+    @staticmethod
+    def _admit(display):
+        """Lets this process's user into sway's Xwayland, which admits only sway's user; False until it can."""
+        if os.geteuid() != 0:
+            return True
+        user = pwd.getpwuid(os.geteuid()).pw_name
+        done = subprocess.run(["runuser", "-u", SWAY_USER, "--", "env", f"DISPLAY={display}",
+                               "xhost", f"+si:localuser:{user}"], capture_output=True, timeout=10)
+        return done.returncode == 0
+
+    def capture(self, session):
+        return Image.from_ppm(run_tool(["grim", "-t", "ppm", "-"], session.env()))
+
+    def input(self, session):
+        if self.wayland_input is None:
+            return XTestInput(session)
+        return WaylandInput(session, self.wayland_input)
+
+    def stop(self):
+        if self._process is not None:
+            end_process_group(self._process)
+            self._process = None
+        if self._runtime is not None:
+            self._runtime.cleanup()
+            self._runtime = None
+
+
+class WaylandInput:
+    """The pointer and keyboard of a headless wlroots compositor, for its native Wayland clients.
+
+    Both are virtual devices held by the wayland_input tool, which works them
+    as asked. sway's own `seat - cursor` commands are no substitute: they
+    send no motion while a button is held, so nothing can be dragged with them.
+    """
+
+    grabs_visible = False
+
+    def __init__(self, session, tool):
+        self._session = session
+        try:
+            self._tool = subprocess.Popen([str(Path(tool).resolve()), str(session.width), str(session.height)], env=session.env(),
+                                          stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                          text=True)
+        except FileNotFoundError as error:
+            raise HarnessError(f"the Wayland input tool {tool} is missing") from error
+        self._answer()
+
+    def _answer(self):
+        line = self._tool.stdout.readline()
+        if line != "ok\n":
+            self._tool.kill()
+            raise HarnessError(f"the Wayland input tool failed: {self._tool.stderr.read().strip()}")
+
+    def _command(self, text):
+        self._tool.stdin.write(text + "\n")
+        self._tool.stdin.flush()
+        self._answer()
+
+    def move(self, x, y):
+        self._command(f"move {x} {y}")
+
+    def press(self, button):
+        self._only_left(button)
+        self._command("press")
+
+    def release(self, button):
+        self._only_left(button)
+        self._command("release")
+
+    @staticmethod
+    def _only_left(button):
+        if button != 1:
+            raise HarnessError("the Wayland pointer has a left button only")
+
+    def key(self, *names):
+        for name in names:
+            self._command(f"key {name}")
+
+    def close(self):
+        if self._tool.poll() is None:
+            self._tool.stdin.close()
+            try:
+                self._tool.wait(3)
+            except subprocess.TimeoutExpired:
+                self._tool.kill()

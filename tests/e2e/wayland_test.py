@@ -1,0 +1,107 @@
+"""The game in Wayland sessions: GNOME's (mutter) and sway's, through Xwayland and natively.
+
+Each case holds the scene against the very pixels the headless back-end
+composes, plays a whole round, sees the dialog centred above the game and
+answers it with Enter alone (the keyboard must be the dialog's, with the
+pointer resting on the meadow), then ends the game with Alt+F4.
+"""
+
+import sys
+
+import board
+import x_windows
+from board import Screen
+from harness import check, main, wait_for
+from wayland_screen import MutterWayland, Sway
+
+# A point of the meadow outside the dialog, at both sizes.
+MEADOW = (150, 560)
+
+
+def dialog_seen_on_screen(game):
+    """The dialog, on a picture of the whole output."""
+    game.wait_until(lambda s: board.all_of(s.dialog(), s.bug_gone(board.BUGS[-1], game.layout.home(board.BUGS[-1]))),
+                    "dialog")
+
+
+def dialog_placed_as_x_window(game):
+    """The dialog, by the place of its X window: screenshots of mutter's Xwayland show the main window alone."""
+    session = game.session
+    dialog = wait_for(lambda: x_windows.one_visible_window(session, board.DIALOG_TITLE), what="the dialog")
+    place = x_windows.geometry(session, dialog)
+    check(place == game.layout.dialog_box, f"the dialog stands at {place}, not centred at {game.layout.dialog_box}")
+
+
+def round_answered_with_keys(game, dialog_shown, pointer_to_meadow=True):
+    """A whole round, the dialog answered with Enter, then Alt+F4.
+
+    With `pointer_to_meadow` the pointer leaves the dialog for the game
+    before the key: the keyboard must stay the dialog's all the same.
+    Without, it clicks the dialog's picture first.
+    """
+    session = game.session
+    game.wait_for_scene()
+    game.wait_until_exactly("scene", "scene-exactly")
+    game.wait_for_tables()
+    *first, last = board.BUGS
+    for bug in first:
+        game.place(bug)
+    game.carry(last, game.layout.slot_centre(last))
+    dialog_shown(game)
+    if pointer_to_meadow:
+        session.move(*MEADOW)
+    else:
+        box = game.layout.dialog_box
+        session.click(box.left + box.width // 2, box.top + box.height // 3)
+    session.key("Return")
+    game.wait_until(lambda s: board.all_of(s.no_dialog(), s.bugs_home()), "enter-plays-again")
+    session.key("alt+F4")
+    game.expect_exit(0)
+
+
+def mutter_xwayland(case):
+    screen = MutterWayland(("1920x1080",), board.MAIN_TITLE, case.out_dir / "mutter.log")
+    with case.session(1920, 1080, screen=screen) as session, board.Game(session, case) as game:
+        round_answered_with_keys(game, dialog_placed_as_x_window)
+
+
+def sway_xwayland(case):
+    screen = Sway(1366, 768, case.out_dir / "sway.log")
+    with case.session(1366, 768, screen=screen) as session, board.Game(session, case) as game:
+        round_answered_with_keys(game, dialog_seen_on_screen)
+
+
+def sway_native(case):
+    """The game as a Wayland client of sway.
+
+    sway gives a native dialog above a full-screen window no keyboard when
+    it maps it, and by default only marks a window that asks for the
+    keyboard as urgent: the keyboard is the dialog's once it is clicked.
+    """
+    screen = Sway(1366, 768, case.out_dir / "sway.log", wayland_input=case.options.wayland_input)
+    with case.session(1366, 768, screen=screen) as session, board.Game(session, case, wayland=True) as game:
+        round_answered_with_keys(game, dialog_seen_on_screen, pointer_to_meadow=False)
+
+
+def sway_native_without_a_surface(case):
+    """A Wayland display where SDL is told to draw without its renderer has no window surface.
+
+    Rather than idle before an empty window, the game says why on its
+    output and ends with a failure.
+    """
+    screen = Sway(1366, 768, case.out_dir / "sway.log", wayland_input=case.options.wayland_input)
+    with case.session(1366, 768, screen=screen) as session, \
+            board.Game(session, case, wayland=True, extra_env={"SDL_FRAMEBUFFER_ACCELERATION": "0"}) as game:
+        code = game.program.wait_exit(10.0)
+        output = game.program.output()
+        check(code != 0, f"the program ended with {code}, which says all went well:\n{output}")
+        check("cannot draw into the window" in output, f"the program did not say why it ended:\n{output}")
+
+
+if __name__ == "__main__":
+    sys.exit(main({
+        "wayland_mutter_xwayland": mutter_xwayland,
+        "wayland_sway_xwayland": sway_xwayland,
+        "wayland_sway_native": sway_native,
+        "wayland_sway_native_without_a_surface": sway_native_without_a_surface,
+    }, board.add_arguments))
