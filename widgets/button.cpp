@@ -2,6 +2,7 @@
 
 #include "widgets/form.h"
 #include "widgets/graphics/compositor_ops.h"
+#include "widgets/property_value.h"
 
 namespace widgets {
 
@@ -32,10 +33,35 @@ void TButton::SetFont(TFont font) {
     Invalidate();
 }
 
+bool TButton::ReadProperty(std::string_view name, const PropertyValue& value) {
+    if (name == "Caption") {
+        SetCaption(value.Text());
+    } else if (name == "Font") {
+        SetFont(value.Font());
+    } else if (name == "ModalResult") {
+        ModalResult = value.Int();
+    } else if (name == "Default") {
+        Default = value.Bool();
+    } else if (name == "Cancel") {
+        Cancel = value.Bool();
+    } else {
+        return TControl::ReadProperty(name, value);
+    }
+    return true;
+}
+
 bool TButton::Focused() const { return Form() && Form()->ActiveControl() == this; }
 
 bool TButton::KeyDown(platform::Key key) {
     if (key == platform::Key::Enter || key == platform::Key::Space) {
+        Click();
+        return true;
+    }
+    return false;
+}
+
+bool TButton::DialogKey(platform::Key key) {
+    if ((key == platform::Key::Enter && Default) || (key == platform::Key::Escape && Cancel)) {
         Click();
         return true;
     }

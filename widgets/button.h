@@ -24,8 +24,11 @@ public:
 
     bool Focused() const;
 
+    bool ReadProperty(std::string_view name, const PropertyValue& value) override;
     bool CanFocus() const override { return Visible() && TabStop; }
     bool KeyDown(platform::Key key) override;
+    // Enter clicks the default button, Escape the cancel one.
+    bool DialogKey(platform::Key key) override;
     void FocusChanged() override { Invalidate(); }
     void MouseDown(TMouseButton button, TShiftState shift, Point client) override;
     void MouseUp(TMouseButton button, TShiftState shift, Point client) override;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "widgets/property_value.h"
+
 namespace widgets {
 
 bool SameText(std::string_view a, std::string_view b) {
@@ -18,6 +20,14 @@ TComponent* TComponent::FindComponent(std::string_view name) const {
         }
     }
     return nullptr;
+}
+
+bool TComponent::ReadProperty(std::string_view name, const PropertyValue& value) {
+    if (name == "Tag") {
+        Tag = value.Int();
+        return true;
+    }
+    return false;
 }
 
 }  // namespace widgets

@@ -10,6 +10,8 @@
 
 namespace widgets {
 
+class PropertyValue;
+
 class TComponent : public TObject {
 public:
     TComponent() = default;
@@ -32,6 +34,16 @@ public:
     // The owned component of that name, compared without regard to case; null if none.
     TComponent* FindComponent(std::string_view name) const;
     const std::vector<std::unique_ptr<TComponent>>& Components() const { return components_; }
+
+    // Reads the property `name` of the window description into the
+    // component. Each class reads its own properties and hands every other
+    // name to its base class; false when no class up the line has a
+    // property of that name. Throws EDescriptionError when the value does
+    // not fit the property. The window's own properties are read before
+    // its components', but a component's come in no promised order (the
+    // parser sorts them by name), so one property must not wait for
+    // another.
+    virtual bool ReadProperty(std::string_view name, const PropertyValue& value);
 
     // Called once the whole window description has been read.
     virtual void Loaded() {}

@@ -1,6 +1,7 @@
 #include "widgets/control.h"
 
 #include "widgets/form.h"
+#include "widgets/property_value.h"
 
 namespace widgets {
 
@@ -85,6 +86,58 @@ void TControl::Click() {
     if (OnClick) {
         OnClick(this);
     }
+}
+
+bool TControl::ReadProperty(std::string_view name, const PropertyValue& value) {
+    int* side = name == "Left"     ? &design_.x
+                : name == "Top"    ? &design_.y
+                : name == "Width"  ? &design_.w
+                : name == "Height" ? &design_.h
+                                   : nullptr;
+    if (side) {
+        *side = value.Int();
+    } else if (name == "Visible") {
+        SetVisible(value.Bool());
+    } else if (name == "Cursor") {
+        Cursor = value.Cursor();
+    } else if (name == "Align") {
+        Align = value.Align();
+    } else if (name == "Anchors") {
+        Anchors = value.Anchors();
+    } else if (name == "AnchorSideLeft") {
+        value.AnchorSide(AnchorSideLeft);
+    } else if (name == "AnchorSideTop") {
+        value.AnchorSide(AnchorSideTop);
+    } else if (name == "AnchorSideRight") {
+        value.AnchorSide(AnchorSideRight);
+    } else if (name == "AnchorSideBottom") {
+        value.AnchorSide(AnchorSideBottom);
+    } else if (name == "BorderSpacing") {
+        BorderSpacing = value.BorderSpacing();
+    } else if (name == "TabOrder") {
+        TabOrder = value.Int();
+    } else if (name == "TabStop") {
+        TabStop = value.Bool();
+    } else if (name == "Hint") {
+        Hint = value.Text();
+    } else if (name == "ShowHint") {
+        ShowHint = value.Bool();
+    } else if (name == "ParentShowHint") {
+        ParentShowHint = value.Bool();
+    } else if (name == "OnMouseDown") {
+        OnMouseDown = value.Handler<TMouseEvent>();
+    } else if (name == "OnMouseUp") {
+        OnMouseUp = value.Handler<TMouseEvent>();
+    } else if (name == "OnMouseEnter") {
+        OnMouseEnter = value.Handler<TNotifyEvent>();
+    } else if (name == "OnMouseLeave") {
+        OnMouseLeave = value.Handler<TNotifyEvent>();
+    } else if (name == "OnClick") {
+        OnClick = value.Handler<TNotifyEvent>();
+    } else {
+        return TComponent::ReadProperty(name, value);
+    }
+    return true;
 }
 
 }  // namespace widgets

@@ -63,6 +63,11 @@ public:
     TForm* Form() const { return form_; }
     void AttachTo(TForm* form) { form_ = form; }
 
+    // --- window description ---------------------------------------------------
+    // Left, Top, Width and Height go into DesignRect; the reader places the
+    // control there (SetDesignBounds) once all its properties are read.
+    bool ReadProperty(std::string_view name, const PropertyValue& value) override;
+
     // --- drawing ---------------------------------------------------------------
     // Draws the part of the control inside `clip` into the window's frame.
     virtual void Paint(const platform::Canvas& frame, Rect clip) = 0;
@@ -83,6 +88,10 @@ public:
     bool TabStop = false;
     // A key while the control has the focus; true when the control used it.
     virtual bool KeyDown(platform::Key) { return false; }
+    // A key the focused control left, offered to every visible control of
+    // the window in drawing order until one answers it: a default button
+    // answers Enter, a cancel button Escape. True when the control did.
+    virtual bool DialogKey(platform::Key) { return false; }
     virtual void FocusChanged() {}
 
     // --- mouse ----------------------------------------------------------------

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "widgets/application.h"
-#include "widgets/button.h"
 #include "widgets/graphics/compositor_ops.h"
 #include "widgets/layout.h"
+#include "widgets/property_value.h"
 
 namespace widgets {
 
@@ -22,6 +22,45 @@ TForm::~TForm() {
 void TForm::AddControl(TControl* control) {
     control->AttachTo(this);
     controls_.push_back(control);
+}
+
+bool TForm::ReadProperty(std::string_view name, const PropertyValue& value) {
+    if (name == "Name") {
+        Name = value.Text();
+    } else if (name == "Caption") {
+        Caption = value.Text();
+    } else if (name == "BorderStyle") {
+        BorderStyle = value.BorderStyle();
+    } else if (name == "WindowState") {
+        WindowState = value.WindowState();
+    } else if (name == "Position") {
+        Position = value.Position();
+    } else if (name == "Left") {
+        SetBounds({value.Int(), Top(), Width(), Height()});
+    } else if (name == "Top") {
+        SetBounds({Left(), value.Int(), Width(), Height()});
+    } else if (name == "ClientWidth") {
+        SetBounds({Left(), Top(), value.Int(), Height()});
+    } else if (name == "ClientHeight") {
+        SetBounds({Left(), Top(), Width(), value.Int()});
+    } else if (name == "Color") {
+        Color = value.Color();
+    } else if (name == "Scaled") {
+        Scaled = value.Bool();
+    } else if (name == "DesignTimePPI") {
+        DesignTimePPI = value.Int();
+    } else if (name == "KeyPreview") {
+        if (value.Bool()) {
+            throw EDescriptionError("key preview is not supported");
+        }
+    } else if (name == "OnResize") {
+        OnResize = value.Handler<TNotifyEvent>();
+    } else if (name.starts_with("On")) {
+        throw EDescriptionError("the window binds no such event of its own");
+    } else {
+        return false;
+    }
+    return true;
 }
 
 void TForm::CreateHandle() {
@@ -200,15 +239,11 @@ void TForm::HandleKey(platform::Key key, bool shift) {
     if (active_control_ && active_control_->KeyDown(key)) {
         return;
     }
-    // What the focused control leaves, Enter and Escape give to the default
-    // and the cancel button.
-    if (key == platform::Key::Enter || key == platform::Key::Escape) {
-        for (TControl* control : controls_) {
-            auto* button = dynamic_cast<TButton*>(control);
-            if (button && button->Visible() && (key == platform::Key::Enter ? button->Default : button->Cancel)) {
-                button->Click();
-                return;
-            }
+    // What the focused control leaves goes to the window's controls, such
+    // as Enter to the default button and Escape to the cancel button.
+    for (TControl* control : controls_) {
+        if (control->Visible() && control->DialogKey(key)) {
+            return;
         }
     }
 }

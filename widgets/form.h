@@ -26,6 +26,10 @@ public:
     virtual std::string ClassName() const = 0;
     // The fields and handlers the description may name.
     virtual void DeclarePublished(Published&) {}
+    // The window's own settings from its description. Unlike its
+    // components a window takes no Tag (nothing reads one), so a name that
+    // is none of its settings goes to no base class.
+    bool ReadProperty(std::string_view name, const PropertyValue& value) override;
 
     // --- settings from the description ---------------------------------------
     std::string Caption;

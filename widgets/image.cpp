@@ -3,6 +3,7 @@
 #include "widgets/application.h"
 #include "widgets/graphics/compositor_ops.h"
 #include "widgets/graphics/scaler.h"
+#include "widgets/property_value.h"
 
 namespace widgets {
 
@@ -11,6 +12,37 @@ void TImage::SetPicture(std::span<const uint8_t> encoded) {
     encoded_ = encoded;
     scaled_valid_ = false;
     Invalidate();
+}
+
+bool TImage::ReadProperty(std::string_view name, const PropertyValue& value) {
+    bool* flag = name == "Stretch"                  ? &Fit.Stretch
+                 : name == "Proportional"           ? &Fit.Proportional
+                 : name == "Center"                 ? &Fit.Center
+                 : name == "StretchInEnabled"       ? &Fit.StretchInEnabled
+                 : name == "StretchOutEnabled"      ? &Fit.StretchOutEnabled
+                 : name == "KeepOriginXWhenClipped" ? &Fit.KeepOriginXWhenClipped
+                 : name == "KeepOriginYWhenClipped" ? &Fit.KeepOriginYWhenClipped
+                 : name == "Transparent"            ? &Transparent
+                 : name == "AutoSize"               ? &AutoSize
+                                                    : nullptr;
+    if (flag) {
+        *flag = value.Bool();
+        return true;
+    }
+    if (name == "Picture") {
+        const std::string resource = value.Text();
+        const std::span<const uint8_t> bytes = Application->Platform().find_resource(resource);
+        if (bytes.empty()) {
+            throw EDescriptionError("picture resource \"" + resource + "\" not found");
+        }
+        try {
+            SetPicture(bytes);
+        } catch (const std::runtime_error& error) {
+            throw EDescriptionError("picture resource \"" + resource + "\": " + error.what());
+        }
+        return true;
+    }
+    return TControl::ReadProperty(name, value);
 }
 
 Rect TImage::DestRect() const {

@@ -26,6 +26,9 @@ public:
     // Where the picture is drawn now, in client coordinates.
     Rect DestRect() const;
 
+    // Picture names a picture among the program's resources.
+    bool ReadProperty(std::string_view name, const PropertyValue& value) override;
+
     void Paint(const platform::Canvas& frame, Rect clip) override;
     bool Covers(Rect area) override;
     std::function<void()> PaintPreparation() override;

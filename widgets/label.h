@@ -18,6 +18,7 @@ public:
     TAlignment Alignment = TAlignment::taLeftJustify;
     TTextLayout Layout = TTextLayout::tlTop;
 
+    bool ReadProperty(std::string_view name, const PropertyValue& value) override;
     void Paint(const platform::Canvas& frame, Rect clip) override;
 
 private:

@@ -1,6 +1,7 @@
 #include "widgets/playsound.h"
 
 #include "widgets/application.h"
+#include "widgets/property_value.h"
 
 namespace widgets {
 
@@ -10,6 +11,17 @@ void Tplaysound::Play() {
         return;
     }
     system.play_wave_file(SoundFile, PlayStyle == TPlayStyle::psSync);
+}
+
+bool Tplaysound::ReadProperty(std::string_view name, const PropertyValue& value) {
+    if (name == "PlayCommand") {
+        PlayCommand = value.Text();
+    } else if (name == "SoundFile") {
+        SoundFile = value.Text();
+    } else {
+        return TComponent::ReadProperty(name, value);
+    }
+    return true;
 }
 
 void Tplaysound::Stop() { Application->Platform().stop_sound(); }

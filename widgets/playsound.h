@@ -22,6 +22,8 @@ public:
     void Play();
     // Stops this program's sound; nothing when none is playing.
     void Stop();
+
+    bool ReadProperty(std::string_view name, const PropertyValue& value) override;
 };
 
 }  // namespace widgets

@@ -1,6 +1,7 @@
 #include "widgets/timer.h"
 
 #include "widgets/application.h"
+#include "widgets/property_value.h"
 
 namespace widgets {
 
@@ -26,6 +27,23 @@ void TTimer::SetInterval(uint32_t value) {
         interval_ = value;
         Restart();
     }
+}
+
+bool TTimer::ReadProperty(std::string_view name, const PropertyValue& value) {
+    if (name == "Enabled") {
+        SetEnabled(value.Bool());
+    } else if (name == "Interval") {
+        const int interval = value.Int();
+        if (interval < 0) {
+            throw EDescriptionError("an interval cannot be negative");
+        }
+        SetInterval(static_cast<uint32_t>(interval));
+    } else if (name == "OnTimer") {
+        OnTimer = value.Handler<TNotifyEvent>();
+    } else {
+        return TComponent::ReadProperty(name, value);
+    }
+    return true;
 }
 
 void TTimer::Loaded() {

@@ -21,6 +21,7 @@ public:
 
     TNotifyEvent OnTimer;
 
+    bool ReadProperty(std::string_view name, const PropertyValue& value) override;
     // A timer starts counting once its window description has been read.
     void Loaded() override;
 

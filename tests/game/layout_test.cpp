@@ -41,7 +41,11 @@ TEST(Layout, FlowerFollowsTheProportionalRuleForOddSizes) {
 }
 
 TEST(ShortScreens, EveryBugShowsAWideStripAboveTheExitPictureAndTallScreensKeepTheDesign) {
-    constexpr int kDesignTops[] = {0, 152, 302, 456, 608};
+    // The column's place across at this width, and the design's tops, which
+    // the tall worked screen keeps.
+    const auto bug_place = [](int i, platform::Size screen) {
+        return test_support::WorkedPlaceOf("ImageBug" + std::to_string(i)).At(screen);
+    };
     for (const int height : {600, 650, 720, 768, 800, 864, 868, 869, 900, 1080}) {
         GameSession game({1366, height});
         game.Start();
@@ -50,7 +54,7 @@ TEST(ShortScreens, EveryBugShowsAWideStripAboveTheExitPictureAndTallScreensKeepT
         for (int i = 1; i <= 5; ++i) {
             const widgets::TImage& bug = game.bug(i);
             EXPECT_LE(bug.Top() + bug.Height(), exit.y) << "bug " << i << " reaches under the exit picture" << at;
-            EXPECT_EQ(bug.Left(), 1204) << "bug " << i << at;
+            EXPECT_EQ(bug.Left(), bug_place(i, {1366, 768}).x) << "bug " << i << at;
             if (i > 1) {
                 EXPECT_GT(bug.Top(), game.bug(i - 1).Top()) << "bug " << i << " is out of order" << at;
             }
@@ -61,7 +65,7 @@ TEST(ShortScreens, EveryBugShowsAWideStripAboveTheExitPictureAndTallScreensKeepT
             }
             EXPECT_GE(reachable, 60) << "bug " << i << " shows only a sliver" << at;
             if (height >= 869) {
-                EXPECT_EQ(bug.Top(), kDesignTops[i - 1]) << "bug " << i << at;
+                EXPECT_EQ(bug.Top(), bug_place(i, {1920, 1080}).y) << "bug " << i << at;
             }
         }
     }

@@ -2,9 +2,8 @@
 // cursor shapes.
 #include <gtest/gtest.h>
 
-#include <map>
-
 #include "tests/support/game_session.h"
+#include "tests/support/worked_places.h"
 
 namespace {
 
@@ -49,22 +48,22 @@ TEST(Scene, ShowsMarkersBugsAndTheExitPictureInTheirColours) {
 }
 
 TEST(Scene, PicturesAreFittedIntoTheirBoxes) {
-    GameSession game({1366, 768});
+    const platform::Size screen{1366, 768};
+    GameSession game(screen);
     game.Start();
     auto& f = game.form();
     f.Image2->SetVisible(true);
     f.Image3->SetVisible(true);
-    const std::map<widgets::TImage*, Rect> drawn = {
-        {f.ImageBackground, {0, 0, 1366, 768}},
-        {f.ImageMain, {307, 9, 752, 748}},
-        {f.ImageSvet1, {659, 494, 150, 150}},
-        {f.ImageBug3, {1204, 268, 150, 152}},
-        {f.Image1, {1153, 659, 201, 100}},
-        {f.Image2, {8, 576, 172, 185}},
-        {f.Image3, {0, 0, 184, 128}},
-    };
-    for (const auto& [image, rect] : drawn) {
-        EXPECT_EQ(image->DestRect(), rect) << image->Name;
+    for (const auto& place : test_support::kWorkedPlaces) {
+        const auto* image = dynamic_cast<const widgets::TImage*>(f.FindComponent(place.control));
+        if (!image) {
+            continue;  // the caption draws text, not a picture
+        }
+        const Rect box = place.At(screen);
+        // Every picture fills its box but the card, which keeps its shape
+        // at the box's left.
+        const Rect drawn = image == f.Image2 ? Rect{box.x, box.y, 172, box.h} : box;
+        EXPECT_EQ(image->DestRect(), drawn) << image->Name;
     }
 }
 

@@ -51,6 +51,16 @@ TEST(Description, RejectsWhatItCannotMatch) {
          "TTESTFORM: TTestForm: component \"Back\" is not of the field's class"},
         {WithFront("[[Component]]\nClass = \"TEdit\"\nName = \"E\"\n"), "TTESTFORM: TTestForm.E: unknown component class \"TEdit\""},
         {"OnCreate = \"Down\"\n" + WithFront(""), "TTESTFORM: TTestForm.OnCreate: the window binds no such event of its own"},
+        {"KeyPreview = true\n" + WithFront(""), "TTESTFORM: TTestForm.KeyPreview: key preview is not supported"},
+        {"Tag = 1\n" + WithFront(""), "TTESTFORM: TTestForm.Tag: unknown property"},
+        {WithFront("[[Component]]\nClass = \"TTimer\"\nName = \"T\"\nVisible = false\n"),
+         "TTESTFORM: TTestForm.T.Visible: unknown property"},
+        {WithFront("[[Component]]\nClass = \"TTimer\"\nName = \"T\"\nInterval = -1\n"),
+         "TTESTFORM: TTestForm.T.Interval: an interval cannot be negative"},
+        {WithFront("[[Component]]\nClass = \"TLabel\"\nName = \"L\"\nWordWrap = true\n"),
+         "TTESTFORM: TTestForm.L.WordWrap: only a fixed one-line label is supported"},
+        {WithFront("[[Component]]\nClass = \"TButton\"\nName = \"B\"\nStretch = true\n"),
+         "TTESTFORM: TTestForm.B.Stretch: unknown property"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(CreationError(c.description), c.error);
@@ -75,6 +85,28 @@ TEST(Description, AWindowClassWithoutADescriptionFailsWhenOneIsRequired) {
                      "See the global variable RequireDerivedFormResource.");
     }
     EXPECT_EQ(form, nullptr);
+}
+
+TEST(Description, EveryClassReadsThePropertiesOfTheClassesItComesFrom) {
+    // Tag belongs to every component, Hint to every control.
+    const struct {
+        const char* kind;
+        const char* extra;
+    } cases[] = {
+        {"TImage", "Hint = \"h\"\n"},     {"TLabel", "Hint = \"h\"\n"}, {"TButton", "Hint = \"h\"\n"},
+        {"TTimer", ""},                    {"Tplaysound", ""},
+    };
+    for (const auto& c : cases) {
+        TestApp test(WithFront(std::string("[[Component]]\nClass = \"") + c.kind + "\"\nName = \"C\"\nTag = 7\n" +
+                               c.extra));
+        TTestForm& form = test.Create();
+        const TComponent* component = form.FindComponent("C");
+        ASSERT_NE(component, nullptr) << c.kind;
+        EXPECT_EQ(component->Tag, 7) << c.kind;
+        if (const auto* control = dynamic_cast<const TControl*>(component)) {
+            EXPECT_EQ(control->Hint, "h") << c.kind;
+        }
+    }
 }
 
 TEST(Description, BindsFieldsHandlersAndSettings) {

@@ -67,6 +67,12 @@ TEST(Keyboard, DecidesAsThePushButtonsOfAModalWindowDo) {
         {"a button that is no tab stop is skipped", "TabStop = false", "", {{Key::Enter, false}}, 2},
         {"enter without a focus goes to the default button", "TabStop = false", "TabStop = false\nDefault = true",
          {{Key::Enter, false}}, 2},
+        {"a hidden default button answers nothing", "TabStop = false", "Visible = false\nDefault = true",
+         {{Key::Enter, false}}, 99},
+        {"enter does not press the cancel button", "TabStop = false", "TabStop = false\nCancel = true",
+         {{Key::Enter, false}}, 99},
+        {"escape does not press the default button", "TabStop = false", "TabStop = false\nDefault = true",
+         {{Key::Escape, false}}, 99},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ShowAndPress<TButtonsForm>(Description(c.yes_extra, c.no_extra), c.keys), c.result) << c.what;
