@@ -1,7 +1,8 @@
 """Checks of the .exe file itself: what Windows sees before the program runs.
 
-Imports and headers come from mingw's objdump; the resources from our own
-reader (pe_resources), so the bytes can be compared with the files in the
+The headers come from mingw's objdump; the imports and the resources from
+our own readers (pe_imports, pe_resources), so the imports can be held to a
+reviewed list and the resources' bytes compared with the files in the
 repository, not just listed.
 """
 
@@ -11,18 +12,20 @@ import subprocess
 import xml.etree.ElementTree as ElementTree
 from pathlib import Path
 
+import pe_imports
 import pe_resources as pe
 from harness import CheckFailed, HarnessError, check
+from pe_file import PeFile, PeFormatError
 
 OBJDUMP = "x86_64-w64-mingw32-objdump"
 
-# DLLs every Windows installation has; anything else would have to ship
-# beside the .exe.
-SYSTEM_DLLS = {
-    "advapi32.dll", "comctl32.dll", "comdlg32.dll", "gdi32.dll", "kernel32.dll", "msvcrt.dll", "ole32.dll",
-    "oleaut32.dll", "shell32.dll", "shlwapi.dll", "ucrtbase.dll", "user32.dll", "uxtheme.dll",
-    "windowscodecs.dll", "winmm.dll",
-}
+# Every function the program may import, reviewed.
+REVIEWED_IMPORTS = Path(__file__).resolve().with_name("reviewed_imports.txt")
+
+# Windows releases, oldest first, as the reviewed list names them.
+WINDOWS_RELEASES = ("XP", "Vista", "7", "8", "8.1", "10")
+# What the manifest promises: the program runs on these.
+PROMISED_RELEASES = WINDOWS_RELEASES[WINDOWS_RELEASES.index("Vista"):]
 
 ICON_DIRECTORY_BYTES = 6 + 16  # ICONDIR and the one ICONDIRENTRY before the image in a .ico file
 
@@ -44,11 +47,34 @@ def check_pe32plus_gui(exe):
     check(re.search(r"^Subsystem\s+00000002\b", headers, re.M), "the subsystem is not Windows GUI")
 
 
-def check_system_imports(exe):
-    dlls = re.findall(r"DLL Name: (\S+)", objdump_headers(exe))
-    check(dlls, "no imported DLL found at all")
-    foreign = sorted(d for d in dlls if d.lower() not in SYSTEM_DLLS and not d.lower().startswith("api-ms-win-"))
-    check(not foreign, f"imports DLLs that are not part of Windows: {', '.join(foreign)}")
+def reviewed_imports(path=REVIEWED_IMPORTS):
+    """{(dll in lower case, function): the first Windows release that has it} of the reviewed list."""
+    reviewed = {}
+    for number, line in enumerate(path.read_text().splitlines(), 1):
+        if not line.strip() or line.lstrip().startswith("#"):
+            continue
+        words = line.split()
+        dll, bang, function = words[0].partition("!")
+        release = words[1] if len(words) > 1 else WINDOWS_RELEASES[0]
+        if not (dll and bang and function) or len(words) > 2 or release not in WINDOWS_RELEASES:
+            raise HarnessError(f"{path.name}, line {number}: expected dll!function, then maybe one of "
+                               f"{', '.join(WINDOWS_RELEASES)}; got {line!r}")
+        reviewed[(dll.lower(), function)] = release
+    return reviewed
+
+
+def check_reviewed_imports(exe):
+    reviewed = reviewed_imports()
+    oldest = WINDOWS_RELEASES.index(PROMISED_RELEASES[0])
+    too_new = sorted(f"{dll}!{function} (Windows {release})" for (dll, function), release in reviewed.items()
+                     if WINDOWS_RELEASES.index(release) > oldest)
+    check(not too_new, f"{REVIEWED_IMPORTS.name} lets in imports that Windows {PROMISED_RELEASES[0]} lacks, "
+                       f"so its loader would refuse the program: {', '.join(too_new)}")
+    imported = read_pe(exe, "import table", pe_imports.imports)
+    check(imported, "no import found at all")
+    unlisted = sorted({f"{dll.lower()}!{function}" for dll, function in imported
+                       if (dll.lower(), function) not in reviewed})
+    check(not unlisted, f"imports what {REVIEWED_IMPORTS.name} does not list: {', '.join(unlisted)}")
 
 
 def resource_list(source_dir):
@@ -61,11 +87,16 @@ def resource_list(source_dir):
     return list(zip(words[0::2], words[1::2]))
 
 
-def resources_of(exe):
+def read_pe(exe, what, reader):
+    """`reader` applied to the .exe's PeFile; a file it cannot read fails the check."""
     try:
-        return pe.PeFile(Path(exe).read_bytes()).resources()
-    except (pe.PeFormatError, IndexError, ValueError) as error:
-        raise CheckFailed(f"the resource section cannot be read: {error}") from None
+        return reader(PeFile(Path(exe).read_bytes()))
+    except (PeFormatError, IndexError, ValueError, struct.error) as error:
+        raise CheckFailed(f"the {what} cannot be read: {error}") from None
+
+
+def resources_of(exe):
+    return read_pe(exe, "resource section", pe.resources)
 
 
 def check_rcdata(exe, source_dir):
