@@ -26,6 +26,38 @@ REVIEWED_IMPORTS = Path(__file__).resolve().with_name("reviewed_imports.txt")
 WINDOWS_RELEASES = ("XP", "Vista", "7", "8", "8.1", "10")
 # What the manifest promises: the program runs on these.
 PROMISED_RELEASES = WINDOWS_RELEASES[WINDOWS_RELEASES.index("Vista"):]
+# The manifest's names for them (Windows 11 goes by 10's).
+SUPPORTED_OS_IDS = {
+    "{e2011457-1546-43c5-a5fe-008deee3d3f0}": "Vista",
+    "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}": "7",
+    "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}": "8",
+    "{1f676c76-80e1-4239-95bb-83d0f6d0da78}": "8.1",
+    "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}": "10",
+}
+
+MANIFEST_NAMESPACES = {
+    "v1": "urn:schemas-microsoft-com:asm.v1",
+    "v3": "urn:schemas-microsoft-com:asm.v3",
+    "compat": "urn:schemas-microsoft-com:compatibility.v1",
+    "ws2005": "http://schemas.microsoft.com/SMI/2005/WindowsSettings",
+    "ws2016": "http://schemas.microsoft.com/SMI/2016/WindowsSettings",
+}
+_COMMON_CONTROLS = "v1:dependency/v1:dependentAssembly/v1:assemblyIdentity"
+_EXECUTION_LEVEL = "v3:trustInfo/v3:security/v3:requestedPrivileges/v3:requestedExecutionLevel"
+_SETTINGS = "v3:application/v3:windowsSettings"
+# (where, which attribute or None for the text, the value): what Windows reads from the manifest.
+MANIFEST_FIELDS = (
+    ("v1:assemblyIdentity", "name", "mirtalon"),
+    ("v1:description", None, "Мирталон"),
+    # Version 6 of the common controls: the task dialog of the error box.
+    (_COMMON_CONTROLS, "name", "Microsoft.Windows.Common-Controls"),
+    (_COMMON_CONTROLS, "version", "6.0.0.0"),
+    (_COMMON_CONTROLS, "publicKeyToken", "6595b64144ccf1df"),
+    (_EXECUTION_LEVEL, "level", "asInvoker"),
+    (_EXECUTION_LEVEL, "uiAccess", "false"),
+    (f"{_SETTINGS}/ws2005:dpiAware", None, "True"),
+    (f"{_SETTINGS}/ws2016:longPathAware", None, "false"),
+)
 
 ICON_DIRECTORY_BYTES = 6 + 16  # ICONDIR and the one ICONDIRENTRY before the image in a .ico file
 
@@ -157,5 +189,14 @@ def check_manifest(exe, source_dir):
         root = ElementTree.fromstring(manifest)
     except ElementTree.ParseError as error:
         raise CheckFailed(f"the manifest is not well-formed XML: {error}") from None
-    dpi = [e.text for e in root.iter() if e.tag.endswith("}dpiAware")]
-    check(dpi == ["True"], f"dpiAware is {dpi}, expected ['True']")
+    wrong = []
+    for where, attribute, wanted in MANIFEST_FIELDS:
+        found = [e.get(attribute) if attribute else e.text for e in root.findall(where, MANIFEST_NAMESPACES)]
+        if found != [wanted]:
+            wrong.append(f"{where} {attribute or 'text'} is {found}, expected [{wanted!r}]")
+    check(not wrong, "; ".join(wrong))
+    supported = [SUPPORTED_OS_IDS.get(e.get("Id"), e.get("Id"))
+                 for e in root.findall("compat:compatibility/compat:application/compat:supportedOS",
+                                       MANIFEST_NAMESPACES)]
+    check(supported == list(PROMISED_RELEASES),
+          f"the manifest names Windows {supported}, expected {list(PROMISED_RELEASES)}")

@@ -145,7 +145,7 @@ def exe_file_checks(report, exe, source_dir):
                  lambda: exe_checks.check_icon(exe, source_dir))
     report.check("the version block names Мирталон and file version 1.0.0.0",
                  lambda: exe_checks.check_version_block(exe))
-    report.check("the manifest is resource 24/1 and declares dpiAware True",
+    report.check("the manifest is resource 24/1: Windows Vista to 10, common controls 6, as invoker, dpiAware True",
                  lambda: exe_checks.check_manifest(exe, source_dir))
 
 
