@@ -6,6 +6,7 @@
 
 #include "platform/win32/utf16.h"
 #include "platform/win32/win32_files.h"
+#include "platform/win32/win32_window_object.h"
 
 namespace platform {
 
@@ -49,7 +50,8 @@ ApplicationWindow::ApplicationWindow(HINSTANCE instance, const ProgramIcons& ico
     : instance_(instance), on_close_(std::move(on_close)) {
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof(wc);
-    wc.lpfnWndProc = procedure;
+    wc.lpfnWndProc = window_object_procedure<ApplicationWindow, &ApplicationWindow::hwnd_,
+                                             &ApplicationWindow::handle_message>;
     wc.hInstance = instance_;
     // The task bar and the window switcher show these.
     wc.hIcon = icons.large_icon;
@@ -85,24 +87,6 @@ void ApplicationWindow::show() {
     if (!IsWindowVisible(hwnd_)) {
         ShowWindow(hwnd_, SW_SHOWNOACTIVATE);
     }
-}
-
-LRESULT CALLBACK ApplicationWindow::procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-    if (message == WM_NCCREATE) {
-        auto* window = static_cast<ApplicationWindow*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
-        window->hwnd_ = hwnd;
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(window));
-    }
-    auto* window = reinterpret_cast<ApplicationWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (!window) {
-        return DefWindowProcW(hwnd, message, wparam, lparam);
-    }
-    if (message == WM_NCDESTROY) {
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-        window->hwnd_ = nullptr;
-        return DefWindowProcW(hwnd, message, wparam, lparam);
-    }
-    return window->handle_message(message, wparam, lparam);
 }
 
 LRESULT ApplicationWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam) {

@@ -40,7 +40,6 @@ public:
     void show();
 
 private:
-    static LRESULT CALLBACK procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
     LRESULT handle_message(UINT message, WPARAM wparam, LPARAM lparam);
 
     HINSTANCE instance_;

@@ -12,6 +12,7 @@
 #include "platform/win32/win32_error_box.h"
 #include "platform/win32/win32_event_translation.h"
 #include "platform/win32/win32_files.h"
+#include "platform/win32/win32_window_object.h"
 
 namespace platform {
 
@@ -64,7 +65,7 @@ Win32Platform::Win32Platform()
     // under Wine a frame presented while the X window still had its old size
     // keeps only the part that fitted, and the rest would stay blank.
     wc.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = window_procedure;
+    wc.lpfnWndProc = window_object_procedure<NativeWindow, &NativeWindow::hwnd, &NativeWindow::handle_message>;
     wc.hInstance = instance_;
     wc.hIcon = icons_.large_icon;
     wc.hIconSm = icons_.small_icon;
@@ -349,20 +350,6 @@ void Win32Platform::capture_mouse(WindowId id, bool on) {
 
 // --- the window procedure -------------------------------------------------------
 
-LRESULT CALLBACK Win32Platform::window_procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-    if (message == WM_NCCREATE) {
-        auto* window = static_cast<NativeWindow*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
-        window->hwnd = hwnd;
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(window));
-    }
-    auto* window = reinterpret_cast<NativeWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    // A few messages (WM_GETMINMAXINFO) come before WM_NCCREATE.
-    if (!window) {
-        return DefWindowProcW(hwnd, message, wparam, lparam);
-    }
-    return window->platform->handle_message(*window, message, wparam, lparam);
-}
-
 LRESULT Win32Platform::handle_message(NativeWindow& window, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
     case WM_PAINT: paint(window); return 0;
@@ -385,14 +372,6 @@ LRESULT Win32Platform::handle_message(NativeWindow& window, UINT message, WPARAM
             window.tracking_leave = TrackMouseEvent(&track) != FALSE;
         }
         break;
-    case WM_NCDESTROY: {
-        // Also reached when the system destroys an owned window with its
-        // owner: from here on the handle names nothing.
-        const HWND hwnd = window.hwnd;
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-        window.hwnd = nullptr;
-        return DefWindowProcW(hwnd, message, wparam, lparam);
-    }
     case WM_DISPLAYCHANGE:
         // A new resolution or another arrangement of monitors: the
         // full-screen window covers its monitor again, and the WM_SIZE and

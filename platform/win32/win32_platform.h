@@ -87,9 +87,12 @@ private:
         DibSurface surface;
         bool tracking_leave = false;  // TrackMouseEvent asked for the next WM_MOUSELEAVE
         bool fullscreen = false;      // shown over its whole monitor
+
+        LRESULT handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
+            return platform->handle_message(*this, message, wparam, lparam);
+        }
     };
 
-    static LRESULT CALLBACK window_procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
     LRESULT handle_message(NativeWindow& window, UINT message, WPARAM wparam, LPARAM lparam);
     void paint(NativeWindow& window);
     void queue(const Event& event);

@@ -1,7 +1,5 @@
-// The icon file and the two texts Windows reads from the program.
+// The icon file Windows shows for the program.
 #include <gtest/gtest.h>
-
-#include <string>
 
 #include "asset_files.h"
 
@@ -45,42 +43,6 @@ TEST(Icon, ShowsTheSamePictureAsTheDesktopPngWithAMatchingMask) {
     EXPECT_EQ(mismatches, 0);
     EXPECT_EQ(mask_errors, 0);
     EXPECT_GT(transparent, 128 * 128 / 5) << "the bug stands on a transparent ground";
-}
-
-std::string text(const char* name) {
-    const auto d = read_file(name);
-    return {d.begin(), d.end()};
-}
-
-TEST(WindowsTexts, VersionBlockAndManifestCarryTheirFields) {
-    struct Case {
-        const char* file;
-        const char* needle;
-    };
-    const Case cases[] = {
-        {"version.rc", "#pragma code_page(65001)"},
-        {"version.rc", "FILEVERSION     1,0,0,0"},
-        {"version.rc", "PRODUCTVERSION  0,0,0,0"},
-        {"version.rc", "FILEFLAGSMASK   0x3F"},
-        {"version.rc", "FILEOS          0x40004"},
-        {"version.rc", "FILETYPE        0x1"},
-        {"version.rc", "BLOCK \"041904E4\""},
-        {"version.rc", "VALUE \"CompanyName\", \"Мирталон\""},
-        {"version.rc", "VALUE \"FileVersion\", \"1.0.0.0\""},
-        {"version.rc", "VALUE \"FileDescription\", \"\""},
-        {"version.rc", "VALUE \"ProductVersion\", \"\""},
-        {"version.rc", "VALUE \"Translation\", 0x0419, 1252"},
-        {"krampliki.manifest", "name=\"mirtalon\""},
-        {"krampliki.manifest", "<description>Мирталон</description>"},
-        {"krampliki.manifest", "name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\""},
-        {"krampliki.manifest", "publicKeyToken=\"6595b64144ccf1df\""},
-        {"krampliki.manifest", "level=\"asInvoker\" uiAccess=\"false\""},
-        {"krampliki.manifest", "{e2011457-1546-43c5-a5fe-008deee3d3f0}"},
-        {"krampliki.manifest", "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"},
-        {"krampliki.manifest", "WindowsSettings\">True</dpiAware>"},
-        {"krampliki.manifest", "WindowsSettings\">false</longPathAware>"},
-    };
-    for (const Case& c : cases) EXPECT_NE(text(c.file).find(c.needle), std::string::npos) << c.file << ": " << c.needle;
 }
 
 }  // namespace

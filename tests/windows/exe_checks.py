@@ -1,7 +1,8 @@
 """Checks of the .exe file itself: what Windows sees before the program runs.
 
-Imports and headers come from mingw's objdump; the resources from our own
-reader (pe_resources), so the bytes can be compared with the files in the
+The headers come from mingw's objdump; the imports and the resources from
+our own readers (pe_imports, pe_resources), so the imports can be held to a
+reviewed list and the resources' bytes compared with the files in the
 repository, not just listed.
 """
 
@@ -11,18 +12,52 @@ import subprocess
 import xml.etree.ElementTree as ElementTree
 from pathlib import Path
 
+import pe_imports
 import pe_resources as pe
 from harness import CheckFailed, HarnessError, check
+from pe_file import PeFile, PeFormatError
 
 OBJDUMP = "x86_64-w64-mingw32-objdump"
 
-# DLLs every Windows installation has; anything else would have to ship
-# beside the .exe.
-SYSTEM_DLLS = {
-    "advapi32.dll", "comctl32.dll", "comdlg32.dll", "gdi32.dll", "kernel32.dll", "msvcrt.dll", "ole32.dll",
-    "oleaut32.dll", "shell32.dll", "shlwapi.dll", "ucrtbase.dll", "user32.dll", "uxtheme.dll",
-    "windowscodecs.dll", "winmm.dll",
+# Every function the program may import, reviewed.
+REVIEWED_IMPORTS = Path(__file__).resolve().with_name("reviewed_imports.txt")
+
+# Windows releases, oldest first, as the reviewed list names them.
+WINDOWS_RELEASES = ("XP", "Vista", "7", "8", "8.1", "10")
+# What the manifest promises: the program runs on these.
+PROMISED_RELEASES = WINDOWS_RELEASES[WINDOWS_RELEASES.index("Vista"):]
+# The manifest's names for them (Windows 11 goes by 10's).
+SUPPORTED_OS_IDS = {
+    "{e2011457-1546-43c5-a5fe-008deee3d3f0}": "Vista",
+    "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}": "7",
+    "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}": "8",
+    "{1f676c76-80e1-4239-95bb-83d0f6d0da78}": "8.1",
+    "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}": "10",
 }
+
+MANIFEST_NAMESPACES = {
+    "v1": "urn:schemas-microsoft-com:asm.v1",
+    "v3": "urn:schemas-microsoft-com:asm.v3",
+    "compat": "urn:schemas-microsoft-com:compatibility.v1",
+    "ws2005": "http://schemas.microsoft.com/SMI/2005/WindowsSettings",
+    "ws2016": "http://schemas.microsoft.com/SMI/2016/WindowsSettings",
+}
+_COMMON_CONTROLS = "v1:dependency/v1:dependentAssembly/v1:assemblyIdentity"
+_EXECUTION_LEVEL = "v3:trustInfo/v3:security/v3:requestedPrivileges/v3:requestedExecutionLevel"
+_SETTINGS = "v3:application/v3:windowsSettings"
+# (where, which attribute or None for the text, the value): what Windows reads from the manifest.
+MANIFEST_FIELDS = (
+    ("v1:assemblyIdentity", "name", "mirtalon"),
+    ("v1:description", None, "Мирталон"),
+    # Version 6 of the common controls: the task dialog of the error box.
+    (_COMMON_CONTROLS, "name", "Microsoft.Windows.Common-Controls"),
+    (_COMMON_CONTROLS, "version", "6.0.0.0"),
+    (_COMMON_CONTROLS, "publicKeyToken", "6595b64144ccf1df"),
+    (_EXECUTION_LEVEL, "level", "asInvoker"),
+    (_EXECUTION_LEVEL, "uiAccess", "false"),
+    (f"{_SETTINGS}/ws2005:dpiAware", None, "True"),
+    (f"{_SETTINGS}/ws2016:longPathAware", None, "false"),
+)
 
 ICON_DIRECTORY_BYTES = 6 + 16  # ICONDIR and the one ICONDIRENTRY before the image in a .ico file
 
@@ -44,11 +79,34 @@ def check_pe32plus_gui(exe):
     check(re.search(r"^Subsystem\s+00000002\b", headers, re.M), "the subsystem is not Windows GUI")
 
 
-def check_system_imports(exe):
-    dlls = re.findall(r"DLL Name: (\S+)", objdump_headers(exe))
-    check(dlls, "no imported DLL found at all")
-    foreign = sorted(d for d in dlls if d.lower() not in SYSTEM_DLLS and not d.lower().startswith("api-ms-win-"))
-    check(not foreign, f"imports DLLs that are not part of Windows: {', '.join(foreign)}")
+def reviewed_imports(path=REVIEWED_IMPORTS):
+    """{(dll in lower case, function): the first Windows release that has it} of the reviewed list."""
+    reviewed = {}
+    for number, line in enumerate(path.read_text().splitlines(), 1):
+        if not line.strip() or line.lstrip().startswith("#"):
+            continue
+        words = line.split()
+        dll, bang, function = words[0].partition("!")
+        release = words[1] if len(words) > 1 else WINDOWS_RELEASES[0]
+        if not (dll and bang and function) or len(words) > 2 or release not in WINDOWS_RELEASES:
+            raise HarnessError(f"{path.name}, line {number}: expected dll!function, then maybe one of "
+                               f"{', '.join(WINDOWS_RELEASES)}; got {line!r}")
+        reviewed[(dll.lower(), function)] = release
+    return reviewed
+
+
+def check_reviewed_imports(exe):
+    reviewed = reviewed_imports()
+    oldest = WINDOWS_RELEASES.index(PROMISED_RELEASES[0])
+    too_new = sorted(f"{dll}!{function} (Windows {release})" for (dll, function), release in reviewed.items()
+                     if WINDOWS_RELEASES.index(release) > oldest)
+    check(not too_new, f"{REVIEWED_IMPORTS.name} lets in imports that Windows {PROMISED_RELEASES[0]} lacks, "
+                       f"so its loader would refuse the program: {', '.join(too_new)}")
+    imported = read_pe(exe, "import table", pe_imports.imports)
+    check(imported, "no import found at all")
+    unlisted = sorted({f"{dll.lower()}!{function}" for dll, function in imported
+                       if (dll.lower(), function) not in reviewed})
+    check(not unlisted, f"imports what {REVIEWED_IMPORTS.name} does not list: {', '.join(unlisted)}")
 
 
 def resource_list(source_dir):
@@ -61,11 +119,16 @@ def resource_list(source_dir):
     return list(zip(words[0::2], words[1::2]))
 
 
-def resources_of(exe):
+def read_pe(exe, what, reader):
+    """`reader` applied to the .exe's PeFile; a file it cannot read fails the check."""
     try:
-        return pe.PeFile(Path(exe).read_bytes()).resources()
-    except (pe.PeFormatError, IndexError, ValueError) as error:
-        raise CheckFailed(f"the resource section cannot be read: {error}") from None
+        return reader(PeFile(Path(exe).read_bytes()))
+    except (PeFormatError, IndexError, ValueError, struct.error) as error:
+        raise CheckFailed(f"the {what} cannot be read: {error}") from None
+
+
+def resources_of(exe):
+    return read_pe(exe, "resource section", pe.resources)
 
 
 def check_rcdata(exe, source_dir):
@@ -126,5 +189,14 @@ def check_manifest(exe, source_dir):
         root = ElementTree.fromstring(manifest)
     except ElementTree.ParseError as error:
         raise CheckFailed(f"the manifest is not well-formed XML: {error}") from None
-    dpi = [e.text for e in root.iter() if e.tag.endswith("}dpiAware")]
-    check(dpi == ["True"], f"dpiAware is {dpi}, expected ['True']")
+    wrong = []
+    for where, attribute, wanted in MANIFEST_FIELDS:
+        found = [e.get(attribute) if attribute else e.text for e in root.findall(where, MANIFEST_NAMESPACES)]
+        if found != [wanted]:
+            wrong.append(f"{where} {attribute or 'text'} is {found}, expected [{wanted!r}]")
+    check(not wrong, "; ".join(wrong))
+    supported = [SUPPORTED_OS_IDS.get(e.get("Id"), e.get("Id"))
+                 for e in root.findall("compat:compatibility/compat:application/compat:supportedOS",
+                                       MANIFEST_NAMESPACES)]
+    check(supported == list(PROMISED_RELEASES),
+          f"the manifest names Windows {supported}, expected {list(PROMISED_RELEASES)}")

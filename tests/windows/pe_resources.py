@@ -1,11 +1,13 @@
 """Reads what the Windows loader and Explorer read from a PE32+ file: its resources.
 
-Only as much of the format as the checks need: the section table, to find
-the resource directory, the three-level resource tree (type, name, language)
-and the version block's nested records. Standard library only.
+Only as much of the format as the checks need: the three-level resource tree
+(type, name, language) and the version block's nested records; the headers
+are pe_file's. Standard library only.
 """
 
 import struct
+
+from pe_file import PeFile, PeFormatError, u16
 
 RT_ICON = 3
 RT_RCDATA = 10
@@ -13,72 +15,31 @@ RT_GROUP_ICON = 14
 RT_VERSION = 16
 RT_MANIFEST = 24
 
-_RESOURCE_DIRECTORY = 2
+
+def resources(pe):
+    """{(type, name): bytes} of a PeFile, the first language of each; ids are ints, names upper-case strings."""
+    base = pe.directory(PeFile.RESOURCE_DIRECTORY)
+    if base is None:
+        return {}
+    found = {}
+    for type_key, type_dir in _entries(pe.data, base, base):
+        for name_key, name_dir in _entries(pe.data, base, type_dir):
+            _, leaf = next(iter(_entries(pe.data, base, name_dir)))
+            data_rva, data_size = struct.unpack_from("<II", pe.data, leaf)
+            at = pe.offset(data_rva)
+            found[(type_key, name_key)] = bytes(pe.data[at:at + data_size])
+    return found
 
 
-class PeFormatError(ValueError):
-    """The bytes are not the PE32+ file the reader expects."""
-
-
-def _u16(data, at):
-    return struct.unpack_from("<H", data, at)[0]
-
-
-def _u32(data, at):
-    return struct.unpack_from("<I", data, at)[0]
-
-
-class PeFile:
-    def __init__(self, data):
-        self.data = data
-        if data[:2] != b"MZ":
-            raise PeFormatError("no MZ header")
-        pe = _u32(data, 0x3C)
-        if data[pe:pe + 4] != b"PE\0\0":
-            raise PeFormatError("no PE signature")
-        sections = _u16(data, pe + 6)
-        optional = pe + 24
-        optional_size = _u16(data, pe + 20)
-        if _u16(data, optional) != 0x20B:
-            raise PeFormatError("not a PE32+ optional header")
-        self._directories = optional + 112
-        self._directory_count = _u32(data, optional + 108)
-        table = optional + optional_size
-        # (virtual size, virtual address, file size, file offset) of each section
-        self._sections = [struct.unpack_from("<IIII", data, table + 40 * i + 8) for i in range(sections)]
-
-    def _offset(self, rva):
-        for size, address, raw_size, raw_offset in self._sections:
-            if address <= rva < address + max(size, raw_size):
-                return raw_offset + rva - address
-        raise PeFormatError(f"address 0x{rva:x} lies in no section")
-
-    def resources(self):
-        """{(type, name): bytes} for the first language of each; ids are ints, names upper-case strings."""
-        if self._directory_count <= _RESOURCE_DIRECTORY:
-            return {}
-        rva, size = struct.unpack_from("<II", self.data, self._directories + 8 * _RESOURCE_DIRECTORY)
-        if size == 0:
-            return {}
-        base = self._offset(rva)
-        found = {}
-        for type_key, type_dir in self._entries(base, base):
-            for name_key, name_dir in self._entries(base, type_dir):
-                _, leaf = next(iter(self._entries(base, name_dir)))
-                data_rva, data_size = struct.unpack_from("<II", self.data, leaf)
-                at = self._offset(data_rva)
-                found[(type_key, name_key)] = bytes(self.data[at:at + data_size])
-        return found
-
-    def _entries(self, base, directory):
-        named, numbered = struct.unpack_from("<HH", self.data, directory + 12)
-        for i in range(named + numbered):
-            key, target = struct.unpack_from("<II", self.data, directory + 16 + 8 * i)
-            if key & 0x80000000:
-                at = base + (key & 0x7FFFFFFF)
-                length = _u16(self.data, at)
-                key = self.data[at + 2:at + 2 + 2 * length].decode("utf-16-le")
-            yield key, base + (target & 0x7FFFFFFF)
+def _entries(data, base, directory):
+    named, numbered = struct.unpack_from("<HH", data, directory + 12)
+    for i in range(named + numbered):
+        key, target = struct.unpack_from("<II", data, directory + 16 + 8 * i)
+        if key & 0x80000000:
+            at = base + (key & 0x7FFFFFFF)
+            length = u16(data, at)
+            key = data[at + 2:at + 2 + 2 * length].decode("utf-16-le")
+        yield key, base + (target & 0x7FFFFFFF)
 
 
 class VersionNode:
@@ -121,7 +82,7 @@ def parse_version(data, at=0):
     while child < end:
         node = parse_version(data, child)
         children.append(node)
-        child = _align4(child + _u16(data, child))
+        child = _align4(child + u16(data, child))
     return VersionNode(key, value, value_type == 1, children)
 
 

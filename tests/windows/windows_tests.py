@@ -25,7 +25,8 @@ import x_windows  # noqa: E402
 from mashing import Masher  # noqa: E402
 import scene_checks as windows_screen  # noqa: E402
 from harness import Box, CheckFailed, HarnessError, Report, Session, check, wait_for  # noqa: E402
-from pe_resources import PeFormatError, rename_resource  # noqa: E402
+from pe_file import PeFormatError  # noqa: E402
+from pe_resources import rename_resource  # noqa: E402
 from wine_prefix import WinePrefix  # noqa: E402
 
 # Wine starts slowly, the more so the first time in a prefix.
@@ -136,14 +137,15 @@ class WindowsGame:
 
 def exe_file_checks(report, exe, source_dir):
     report.check("the .exe is a PE32+ x86-64 GUI program", lambda: exe_checks.check_pe32plus_gui(exe))
-    report.check("the .exe imports system DLLs only", lambda: exe_checks.check_system_imports(exe))
+    report.check("the .exe imports only functions of tests/windows/reviewed_imports.txt, none newer than Vista",
+                 lambda: exe_checks.check_reviewed_imports(exe))
     report.check("every listed file, GUK, TFORM1 and TMOREGAMEFORM among them, is an RCDATA resource",
                  lambda: exe_checks.check_rcdata(exe, source_dir))
     report.check("MAINICON is the 128 x 128 icon of assets/mainicon.ico",
                  lambda: exe_checks.check_icon(exe, source_dir))
     report.check("the version block names Мирталон and file version 1.0.0.0",
                  lambda: exe_checks.check_version_block(exe))
-    report.check("the manifest is resource 24/1 and declares dpiAware True",
+    report.check("the manifest is resource 24/1: Windows Vista to 10, common controls 6, as invoker, dpiAware True",
                  lambda: exe_checks.check_manifest(exe, source_dir))
 
 
