@@ -111,18 +111,24 @@ def whole_game(kind):
     return run
 
 
-def alt_tab_with_the_dialog_up(kind):
-    """Alt+Tab hands the keyboard to the main window; the dialog takes it back, as on Windows."""
+def keyboard_taken_with_the_dialog_up(kind):
+    """The keyboard goes to the main window while the dialog is up; the dialog takes it back, as on Windows.
+
+    First by Alt+Tab, then handed over directly, as a click on the main
+    window or another program may do.
+    """
     def run(case):
         with case.session(WIDTH, HEIGHT, desktop.DESKTOPS[kind]) as session, board.Game(session, case) as game:
             game.wait_for_scene()
             main_window = expect_full_screen_window(session)
             game.wait_for_tables()
-            round_to_dialog(game, main_window)
-            session.key("alt+Tab")
-            expect_dialog_in_front(game, main_window)
-            session.key("Return")
-            game.wait_until(lambda s: board.all_of(s.no_dialog(), s.bugs_home()), "enter-plays-again")
+            for take_keyboard in (lambda: session.key("alt+Tab"),
+                                  lambda: x_windows.give_keyboard(session, main_window)):
+                round_to_dialog(game, main_window)
+                take_keyboard()
+                expect_dialog_in_front(game, main_window)
+                session.key("Return")
+                game.wait_until(lambda s: board.all_of(s.no_dialog(), s.bugs_home()), "enter-plays-again")
     return run
 
 
@@ -145,5 +151,5 @@ if __name__ == "__main__":
     for kind in desktop.DESKTOPS:
         cases[f"desktop_{kind}_whole_game"] = whole_game(kind)
         cases[f"desktop_{kind}_alt_f4"] = alt_f4(kind)
-        cases[f"desktop_{kind}_alt_tab_with_the_dialog_up"] = alt_tab_with_the_dialog_up(kind)
+        cases[f"desktop_{kind}_keyboard_taken_with_the_dialog_up"] = keyboard_taken_with_the_dialog_up(kind)
     sys.exit(main(cases, board.add_arguments))

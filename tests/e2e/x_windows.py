@@ -123,3 +123,8 @@ def keyboard_focus(session):
     """The window that holds the X keyboard focus."""
     out = _run(session, "xdotool", "getwindowfocus", "-f", allow_failure=True)
     return int(out) if out.strip() else None
+
+
+def give_keyboard(session, window):
+    """Hands the X keyboard focus to `window` straight away, as another program or a click may."""
+    _run(session, "xdotool", "windowfocus", "--sync", str(window))
