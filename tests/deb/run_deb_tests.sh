@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Checks the Debian package on this machine: lintian, then installed with
-# apt-get, started on a virtual screen, and removed again without a trace.
+# apt-get, started on a virtual screen, and removed again without a trace;
+# then its program on the desktops of the end-to-end tests.
 # Installs and removes the package, so it runs as root (or with sudo).
-# Builds nothing: expects the package from `cmake --workflow --preset deb`.
+# Builds nothing: expects the package from `cmake --workflow --preset deb`,
+# and the development build (build/linux) for the desktop checks' tools.
 # Needs the `packaging` extra of tools/install-deps.sh. Screenshots and logs
 # go to build/deb/e2e/.
 #   tests/deb/run_deb_tests.sh [path/to/krampliki_VERSION_amd64.deb]
@@ -14,4 +16,13 @@ else
   packages=("$root"/build/deb/krampliki_*_amd64.deb)
   deb="${packages[0]}"
 fi
-exec /usr/bin/python3 -B "$root/tests/deb/deb_test.py" --deb "$deb" --source "$root" --out "$root/build/deb/e2e"
+/usr/bin/python3 -B "$root/tests/deb/deb_test.py" --deb "$deb" --source "$root" --out "$root/build/deb/e2e"
+
+# The desktop checks again, with the Release binary the package carries:
+# faster than the development build, it has met races that one did not.
+# The cases and their tools are the development build's (build/linux).
+unpacked="$(mktemp -d)"
+trap 'rm -rf "$unpacked"' EXIT
+dpkg-deb -x "$deb" "$unpacked"
+/usr/bin/python3 -B "$root/tests/e2e/run_cases_with.py" --build-dir "$root/build/linux" --label desktop \
+  --program "$unpacked/usr/games/krampliki" --out "$root/build/deb/e2e/desktops"
