@@ -73,6 +73,8 @@ SdlPlatform::SdlPlatform() {
     // Xlib's compose table (some 12 ms to build) may as well be empty; and
     // with no session bus to talk to, libdbus would first try to start one
     // through dbus-launch, which fails slowly.
+    const char* own_compose = std::getenv("XCOMPOSEFILE");
+    const std::optional<std::string> compose_file = own_compose ? std::optional<std::string>(own_compose) : std::nullopt;
     setenv("XCOMPOSEFILE", "/dev/null", 1);
     setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
     // The window's class (WM_CLASS on X11, the app id on Wayland) is the
@@ -102,6 +104,12 @@ SdlPlatform::SdlPlatform() {
     // SDL has. SDL reads the hint when it makes the first surface.
     if (driver && std::strcmp(driver, "x11") == 0) {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    } else if (compose_file) {
+        // xkbcommon, which reads keys on Wayland, cannot read /dev/null as
+        // a compose table and says so on every start.
+        setenv("XCOMPOSEFILE", compose_file->c_str(), 1);
+    } else {
+        unsetenv("XCOMPOSEFILE");
     }
     // No text is typed anywhere; without this SDL feeds an input method.
     SDL_StopTextInput();

@@ -79,8 +79,14 @@ def sway_native(case):
     keyboard as urgent: the keyboard is the dialog's once it is clicked.
     """
     screen = Sway(1366, 768, case.out_dir / "sway.log", wayland_input=case.options.wayland_input)
-    with case.session(1366, 768, screen=screen) as session, board.Game(session, case, wayland=True) as game:
+    # In the sanitizer build, LeakSanitizer blames the Wayland client
+    # library, SDL's Wayland code and Mesa's driver (unloaded by then) for
+    # what they keep until the process ends; the game's own leaks are
+    # judged on X11 by every other case.
+    with case.session(1366, 768, screen=screen) as session, \
+            board.Game(session, case, wayland=True, extra_env={"ASAN_OPTIONS": "detect_leaks=0"}) as game:
         round_answered_with_keys(game, dialog_seen_on_screen, pointer_to_meadow=False)
+        check(not game.program.output().strip(), f"the program printed:\n{game.program.output()}")
 
 
 def sway_native_without_a_surface(case):
