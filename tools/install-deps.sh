@@ -10,6 +10,9 @@
 #   tools/install-deps.sh assets   also the tools that regenerate the art in assets/
 #   tools/install-deps.sh packaging  also the tools that build the Debian package and the
 #                                    Windows installer, and the validators that check them
+#   tools/install-deps.sh arm64    also cross-build the Linux program for 64-bit ARM: Debian's
+#                                  arm64 architecture added beside this one, the cross compiler,
+#                                  the arm64 libraries the program links, and qemu to run it here
 set -euo pipefail
 
 packages=(
@@ -25,6 +28,12 @@ for extra in "$@"; do
     desktops) packages+=(mutter xwayland dbus kwin-x11 sway grim openbox tint2 pulseaudio pulseaudio-utils) ;;
     assets) packages+=(librsvg2-bin libjpeg-turbo-progs imagemagick python3 python3-numpy fonts-paratype) ;;
     packaging) packages+=(dpkg-dev file desktop-file-utils appstream lintian nsis) ;;
+    # The -dev packages of the arm64 architecture install beside this
+    # machine's own (multiarch); dpkg-shlibdeps reads the arm64 libraries'
+    # symbols files they bring when it works out the arm64 package's Depends.
+    arm64) packages+=(g++-aarch64-linux-gnu binutils-aarch64-linux-gnu dpkg-dev qemu-user-static
+                      libsdl2-dev:arm64 libx11-dev:arm64 libxrandr-dev:arm64
+                      libjpeg62-turbo-dev:arm64 libspng-dev:arm64) ;;
     *) echo "unknown extra: $extra" >&2; exit 2 ;;
   esac
 done
@@ -38,6 +47,11 @@ done
 sudo_cmd=()
 [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
 export DEBIAN_FRONTEND=noninteractive
+# Only a machine asked for arm64 packages learns the architecture, so the
+# plain install reads no second set of package lists.
+if printf '%s\n' "${missing[@]}" | grep -q ':arm64$' && ! dpkg --print-foreign-architectures | grep -qx arm64; then
+  "${sudo_cmd[@]}" dpkg --add-architecture arm64
+fi
 "${sudo_cmd[@]}" apt-get update -q
 # Waits for another apt or dpkg run to finish instead of failing at once.
 "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends -o DPkg::Lock::Timeout=600 "${missing[@]}"

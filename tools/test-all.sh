@@ -2,7 +2,8 @@
 # Installs what is missing, builds, and runs every test: the Linux program's
 # unit, behaviour, asset and end-to-end tests, the end-to-end ones also on
 # real desktops (window managers, a panel, a sound server), the Windows
-# program under Wine, and the two packages.
+# program under Wine, the two packages, and the Linux program and its
+# package built for 64-bit ARM and run under qemu.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -32,3 +33,13 @@ cmake --workflow --preset deb
 tests/deb/run_deb_tests.sh
 cmake --workflow --preset windows-installer
 tests/windows/run_installer_tests.sh
+
+# The Linux program and its package for 64-bit ARM: cross-built, then run
+# here under qemu's user mode, held pixel for pixel against this machine's
+# headless back-end, and the package checked unpacked.
+tools/install-deps.sh arm64
+cmake --preset linux-arm64
+cmake --build --preset linux-arm64
+tests/arm64/run_arm64_tests.sh
+cmake --workflow --preset deb-arm64
+tests/arm64/run_deb_arm64_tests.sh

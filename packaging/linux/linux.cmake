@@ -63,3 +63,16 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The program without its debugging symbols.
 set(CPACK_STRIP_FILES ON)
+
+# A cross build is packaged for the architecture it builds for: the package
+# takes Debian's name for it, and dpkg-shlibdeps, run by cpack, reads that
+# architecture's libraries (DEB_HOST_ARCH picks their multiarch folder and
+# the cross objdump) instead of this machine's.
+if(CMAKE_CROSSCOMPILING)
+  execute_process(COMMAND dpkg-architecture -t ${CMAKE_LIBRARY_ARCHITECTURE} -q DEB_HOST_ARCH
+    OUTPUT_VARIABLE deb_arch OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET COMMAND_ERROR_IS_FATAL ANY)
+  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${deb_arch})
+  file(CONFIGURE OUTPUT ${made}/cpack_host_arch.cmake
+    CONTENT "set(ENV{DEB_HOST_ARCH} ${deb_arch})\n")
+  set(CPACK_PROJECT_CONFIG_FILE ${made}/cpack_host_arch.cmake)
+endif()

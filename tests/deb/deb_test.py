@@ -55,6 +55,9 @@ FOLDER_CACHES = [Path("/usr/share/icons/hicolor/icon-theme.cache"), Path("/usr/s
 SCREEN = (1366, 768)
 MAIN_WINDOW_TITLE = "Ворбилон"
 APT_TIMEOUT = 600
+# Debian's architectures the package is built for, and the multiarch folder
+# of each one's libraries.
+MULTIARCH = {"amd64": "x86_64-linux-gnu", "arm64": "aarch64-linux-gnu"}
 
 
 def as_root(args):
@@ -132,30 +135,31 @@ def linked_libraries(deb):
             member = tar.extractfile("./usr/games/krampliki")
             check(member is not None, "the package holds no usr/games/krampliki")
             program.write_bytes(member.read())
-        dump = run(["objdump", "-p", str(program)])
-    return re.findall(r"^\s*NEEDED\s+(\S+)$", dump, re.M)
+        # readelf reads the dynamic section of a program of any architecture.
+        dump = run(["readelf", "-d", str(program)])
+    return re.findall(r"\(NEEDED\)\s+Shared library: \[(\S+)\]", dump)
 
 
-def package_of_library(soname):
-    """The installed package that holds the amd64 library of that soname (not, say, the i386 one Wine brings)."""
+def package_of_library(soname, arch):
+    """The installed package that holds the `arch` library of that soname (not, say, the i386 one Wine brings)."""
     for line in run(["dpkg-query", "-S", f"*/{soname}"], allowed=(0, 1)).splitlines():
         packages, _, path = line.partition(": ")
-        if path.endswith(f"/x86_64-linux-gnu/{soname}"):
+        if path.endswith(f"/{MULTIARCH[arch]}/{soname}"):
             return packages.split(",")[0].split(":")[0].strip()
-    raise CheckFailed(f"no installed package holds the amd64 {soname}")
+    raise CheckFailed(f"no installed package holds the {arch} {soname}")
 
 
-def check_fields(deb):
+def check_fields(deb, arch="amd64"):
     fields = control_fields(deb)
-    wanted = {"Package": PACKAGE, "Architecture": "amd64", "Section": "games"}
+    wanted = {"Package": PACKAGE, "Architecture": arch, "Section": "games"}
     for name, value in wanted.items():
         check(fields.get(name) == value, f"{name} is {fields.get(name)!r}, expected {value!r}")
-    check(deb.name == f"{PACKAGE}_{fields.get('Version')}_amd64.deb",
+    check(deb.name == f"{PACKAGE}_{fields.get('Version')}_{arch}.deb",
           f"the file is called {deb.name}, not after its package, version and architecture")
     check(fields.get("Description", "").strip(), "the package has no description")
     depends = {re.split(r"[\s(]", part.strip(), 1)[0] for part in fields.get("Depends", "").split(",") if part.strip()}
     for soname in linked_libraries(deb):
-        package = package_of_library(soname)
+        package = package_of_library(soname, arch)
         check(package in depends, f"the program links {soname} of {package}, but Depends is {fields.get('Depends')}")
 
 
@@ -189,10 +193,15 @@ def check_installed_files():
         check(str(path) in listed, f"{path} is not a file of the package")
 
 
-def desktop_entry():
+def under(root, path):
+    """`path` of an installed system, in a tree unpacked at `root`."""
+    return Path(root) / path.relative_to("/")
+
+
+def desktop_entry(root="/"):
     parser = configparser.RawConfigParser(interpolation=None)
     parser.optionxform = str
-    parser.read(DESKTOP_ENTRY, encoding="utf-8")
+    parser.read(under(root, DESKTOP_ENTRY), encoding="utf-8")
     return parser["Desktop Entry"]
 
 
@@ -202,9 +211,9 @@ def exec_command():
     return [word for word in words if not re.fullmatch(r"%[fFuUdDnNickvm]", word)]
 
 
-def check_validators():
-    run(["desktop-file-validate", str(DESKTOP_ENTRY)])
-    run(["appstreamcli", "validate", "--no-net", str(METAINFO)])
+def check_validators(root="/"):
+    run(["desktop-file-validate", str(under(root, DESKTOP_ENTRY))])
+    run(["appstreamcli", "validate", "--no-net", str(under(root, METAINFO))])
 
 
 class InstalledGame:
@@ -259,10 +268,11 @@ def user_path():
     raise HarnessError("/etc/login.defs sets no ENV_PATH")
 
 
-def run_from_path(session, assets):
-    with InstalledGame(session, assets, ["krampliki"]) as installed_game:
+def run_from_path(session, assets, command=("krampliki",), root="/"):
+    """Started with `command`: the scene in a window of the entry's class; the exit picture ends it with 0."""
+    with InstalledGame(session, assets, list(command)) as installed_game:
         installed_game.shows_scene("from-path")
-        wanted = desktop_entry().get("StartupWMClass")
+        wanted = desktop_entry(root).get("StartupWMClass")
         got = installed_game.window_class()
         check(got == wanted, f"the window's class is {got!r}, the desktop entry's StartupWMClass {wanted!r}")
         exit_box = installed_game.game.layout.exit_box
