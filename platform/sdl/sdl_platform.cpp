@@ -67,7 +67,7 @@ SdlPlatform::SdlPlatform() {
     // A click that activates a window is a real click for the child, as on Windows.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // Start-up work the game has no use for. No text is ever typed, so
-    // Xlib's compose table (some 12 ms to build) may as well be empty; and
+    // Xlib's compose table, slow to build, may as well be empty; and
     // with no session bus to talk to, libdbus would first try to start one
     // through dbus-launch, which fails slowly.
     setenv("XCOMPOSEFILE", "/dev/null", 1);
