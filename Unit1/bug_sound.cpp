@@ -4,20 +4,6 @@
 
 namespace Unit1 {
 
-std::string TempFolder() {
-    std::string folder = GetEnvironmentVariable("TEMP");
-    if (folder.empty()) {
-        folder = GetEnvironmentVariable("TMP");
-    }
-    if (folder.empty()) {
-        folder = DefaultTempFolder();
-    }
-    if (!folder.empty() && folder.back() != '\\' && folder.back() != '/') {
-        folder += PathDelim();
-    }
-    return folder;
-}
-
 void SaveResourceToFile(const std::string& ResName, const std::string& FileName) {
     const TResourceStream resource(ResName);
     TFileStream file(FileName);

@@ -65,7 +65,7 @@ void TForm1::Image1Click(TObject* /*Sender*/) { Form1->Close(); }
 
 void TForm1::Timer2Timer(TObject* /*Sender*/) {
     FormCreate(nullptr);
-    const std::string sound_path = TempFolder() + "guk.wav";
+    const std::string sound_path = GetTempDir() + "guk.wav";
     SaveResourceToFile("GUK", sound_path);
     playsound1->SoundFile = sound_path;
     Timer2->SetEnabled(false);

@@ -64,7 +64,4 @@ TPoint PointerCentredPlace(const TImage& bug);
 // Copies the raw-data resource `ResName` into the file `FileName`, replacing it.
 void SaveResourceToFile(const std::string& ResName, const std::string& FileName);
 
-// The temporary folder with its trailing separator, from TEMP, else TMP.
-std::string TempFolder();
-
 }  // namespace Unit1

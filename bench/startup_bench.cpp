@@ -14,6 +14,7 @@
 
 #include "app/game_setup.h"
 #include "bench/headless_game.h"
+#include "platform/decode/image_decoder.h"
 #include "widgets/graphics/scaler.h"
 
 namespace {
@@ -85,7 +86,7 @@ void DecodePictures(benchmark::State& state) {
     const std::vector<std::string> pictures = bench::PictureResources(system);
     for (auto _ : state) {
         for (const std::string& name : pictures) {
-            benchmark::DoNotOptimize(system.decode_image(system.find_resource(name), {}));
+            benchmark::DoNotOptimize(platform::decode_image(system.find_resource(name)));
         }
     }
     state.counters["pictures"] = static_cast<double>(pictures.size());
@@ -100,8 +101,8 @@ void DecodePicturesInParallel(benchmark::State& state) {
     for (auto _ : state) {
         std::vector<std::future<platform::Bitmap>> decoded;
         for (const std::string& name : pictures) {
-            decoded.push_back(std::async(std::launch::async, [&system, bytes = system.find_resource(name)] {
-                return system.decode_image(bytes, {});
+            decoded.push_back(std::async(std::launch::async, [bytes = system.find_resource(name)] {
+                return platform::decode_image(bytes);
             }));
         }
         for (auto& picture : decoded) {
@@ -126,7 +127,7 @@ void ScalePictures(benchmark::State& state) {
         if (image && image->Visible() && !image->EncodedPicture().empty()) {
             const platform::Rect dest = image->DestRect();
             const platform::Size size{dest.w, dest.h};
-            jobs.push_back({game.system.decode_image(image->EncodedPicture(), size), size});
+            jobs.push_back({platform::decode_image(image->EncodedPicture(), size), size});
         }
     }
     for (auto _ : state) {

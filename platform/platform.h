@@ -163,13 +163,6 @@ public:
     virtual size_t write(std::span<const uint8_t> data) = 0;
 };
 
-// Thrown by a back-end's `exit_process` where the process cannot simply end
-// (the headless back-end, so that a test sees the exit code). Deliberately not
-// a std::exception: no error report may swallow it.
-struct ProcessExit {
-    int code = 0;
-};
-
 class Platform {
 public:
     virtual ~Platform() = default;
@@ -228,15 +221,14 @@ public:
     // The stored size of a PNG or JPEG, read from its header alone; throws
     // std::runtime_error when the data is neither.
     virtual Size image_size(std::span<const uint8_t> encoded) = 0;
-    // Decodes a PNG or JPEG into premultiplied pixels; throws std::runtime_error.
-    // Where the format can be decoded at a reduced size (JPEG, in eighths),
-    // gives the smallest such size that still covers `at_least` in both
-    // directions, so a picture drawn smaller than it is stored is not decoded
-    // in full. {0, 0} asks for the full size; a back-end may always give it.
-    virtual Bitmap decode_image(std::span<const uint8_t> encoded, Size at_least) = 0;
-    // Decodes like decode_image, handing the rows to `sink` as they come. A
-    // back-end whose decoder gives whole pictures only may decode in full
-    // and send the rows then.
+    // Decodes a PNG or JPEG into premultiplied pixels, handing the rows to
+    // `sink` as they come; throws std::runtime_error. Where the format can be
+    // decoded at a reduced size (JPEG, in eighths), gives the smallest such
+    // size that still covers `at_least` in both directions, so a picture
+    // drawn smaller than it is stored is not decoded in full. {0, 0} asks
+    // for the full size; a back-end may always give it. A back-end whose
+    // decoder gives whole pictures only may decode in full and send the
+    // rows then.
     virtual void decode_image_rows(std::span<const uint8_t> encoded, Size at_least, RowSink& sink) = 0;
 
     // --- the processor's other cores ----------------------------------------
@@ -255,13 +247,12 @@ public:
     virtual std::unique_ptr<OutputFile> create_file(const std::string& path, std::string& error) = 0;
     // True when `path` names an existing file that is not a folder.
     virtual bool file_exists(const std::string& path) = 0;
-    // The separator appended to a folder name ("\\" on Windows, "/" elsewhere).
-    virtual char path_separator() = 0;
-    // The temporary folder when neither TEMP nor TMP names one: empty on
-    // Windows (a bare file name then lands in the current folder); TMPDIR
-    // when not empty, else /tmp, on POSIX systems, where the current folder
-    // may be anything.
-    virtual std::string default_temp_folder() = 0;
+    // The folder temporary files go into, ending in the system's separator
+    // so that a file name can follow it: TEMP, else TMP (platform/temp_folder.h
+    // has the rule). When neither names one: empty on Windows (a bare file
+    // name then lands in the current folder); TMPDIR when not empty, else
+    // /tmp, on POSIX systems, where the current folder may be anything.
+    virtual std::string temp_folder() = 0;
 
     // --- sound ----------------------------------------------------------------
     // Plays the WAVE file at `path` once, cutting off whatever this program

@@ -8,9 +8,7 @@ std::string GetEnvironmentVariable(const char* name) {
     return Application->Platform().env(name).value_or(std::string());
 }
 
-char PathDelim() { return Application->Platform().path_separator(); }
-
-std::string DefaultTempFolder() { return Application->Platform().default_temp_folder(); }
+std::string GetTempDir() { return Application->Platform().temp_folder(); }
 
 Point MouseCursorPos() { return Application->Platform().pointer_on_screen(); }
 

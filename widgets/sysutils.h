@@ -27,10 +27,10 @@ public:
 
 // The value of an environment variable; empty when it is not set.
 std::string GetEnvironmentVariable(const char* name);
-// The separator between a folder and a file name on this system.
-char PathDelim();
-// Where temporary files go when the environment names no folder.
-std::string DefaultTempFolder();
+// The folder temporary files go into, with its trailing separator so that a
+// file name can follow it: TEMP, else TMP, else the system's default (see
+// Platform::temp_folder).
+std::string GetTempDir();
 
 // The pointer's place on the screen.
 Point MouseCursorPos();

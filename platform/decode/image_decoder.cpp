@@ -182,9 +182,8 @@ Size read_jpeg(std::span<const uint8_t> encoded, Size at_least, RowSink* sink) {
     // BGRA in memory is 0xAARRGGBB on a little-endian machine, with the
     // alpha byte 255, so the decoder writes final pixels. A reduced size is
     // scaled in the DCT domain, which is faster than decoding all. The
-    // accurate DCT is kept: on the 3000x2000 background the fast one saves
-    // under 1 ms of 11 and is off by up to 6 levels, which shows as banding
-    // in smooth skies.
+    // accurate DCT is kept: the fast one saves next to nothing and is off by
+    // enough to show as banding in smooth skies (figures in the README).
     static_assert(std::endian::native == std::endian::little, "JCS_EXT_BGRA matches 0xAARRGGBB on little-endian only");
     info.scale_num = 1;
     info.scale_denom = reduction(stored, at_least);

@@ -3,12 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/decode/image_decoder.h"
-#include "platform/embedded/embedded_resources.h"
-#include "platform/posix/posix_files.h"
 #include "platform/present_rects.h"
-#include "platform/posix/posix_jobs.h"
-#include "platform/posix/posix_temp_folder.h"
 
 namespace platform {
 
@@ -253,20 +248,8 @@ std::span<const uint8_t> HeadlessPlatform::find_resource(std::string_view name) 
     if (const auto it = resource_overrides.find(std::string(name)); it != resource_overrides.end()) {
         return it->second;
     }
-    return find_embedded_resource(name);
+    return PosixServices::find_resource(name);
 }
-
-Size HeadlessPlatform::image_size(std::span<const uint8_t> encoded) { return platform::image_size(encoded); }
-
-Bitmap HeadlessPlatform::decode_image(std::span<const uint8_t> encoded, Size at_least) {
-    return platform::decode_image(encoded, at_least);
-}
-
-void HeadlessPlatform::decode_image_rows(std::span<const uint8_t> encoded, Size at_least, RowSink& sink) {
-    platform::decode_image_rows(encoded, at_least, sink);
-}
-
-void HeadlessPlatform::run_jobs(std::span<const std::function<void()>> jobs) { run_jobs_on_cores(jobs); }
 
 std::optional<std::string> HeadlessPlatform::env(const char* name) {
     if (const auto it = environment.find(name); it != environment.end()) {
@@ -275,17 +258,9 @@ std::optional<std::string> HeadlessPlatform::env(const char* name) {
     return std::nullopt;
 }
 
-std::unique_ptr<OutputFile> HeadlessPlatform::create_file(const std::string& path, std::string& error) {
-    return create_posix_file(path, error);
-}
-
-bool HeadlessPlatform::file_exists(const std::string& path) { return posix_file_exists(path); }
-
-std::string HeadlessPlatform::default_temp_folder() { return posix_temp_folder(*this); }
-
 bool HeadlessPlatform::play_wave_file(const std::string& path, bool wait) {
     sound_calls.push_back({SoundCall::Kind::Play, path, wait, now_});
-    return posix_file_exists(path);
+    return file_exists(path);
 }
 
 void HeadlessPlatform::stop_sound() { sound_calls.push_back({SoundCall::Kind::Stop, {}, false, now_}); }

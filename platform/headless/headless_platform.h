@@ -14,14 +14,22 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/posix/posix_services.h"
 
 namespace platform {
 
+// The two ways a script ends the program early, both deliberately not a
+// std::exception, so that no error report may swallow them.
 // Thrown by wait_event when the program would wait for input that the
 // script will never give: the test has run out of script.
 struct HeadlessScriptEnded {};
+// Thrown by exit_process instead of ending the process, so that a test sees
+// the exit code.
+struct ProcessExit {
+    int code = 0;
+};
 
-class HeadlessPlatform : public Platform {
+class HeadlessPlatform : public PosixServices {
 public:
     explicit HeadlessPlatform(Size screen = {1920, 1080}, int dpi = 0);
 
@@ -100,16 +108,10 @@ public:
     void present(WindowId id, std::span<const Rect> dirty) override;
     void set_cursor(CursorShape shape) override { cursor_ = shape; }
     void capture_mouse(WindowId id, bool on) override { capture_ = on ? id : 0; }
+    // The overrides first, then the program's own resources.
     std::span<const uint8_t> find_resource(std::string_view name) override;
-    Size image_size(std::span<const uint8_t> encoded) override;
-    Bitmap decode_image(std::span<const uint8_t> encoded, Size at_least) override;
-    void decode_image_rows(std::span<const uint8_t> encoded, Size at_least, RowSink& sink) override;
-    void run_jobs(std::span<const std::function<void()>> jobs) override;
+    // From `environment`, not the process's.
     std::optional<std::string> env(const char* name) override;
-    std::unique_ptr<OutputFile> create_file(const std::string& path, std::string& error) override;
-    bool file_exists(const std::string& path) override;
-    char path_separator() override { return '/'; }
-    std::string default_temp_folder() override;
     bool play_wave_file(const std::string& path, bool wait) override;
     void stop_sound() override;
     ErrorBoxAnswer error_box(const std::string& caption, const std::string& text) override;

@@ -11,9 +11,6 @@
 
 #include "platform/decode/image_decoder.h"
 #include "platform/embedded/embedded_resources.h"
-#include "platform/posix/posix_files.h"
-#include "platform/posix/posix_jobs.h"
-#include "platform/posix/posix_temp_folder.h"
 #include "platform/sdl/sdl_x11_errors.h"
 #include "platform/sdl/sdl_error_box.h"
 #include "platform/sdl/sdl_event_translation.h"
@@ -70,7 +67,7 @@ SdlPlatform::SdlPlatform() {
     // A click that activates a window is a real click for the child, as on Windows.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // Start-up work the game has no use for. No text is ever typed, so
-    // Xlib's compose table (some 12 ms to build) may as well be empty; and
+    // Xlib's compose table, slow to build, may as well be empty; and
     // with no session bus to talk to, libdbus would first try to start one
     // through dbus-launch, which fails slowly.
     const char* own_compose = std::getenv("XCOMPOSEFILE");
@@ -484,39 +481,6 @@ void SdlPlatform::capture_mouse(WindowId id, bool on) {
         SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE);
     }
 }
-
-// --- program resources --------------------------------------------------------
-
-std::span<const uint8_t> SdlPlatform::find_resource(std::string_view name) { return find_embedded_resource(name); }
-
-Size SdlPlatform::image_size(std::span<const uint8_t> encoded) { return platform::image_size(encoded); }
-
-Bitmap SdlPlatform::decode_image(std::span<const uint8_t> encoded, Size at_least) {
-    return platform::decode_image(encoded, at_least);
-}
-
-void SdlPlatform::decode_image_rows(std::span<const uint8_t> encoded, Size at_least, RowSink& sink) {
-    platform::decode_image_rows(encoded, at_least, sink);
-}
-
-void SdlPlatform::run_jobs(std::span<const std::function<void()>> jobs) { run_jobs_on_cores(jobs); }
-
-// --- environment and files ----------------------------------------------------
-
-std::optional<std::string> SdlPlatform::env(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? std::optional<std::string>(value) : std::nullopt;
-}
-
-std::unique_ptr<OutputFile> SdlPlatform::create_file(const std::string& path, std::string& error) {
-    return create_posix_file(path, error);
-}
-
-bool SdlPlatform::file_exists(const std::string& path) { return posix_file_exists(path); }
-
-char SdlPlatform::path_separator() { return '/'; }
-
-std::string SdlPlatform::default_temp_folder() { return posix_temp_folder(*this); }
 
 // --- sound ----------------------------------------------------------------------
 

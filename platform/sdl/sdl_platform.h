@@ -5,8 +5,9 @@
 // shown full-screen or at given bounds), mouse and the few keys the program
 // uses, presentation of composed frames (Xlib image requests under X11,
 // else the window surface), cursors, mouse capture, the pointer's screen
-// position, the screen's size and density, embedded resources, PNG/JPEG
-// decoding, jobs on the other cores, files, WAVE playback and the error box.
+// position, the screen's size and density, WAVE playback and the error box;
+// embedded resources, PNG/JPEG decoding, jobs on the other cores, the
+// environment, files and the temporary folder come from PosixServices.
 // A full-screen window covers one monitor: under X11 the primary one of
 // RandR's monitor list, and it follows changes of the screen.
 // Limits: elsewhere the screen is SDL's display 0; the density is what SDL
@@ -26,6 +27,7 @@
 #include <set>
 
 #include "platform/platform.h"
+#include "platform/posix/posix_services.h"
 #include "platform/sdl/sdl_modal_focus.h"
 #include "platform/sdl/sdl_present.h"
 #include "platform/sdl/sdl_sound.h"
@@ -33,7 +35,7 @@
 
 namespace platform {
 
-class SdlPlatform final : public Platform {
+class SdlPlatform final : public PosixServices {
 public:
     // Starts SDL's video; throws std::runtime_error when there is no display.
     SdlPlatform();
@@ -61,18 +63,6 @@ public:
     void present(WindowId id, std::span<const Rect> dirty) override;
     void set_cursor(CursorShape shape) override;
     void capture_mouse(WindowId id, bool on) override;
-
-    std::span<const uint8_t> find_resource(std::string_view name) override;
-    Size image_size(std::span<const uint8_t> encoded) override;
-    Bitmap decode_image(std::span<const uint8_t> encoded, Size at_least) override;
-    void decode_image_rows(std::span<const uint8_t> encoded, Size at_least, RowSink& sink) override;
-    void run_jobs(std::span<const std::function<void()>> jobs) override;
-
-    std::optional<std::string> env(const char* name) override;
-    std::unique_ptr<OutputFile> create_file(const std::string& path, std::string& error) override;
-    bool file_exists(const std::string& path) override;
-    char path_separator() override;
-    std::string default_temp_folder() override;
 
     bool play_wave_file(const std::string& path, bool wait) override;
     void stop_sound() override;

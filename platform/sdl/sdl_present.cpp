@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/pixel_memory.h"
 #include "platform/present_rects.h"
 
 namespace platform {

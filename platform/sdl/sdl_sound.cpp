@@ -21,8 +21,9 @@ constexpr uint64_t kQuietMs = 2000;
 // The device's buffer, in sample frames: about 93 ms at 44100 Hz. A sound
 // server such as PulseAudio keeps no more than this queued for us, so it is
 // also how late a sound may start and how long it may go on after a stop.
-// At 1024 and 2048 frames a busy two-core machine let the server run dry in
-// the middle of a sound, and the child heard it stutter.
+// With a smaller buffer a busy machine let the server run dry in the middle
+// of a sound, and the child heard it stutter (the README's Performance
+// section has the measurement).
 constexpr Uint16 kDeviceFrames = 4096;
 
 // How long a play waits for the device to open. A sound server answers in

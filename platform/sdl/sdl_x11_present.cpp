@@ -1,12 +1,12 @@
 // See sdl_x11_present.h for why frames go to the X server this way.
-// Dependencies: SDL2's window-manager information, Xlib.
+// Dependencies: Xlib, on the window SDL made (sdl_x11_info.h).
 #include "platform/sdl/sdl_x11_present.h"
 
-#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 #include "platform/present_rects.h"
+#include "platform/sdl/sdl_x11_info.h"
 
 namespace platform {
 
@@ -47,14 +47,13 @@ bool takes_frame_pixels(Display* display, const XWindowAttributes& attributes) {
 }  // namespace
 
 std::unique_ptr<X11Frame> X11Frame::open(SDL_Window* window) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
+    const std::optional<X11Window> native = x11_window(window);
+    if (!native) {
         return nullptr;
     }
     auto x = std::make_unique<Connection>();
-    x->display = info.info.x11.display;
-    x->window = info.info.x11.window;
+    x->display = native->display;
+    x->window = native->window;
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(x->display, x->window, &attributes) || !takes_frame_pixels(x->display, attributes)) {
         return nullptr;

@@ -4,9 +4,10 @@
 // and each present sends the changed rectangles with XPutImage, which hands
 // the pixels to the server over the connection, as any bare Xlib program
 // does. Against SDL's window surface, a shared-memory image, this saves at
-// start-up both sides' first touch of a fresh segment: some 2,000 page faults
-// at 1920x1080 in the program and as many again in the X server, which on
-// virtual machines cost more than sending the 8 MB. A present also need not
+// start-up both sides' first touch of a fresh segment, page by page in the
+// program and again in the X server, which on virtual machines costs more
+// than sending the pixels (the README's Performance section has the
+// figures). A present also need not
 // wait for the server: XPutImage has copied the pixels out when it returns,
 // so composing may go on at once.
 #pragma once

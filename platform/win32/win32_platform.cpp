@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/temp_folder.h"
 #include "platform/win32/utf16.h"
 #include "platform/win32/wic_image_decoder.h"
 #include "platform/win32/win32_error_box.h"
@@ -432,8 +433,6 @@ std::span<const uint8_t> Win32Platform::find_resource(std::string_view name) {
 
 Size Win32Platform::image_size(std::span<const uint8_t> encoded) { return image_size_with_wic(encoded); }
 
-Bitmap Win32Platform::decode_image(std::span<const uint8_t> encoded, Size) { return decode_with_wic(encoded); }
-
 // WIC hands out whole pictures.
 void Win32Platform::decode_image_rows(std::span<const uint8_t> encoded, Size, RowSink& sink) {
     send_rows(decode_with_wic(encoded), sink);
@@ -474,9 +473,9 @@ std::unique_ptr<OutputFile> Win32Platform::create_file(const std::string& path, 
 
 bool Win32Platform::file_exists(const std::string& path) { return win32_file_exists(path); }
 
-char Win32Platform::path_separator() { return '\\'; }
-
-std::string Win32Platform::default_temp_folder() { return {}; }
+// With neither TEMP nor TMP set: empty, so that the file lands in the
+// current folder, as a bare file name does on Windows.
+std::string Win32Platform::temp_folder() { return temp_folder_from(*this, {"TEMP", "TMP"}, "", '\\'); }
 
 // --- sound ----------------------------------------------------------------------
 

@@ -63,15 +63,13 @@ public:
 
     std::span<const uint8_t> find_resource(std::string_view name) override;
     Size image_size(std::span<const uint8_t> encoded) override;
-    Bitmap decode_image(std::span<const uint8_t> encoded, Size at_least) override;
     void decode_image_rows(std::span<const uint8_t> encoded, Size at_least, RowSink& sink) override;
     void run_jobs(std::span<const std::function<void()>> jobs) override;
 
     std::optional<std::string> env(const char* name) override;
     std::unique_ptr<OutputFile> create_file(const std::string& path, std::string& error) override;
     bool file_exists(const std::string& path) override;
-    char path_separator() override;
-    std::string default_temp_folder() override;
+    std::string temp_folder() override;
 
     bool play_wave_file(const std::string& path, bool wait) override;
     void stop_sound() override;

@@ -50,7 +50,7 @@ TEST(TempFolder, ComesFromTempThenTmpThenTheSystemsDefault) {
                 game.system.environment[name] = value;
             }
         }
-        EXPECT_EQ(Unit1::TempFolder(), c.folder) << "TEMP " << Shown(c.temp) << ", TMP " << Shown(c.tmp) << ", TMPDIR "
+        EXPECT_EQ(widgets::GetTempDir(), c.folder) << "TEMP " << Shown(c.temp) << ", TMP " << Shown(c.tmp) << ", TMPDIR "
                                                  << Shown(c.tmpdir);
     }
 }

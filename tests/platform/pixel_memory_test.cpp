@@ -1,7 +1,7 @@
 // Large pixel buffers in huge pages: a mapping the kernel did not put on a
 // 2 MB boundary is cut down to a whole aligned buffer, and exactly the slack
 // around it goes back to the system.
-#include "platform/pixel_allocator.h"
+#include "platform/pixel_memory.h"
 
 #include <gtest/gtest.h>
 #include <sys/mman.h>

@@ -3,6 +3,7 @@
 #include <iomanip>
 #include <sstream>
 
+#include "platform/decode/image_decoder.h"
 #include "widgets/graphics/compositor_ops.h"
 #include "widgets/graphics/scaler.h"
 
@@ -29,7 +30,7 @@ void DrawPicture(Bitmap& frame, const widgets::TImage& image, Rect box) {
     dest.y += box.y;
     // Decoded for the drawn size, as JPEGs are decoded reduced when they
     // are drawn much smaller than stored; the scaler does the rest.
-    Bitmap decoded = widgets::Application->Platform().decode_image(image.EncodedPicture(), {dest.w, dest.h});
+    Bitmap decoded = platform::decode_image(image.EncodedPicture(), {dest.w, dest.h});
     if (decoded.width != dest.w || decoded.height != dest.h) {
         decoded = widgets::scale_bitmap(decoded, dest.w, dest.h);
     }
