@@ -34,12 +34,14 @@ tests/deb/run_deb_tests.sh
 cmake --workflow --preset windows-installer
 tests/windows/run_installer_tests.sh
 
-# The Linux program and its package for 64-bit ARM: cross-built, then run
-# here under qemu's user mode, held pixel for pixel against this machine's
-# headless back-end, and the package checked unpacked.
+# The Linux program, its tests and its package for 64-bit ARM: cross-built,
+# the tests run here under qemu's user mode (all but the seeded soak, which
+# takes minutes under emulation), the program held pixel for pixel against
+# this machine's headless back-end, and the package checked unpacked.
 tools/install-deps.sh arm64
 cmake --preset linux-arm64
 cmake --build --preset linux-arm64
+ctest --preset linux-arm64
 tests/arm64/run_arm64_tests.sh
 cmake --workflow --preset deb-arm64
 tests/arm64/run_deb_arm64_tests.sh
