@@ -23,7 +23,9 @@ namespace platform {
 class WindowFrame {
 public:
     // The buffer to compose into, at the window's current size; fresh when
-    // it was made anew (the first frame, or a new size).
+    // it was made anew (the first frame, or a new size). Throws
+    // std::runtime_error, with SDL's reason, when SDL has no surface for the
+    // window: nothing could ever be shown in it.
     FrameBuffer acquire(SDL_Window* window);
     // Puts the rectangles of the buffer last acquired on the screen, clipped
     // to it. Returns false when SDL replaced the window's surface in between

@@ -383,16 +383,21 @@ class Game:
         self.wait_until(lambda screen: screen.bug_at(bug, self.layout.markers[bug]), f"bug{bug}-on-its-slot")
         self.expect_pointer_free(f"after bug {bug} was placed")
 
-    def play_round(self):
+    def play_round(self, dialog_shown=None):
         """Places all five bugs; the last drop must bring up the dialog.
 
         The dialog stands over the flower and hides the last slot, so the last
-        bug is seen only to have left home.
+        bug is seen only to have left home. `dialog_shown(game)` sees the
+        dialog where screenshots do not show it (a screen captured window by
+        window).
         """
         *first, last = BUGS
         for bug in first:
             self.place(bug)
         self.carry(last, self.layout.slot_centre(last))
+        if dialog_shown:
+            dialog_shown(self)
+            return
         self.wait_until(lambda screen: all_of(screen.dialog(), screen.bug_gone(last, self.layout.home(last))),
                         "dialog")
 

@@ -10,7 +10,7 @@ import board
 import desktop
 import x_windows
 from board import LAYOUTS, PLAY_AGAIN_BUTTON, Screen
-from harness import Box, check, main, wait_for
+from harness import Box, check, main
 from wayland_screen import MutterWayland
 
 # One wide X screen split into two monitors, as some drivers and remote
@@ -105,15 +105,7 @@ def two_monitors_wayland(case):
         x_windows.wait_until_covers(session, board.MAIN_TITLE, Box(0, 0, 1920, 1080))
         game.wait_until_exactly("scene", "scene-exactly")
         game.wait_for_tables()
-        # Screenshots show the main window alone, so the dialog is seen by its place.
-        *first, last = board.BUGS
-        for bug in first:
-            game.place(bug)
-        game.carry(last, game.layout.slot_centre(last))
-        dialog = wait_for(lambda: x_windows.one_visible_window(session, board.DIALOG_TITLE), what="the dialog")
-        place = x_windows.geometry(session, dialog)
-        check(place == game.layout.dialog_box,
-              f"the dialog stands at {place}, not centred on the primary monitor at {game.layout.dialog_box}")
+        game.play_round(MutterWayland.dialog_shown)
         session.key("Return")
         game.wait_until(Screen.bugs_home, "new-round")
         click_exit(game)

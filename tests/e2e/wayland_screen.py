@@ -22,83 +22,100 @@ import pwd
 import re
 import subprocess
 import tempfile
-import time
 from pathlib import Path
 
+import board
 import x_windows
-from harness import HarnessError, Image, XTestInput, run_tool, capture_x_window, end_process_group, wait_for
+from harness import (HarnessError, Image, XTestInput, capture_x_window, check, end_process_group, run_tool,
+                     wait_for)
 
-X11_SOCKETS = Path("/tmp/.X11-unix")
 # mutter and Xwayland on a loaded two-core machine take a few seconds to come up.
 START_TIMEOUT = 30.0
+# How mutter names the X display it chose for its Xwayland, in its log.
+MUTTER_X_DISPLAY = re.compile(r"Using public X11 display (:\d+)")
 
 
-def _displays():
-    if not X11_SOCKETS.exists():
-        return set()
-    return {int(m.group(1)) for name in os.listdir(X11_SOCKETS) if (m := re.fullmatch(r"X(\d+)", name))}
+class _Compositor:
+    """What both compositors share: a runtime folder of their own, the process, its log, the way out.
 
-
-def _new_xwayland(env, before):
-    """The display of an Xwayland started since `before` (the display numbers then), or None.
-
-    mutter listens on display numbers of its own choosing; its Xwayland is
-    the one whose outputs are XWAYLAND ones.
+    A subclass names itself (`name`) and, in start(), makes the runtime
+    folder and calls _run.
     """
-    for number in sorted(_displays() - before):
-        done = subprocess.run(["xrandr", "--listmonitors"], env={**os.environ, **env, "DISPLAY": f":{number}"},
-                              capture_output=True, text=True, timeout=10)
-        if done.returncode == 0 and "XWAYLAND" in done.stdout:
-            return f":{number}"
-    time.sleep(0.1)
-    return None
 
+    name = None
 
-class MutterWayland:
-    """The screen for a Session: `monitors` are sizes such as "1920x1080", laid out left to right."""
-
-    def __init__(self, monitors, capture_title, log_path):
-        self.monitors = monitors
-        self.capture_title = capture_title
+    def __init__(self, log_path):
         self.log_path = Path(log_path)
         self.display = None
         self.env = {}
         self._process = None
         self._runtime = None
 
-    def start(self):
-        self._runtime = tempfile.TemporaryDirectory(prefix="krampliki-mutter-")
-        runtime = Path(self._runtime.name)
-        runtime.chmod(0o700)
-        env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY")}
-        env["XDG_RUNTIME_DIR"] = str(runtime)
-        before = _displays()
-        command = ["dbus-run-session", "--", "mutter", "--wayland", "--headless"]
-        for size in self.monitors:
-            command += ["--virtual-monitor", size]
+    def _make_runtime(self):
+        self._runtime = tempfile.TemporaryDirectory(prefix=f"krampliki-{self.name}-")
+        return Path(self._runtime.name)
+
+    def _run(self, command, env, ready, what):
+        """Starts `command` and waits until `ready()` holds; stops it again if it never does."""
         try:
             with open(self.log_path, "wb") as log:
                 self._process = subprocess.Popen(command, env=env, stdin=subprocess.DEVNULL, stdout=log,
                                                  stderr=subprocess.STDOUT, start_new_session=True)
         except FileNotFoundError as error:
-            raise HarnessError("mutter is not installed (tools/install-deps.sh desktops installs it)") from error
+            raise HarnessError(f"{self.name} is not installed (tools/install-deps.sh desktops installs it)") from error
         try:
-            wait_for(lambda: self._find_xwayland(runtime, before), START_TIMEOUT, "mutter to start Xwayland")
+            wait_for(ready, START_TIMEOUT, what)
         except BaseException:
             self.stop()
             raise
 
-    def _find_xwayland(self, runtime, before):
+    def _still_running(self):
         if self._process.poll() is not None:
-            raise HarnessError(f"mutter ended as it started:\n{self.log_path.read_text(errors='replace')[-2000:]}")
+            raise HarnessError(f"{self.name} ended as it started:\n"
+                               f"{self.log_path.read_text(errors='replace')[-2000:]}")
+
+    def stop(self):
+        if self._process is not None:
+            end_process_group(self._process)
+            self._process = None
+        if self._runtime is not None:
+            self._runtime.cleanup()
+            self._runtime = None
+
+
+class MutterWayland(_Compositor):
+    """The screen for a Session: `monitors` are sizes such as "1920x1080", laid out left to right."""
+
+    name = "mutter"
+
+    def __init__(self, monitors, capture_title, log_path):
+        super().__init__(log_path)
+        self.monitors = monitors
+        self.capture_title = capture_title
+
+    def start(self):
+        runtime = self._make_runtime()
+        runtime.chmod(0o700)
+        env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY")}
+        env["XDG_RUNTIME_DIR"] = str(runtime)
+        command = ["dbus-run-session", "--", "mutter", "--wayland", "--headless"]
+        for size in self.monitors:
+            command += ["--virtual-monitor", size]
+        self._run(command, env, lambda: self._find_xwayland(runtime), "mutter to start Xwayland")
+
+    def _find_xwayland(self, runtime):
+        """True once mutter has named its Xwayland's display and that server answers."""
+        self._still_running()
         auth = sorted(runtime.glob(".mutter-Xwaylandauth.*"))
-        if not auth:
+        named = MUTTER_X_DISPLAY.search(self.log_path.read_text(errors="replace"))
+        if not auth or not named:
             return False
-        found = _new_xwayland({"XAUTHORITY": str(auth[0])}, before)
-        if found:
-            self.display = found
-            self.env = {"XAUTHORITY": str(auth[0])}
-        return bool(found)
+        env = {**os.environ, "DISPLAY": named.group(1), "XAUTHORITY": str(auth[0])}
+        if subprocess.run(["xrandr", "--listmonitors"], env=env, capture_output=True, timeout=10).returncode != 0:
+            return False
+        self.display = named.group(1)
+        self.env = {"XAUTHORITY": str(auth[0])}
+        return True
 
     def capture(self, session):
         """The window called `capture_title`; black while there is none."""
@@ -111,20 +128,21 @@ class MutterWayland:
     def input(session):
         return XTestInput(session)
 
-    def stop(self):
-        if self._process is not None:
-            end_process_group(self._process)
-            self._process = None
-        if self._runtime is not None:
-            self._runtime.cleanup()
-            self._runtime = None
+    @staticmethod
+    def dialog_shown(game):
+        """Sees the game's dialog, centred, by the place of its X window: screenshots show the main window alone."""
+        session = game.session
+        dialog = wait_for(lambda: x_windows.one_visible_window(session, board.DIALOG_TITLE), what="the dialog")
+        place = x_windows.geometry(session, dialog)
+        check(place == game.layout.dialog_box,
+              f"the dialog stands at {place}, not centred at {game.layout.dialog_box}")
 
 
 # The user sway runs as when the harness is root.
 SWAY_USER = "krampliki-desktop"
-# sway draws the pointer into the output itself, where grim sees it; hidden
-# once it rests, it spoils no comparison of a screenshot.
-# sway names its Xwayland's display in the environment of what it runs.
+# sway names its Xwayland's display in the environment of what it runs. It
+# draws the pointer into the output itself, where grim sees it; hidden once
+# it rests, the pointer spoils no comparison of a screenshot.
 SWAY_CONFIG = """\
 xwayland force
 exec printenv DISPLAY > {runtime}/xwayland-display
@@ -146,7 +164,7 @@ def _unprivileged_user():
     return pwd.getpwnam(SWAY_USER)
 
 
-class Sway:
+class Sway(_Compositor):
     """The screen for a Session: sway on one headless output of width x height.
 
     With `wayland_input` (the path of the tool built from wayland_input.c)
@@ -154,19 +172,16 @@ class Sway:
     Xwayland's clients.
     """
 
+    name = "sway"
+
     def __init__(self, width, height, log_path, wayland_input=None):
+        super().__init__(log_path)
         self.width = width
         self.height = height
-        self.log_path = Path(log_path)
         self.wayland_input = wayland_input
-        self.display = None
-        self.env = {}
-        self._process = None
-        self._runtime = None
 
     def start(self):
-        self._runtime = tempfile.TemporaryDirectory(prefix="krampliki-sway-")
-        runtime = Path(self._runtime.name)
+        runtime = self._make_runtime()
         config = runtime / "config"
         config.write_text(SWAY_CONFIG.format(width=self.width, height=self.height, runtime=runtime))
         env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": str(runtime), "XDG_RUNTIME_DIR": str(runtime),
@@ -178,21 +193,10 @@ class Sway:
                 os.chown(path, user.pw_uid, user.pw_gid)
             command = ["runuser", "-u", SWAY_USER, "--", "env", "-i", *(f"{k}={v}" for k, v in env.items()), *command]
         runtime.chmod(0o700)
-        try:
-            with open(self.log_path, "wb") as log:
-                self._process = subprocess.Popen(command, env=env, stdin=subprocess.DEVNULL, stdout=log,
-                                                 stderr=subprocess.STDOUT, start_new_session=True)
-        except FileNotFoundError as error:
-            raise HarnessError("sway is not installed (tools/install-deps.sh desktops installs it)") from error
-        try:
-            wait_for(lambda: self._ready(runtime), START_TIMEOUT, "sway to start with Xwayland")
-        except BaseException:
-            self.stop()
-            raise
+        self._run(command, env, lambda: self._ready(runtime), "sway to start with Xwayland")
 
     def _ready(self, runtime):
-        if self._process.poll() is not None:
-            raise HarnessError(f"sway ended as it started:\n{self.log_path.read_text(errors='replace')[-2000:]}")
+        self._still_running()
         sockets = sorted(p.name for p in runtime.glob("wayland-*") if not p.name.endswith(".lock"))
         ipc = sorted(runtime.glob("sway-ipc.*.sock"))
         named = runtime / "xwayland-display"
@@ -222,14 +226,6 @@ class Sway:
         if self.wayland_input is None:
             return XTestInput(session)
         return WaylandInput(session, self.wayland_input)
-
-    def stop(self):
-        if self._process is not None:
-            end_process_group(self._process)
-            self._process = None
-        if self._runtime is not None:
-            self._runtime.cleanup()
-            self._runtime = None
 
 
 class WaylandInput:

@@ -9,30 +9,14 @@ pointer resting on the meadow), then ends the game with Alt+F4.
 import sys
 
 import board
-import x_windows
-from board import Screen
-from harness import check, main, wait_for
+from harness import check, main
 from wayland_screen import MutterWayland, Sway
 
 # A point of the meadow outside the dialog, at both sizes.
 MEADOW = (150, 560)
 
 
-def dialog_seen_on_screen(game):
-    """The dialog, on a picture of the whole output."""
-    game.wait_until(lambda s: board.all_of(s.dialog(), s.bug_gone(board.BUGS[-1], game.layout.home(board.BUGS[-1]))),
-                    "dialog")
-
-
-def dialog_placed_as_x_window(game):
-    """The dialog, by the place of its X window: screenshots of mutter's Xwayland show the main window alone."""
-    session = game.session
-    dialog = wait_for(lambda: x_windows.one_visible_window(session, board.DIALOG_TITLE), what="the dialog")
-    place = x_windows.geometry(session, dialog)
-    check(place == game.layout.dialog_box, f"the dialog stands at {place}, not centred at {game.layout.dialog_box}")
-
-
-def round_answered_with_keys(game, dialog_shown, pointer_to_meadow=True):
+def round_answered_with_keys(game, dialog_shown=None, pointer_to_meadow=True):
     """A whole round, the dialog answered with Enter, then Alt+F4.
 
     With `pointer_to_meadow` the pointer leaves the dialog for the game
@@ -43,11 +27,7 @@ def round_answered_with_keys(game, dialog_shown, pointer_to_meadow=True):
     game.wait_for_scene()
     game.wait_until_exactly("scene", "scene-exactly")
     game.wait_for_tables()
-    *first, last = board.BUGS
-    for bug in first:
-        game.place(bug)
-    game.carry(last, game.layout.slot_centre(last))
-    dialog_shown(game)
+    game.play_round(dialog_shown)
     if pointer_to_meadow:
         session.move(*MEADOW)
     else:
@@ -62,13 +42,13 @@ def round_answered_with_keys(game, dialog_shown, pointer_to_meadow=True):
 def mutter_xwayland(case):
     screen = MutterWayland(("1920x1080",), board.MAIN_TITLE, case.out_dir / "mutter.log")
     with case.session(1920, 1080, screen=screen) as session, board.Game(session, case) as game:
-        round_answered_with_keys(game, dialog_placed_as_x_window)
+        round_answered_with_keys(game, MutterWayland.dialog_shown)
 
 
 def sway_xwayland(case):
     screen = Sway(1366, 768, case.out_dir / "sway.log")
     with case.session(1366, 768, screen=screen) as session, board.Game(session, case) as game:
-        round_answered_with_keys(game, dialog_seen_on_screen)
+        round_answered_with_keys(game)
 
 
 def sway_native(case):
@@ -85,7 +65,7 @@ def sway_native(case):
     # judged on X11 by every other case.
     with case.session(1366, 768, screen=screen) as session, \
             board.Game(session, case, wayland=True, extra_env={"ASAN_OPTIONS": "detect_leaks=0"}) as game:
-        round_answered_with_keys(game, dialog_seen_on_screen, pointer_to_meadow=False)
+        round_answered_with_keys(game, pointer_to_meadow=False)
         check(not game.program.output().strip(), f"the program printed:\n{game.program.output()}")
 
 
