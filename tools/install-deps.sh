@@ -4,7 +4,8 @@
 #   tools/install-deps.sh          build the Linux program and run its tests
 #   tools/install-deps.sh windows  also cross-build the Windows .exe and run it under Wine
 #   tools/install-deps.sh desktops also the desktops the end-to-end tests play on: window
-#                                  managers (mutter, kwin, openbox with the tint2 panel),
+#                                  managers (mutter, kwin, openbox with the tint2 panel, i3 with
+#                                  its bar, xfwm4 with xfce4-panel, IceWM with its task bar),
 #                                  Wayland compositors (mutter, sway with grim) with
 #                                  Xwayland, and a sound server (PulseAudio and its clients)
 #   tools/install-deps.sh assets   also the tools that regenerate the art in assets/
@@ -25,7 +26,8 @@ packages=(
 for extra in "$@"; do
   case "$extra" in
     windows) packages+=(g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 wine64 wine) ;;
-    desktops) packages+=(mutter xwayland dbus kwin-x11 sway grim openbox tint2 pulseaudio pulseaudio-utils) ;;
+    desktops) packages+=(mutter xwayland dbus kwin-x11 sway grim openbox tint2 i3-wm fonts-dejavu-core
+                        xfwm4 xfce4-panel icewm pulseaudio pulseaudio-utils) ;;
     assets) packages+=(librsvg2-bin libjpeg-turbo-progs imagemagick python3 python3-numpy fonts-paratype) ;;
     packaging) packages+=(dpkg-dev file desktop-file-utils appstream lintian nsis) ;;
     # The -dev packages of the arm64 architecture install beside this
