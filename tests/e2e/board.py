@@ -13,9 +13,13 @@ import tempfile
 from harness import (Box, CheckFailed, HarnessError, Image, Picture, check, hsv, match_share, picture_at,
                      wait_for)
 
-# The titles of the game's windows, as the window manager reads them.
+# The main window's caption on Windows, where the task bar shows the
+# application's own button instead.
 MAIN_TITLE = "Ворбилон"
-DIALOG_TITLE = "MoreGameForm"
+# On Linux the game's one window carries the program's name, and its class is
+# the application id that names the desktop entry.
+WINDOW_TITLE = "Крамплики"
+APP_ID = "ru.mirtalon.Krampliki"
 ERROR_BOX_TITLE = "Крамплики"
 BUG_WIDTH, BUG_HEIGHT = 150, 152
 # The bugs at home are drawn in this order, each over those before it.
@@ -291,6 +295,11 @@ class Game:
         env = {**(game_env(self.temp_dir) if env is None else env), **(extra_env or {})}
         if wayland:
             env["SDL_VIDEODRIVER"] = "wayland"
+            # In the sanitizer build, LeakSanitizer blames the Wayland client
+            # library, SDL's Wayland code and Mesa's driver (unloaded by then)
+            # for what they keep until the process ends; the game's own leaks
+            # are judged on X11 by every other case.
+            env.setdefault("ASAN_OPTIONS", "detect_leaks=0")
         self.program = session.launch(case.command, env=env, unset=unset, cwd=self.temp_dir, name="krampliki")
 
     def __enter__(self):
@@ -313,17 +322,18 @@ class Game:
             raise HarnessError(f"{' '.join(command)} failed: {done.stderr.strip()}")
         return Image.from_ppm(path.read_bytes())
 
-    def wait_until_exactly(self, state, label):
+    def wait_until_exactly(self, state, label, apart_from=None):
         """Waits until the screen shows, to the last bit, what the headless back-end shows in `state`.
 
         Both run the same game code on the same pictures, so every pixel of
-        the game's monitor must agree; the picture expected is kept beside the
-        screenshot when not.
+        the game's monitor must agree, but for the box `apart_from` when
+        given; the picture expected is kept beside the screenshot when not.
         """
         expected = self.headless_screen(state)
         game_area = Box(0, 0, self.layout.width, self.layout.height)
         try:
-            return self.session.wait_until(lambda image: image.crop(game_area).difference(expected) or True, label)
+            return self.session.wait_until(
+                lambda image: image.crop(game_area).difference(expected, apart_from) or True, label)
         except CheckFailed as failure:
             path = self.session.save(expected, label + "-expected")
             raise CheckFailed(f"{failure}; expected from the headless back-end: {path}") from None
@@ -383,21 +393,16 @@ class Game:
         self.wait_until(lambda screen: screen.bug_at(bug, self.layout.markers[bug]), f"bug{bug}-on-its-slot")
         self.expect_pointer_free(f"after bug {bug} was placed")
 
-    def play_round(self, dialog_shown=None):
+    def play_round(self):
         """Places all five bugs; the last drop must bring up the dialog.
 
         The dialog stands over the flower and hides the last slot, so the last
-        bug is seen only to have left home. `dialog_shown(game)` sees the
-        dialog where screenshots do not show it (a screen captured window by
-        window).
+        bug is seen only to have left home.
         """
         *first, last = BUGS
         for bug in first:
             self.place(bug)
         self.carry(last, self.layout.slot_centre(last))
-        if dialog_shown:
-            dialog_shown(self)
-            return
         self.wait_until(lambda screen: all_of(screen.dialog(), screen.bug_gone(last, self.layout.home(last))),
                         "dialog")
 

@@ -11,9 +11,10 @@ import sys
 
 import board
 import desktop
+import game_windows
 import x_windows
 from board import Screen
-from harness import Box, CheckFailed, check, main, wait_for
+from harness import Box, CheckFailed, main, wait_for
 from scene_test import whole_scene
 
 WIDTH, HEIGHT = 1366, 768
@@ -31,12 +32,9 @@ def scene_over_desktop(session):
     return lambda screen: board.all_of(whole_scene(screen), covered(screen.image))
 
 
-def expect_full_screen_window(session):
-    window = x_windows.one_visible_window(session, board.MAIN_TITLE)
-    check(window is not None, f"no visible window is called {board.MAIN_TITLE} (its WM_NAME)")
-    place = x_windows.geometry(session, window)
-    check(place == Box(0, 0, WIDTH, HEIGHT), f"the main window covers {place}, not the whole {WIDTH}x{HEIGHT} screen")
-    return window
+def expect_full_screen_window(game, when="at the start"):
+    """The game's one window covers the whole screen; returns its X window."""
+    return game_windows.expect_one_window(game, game_windows.on_x, when).id
 
 
 def open_and_close_another_window(game):
@@ -52,34 +50,28 @@ def open_and_close_another_window(game):
     game.wait_until(scene_over_desktop(session), "uncovered-scene-whole")
 
 
-def expect_dialog_in_front(game, main_window):
-    """The dialog stands above the main window, centred, and the window manager gave it the keyboard."""
+def expect_dialog_in_front(game):
+    """The dialog shows inside the game's one window, still full screen, which keeps the keyboard.
+
+    The game has no second window for the window manager to put in front:
+    the keys must reach the dialog through the main window's focus.
+    """
     session = game.session
-    dialog = x_windows.one_visible_window(session, board.DIALOG_TITLE)
-    check(dialog is not None, f"no visible window is called {board.DIALOG_TITLE}")
-    place = x_windows.geometry(session, dialog)
-    check(place == game.layout.dialog_box, f"the dialog stands at {place}, expected {game.layout.dialog_box}")
-    check("_NET_WM_WINDOW_TYPE_DIALOG" in x_windows.atoms(session, dialog, "_NET_WM_WINDOW_TYPE"),
-          f"the dialog is no dialog to the window manager: {x_windows.atoms(session, dialog, '_NET_WM_WINDOW_TYPE')}")
-    check(x_windows.window_property(session, dialog, "WM_TRANSIENT_FOR") == [main_window],
-          f"the dialog is not marked as the main window's: WM_TRANSIENT_FOR is "
-          f"{x_windows.window_property(session, dialog, 'WM_TRANSIENT_FOR')}")
-    order = x_windows.stacking(session)
-    check(dialog in order and main_window in order and order.index(dialog) > order.index(main_window),
-          f"the window manager stacks the dialog {dialog:#x} below the main window {main_window:#x}: {order}")
+    game.wait_until(Screen.dialog, "dialog-in-front")
+    window = expect_full_screen_window(game, "with the dialog up")
 
     def has_keyboard():
-        return x_windows.active_window(session) == dialog and x_windows.keyboard_focus(session) == dialog
+        return x_windows.active_window(session) == window and x_windows.keyboard_focus(session) == window
     try:
-        wait_for(has_keyboard, 3.0, "the dialog to get the keyboard")
+        wait_for(has_keyboard, 3.0, "the game's window to keep the keyboard")
     except CheckFailed:
-        raise CheckFailed(f"the dialog {dialog:#x} has not got the keyboard: the active window is "
+        raise CheckFailed(f"the game's window {window:#x} has not got the keyboard: the active window is "
                           f"{x_windows.active_window(session)}, the focus is on {x_windows.keyboard_focus(session)}")
 
 
-def round_to_dialog(game, main_window):
+def round_to_dialog(game):
     game.play_round()
-    expect_dialog_in_front(game, main_window)
+    expect_dialog_in_front(game)
     # Away from the dialog: the keys must reach it through the focus alone.
     game.session.move(*MEADOW)
 
@@ -89,22 +81,22 @@ def whole_game(kind):
         with case.session(WIDTH, HEIGHT, desktop.DESKTOPS[kind]) as session, board.Game(session, case) as game:
             game.wait_for_scene()
             game.wait_until(scene_over_desktop(session), "scene-over-the-desktop")
-            main_window = expect_full_screen_window(session)
+            expect_full_screen_window(game)
             open_and_close_another_window(game)
             game.wait_for_tables()
 
-            round_to_dialog(game, main_window)
+            round_to_dialog(game)
             session.key("Escape")
             game.expect_running(1.0)
             game.wait_until(Screen.dialog, "escape-does-nothing")
             session.key("space")
             game.wait_until(lambda s: board.all_of(s.no_dialog(), s.bugs_home()), "space-plays-again")
 
-            round_to_dialog(game, main_window)
+            round_to_dialog(game)
             session.key("Return")
             game.wait_until(lambda s: board.all_of(s.no_dialog(), s.bugs_home()), "enter-plays-again")
 
-            round_to_dialog(game, main_window)
+            round_to_dialog(game)
             # Tab moves the focus from "Играть еще раз" to "Закончить".
             session.key("Tab", "Return")
             game.expect_exit(0)
@@ -112,21 +104,21 @@ def whole_game(kind):
 
 
 def keyboard_taken_with_the_dialog_up(kind):
-    """The keyboard goes to the main window while the dialog is up; the dialog takes it back, as on Windows.
+    """The keyboard is moved about while the dialog is up; the dialog still answers Enter.
 
-    First by Alt+Tab, then handed over directly, as a click on the main
-    window or another program may do.
+    First by Alt+Tab, then handed straight to the game's window, as a click
+    or another program may do.
     """
     def run(case):
         with case.session(WIDTH, HEIGHT, desktop.DESKTOPS[kind]) as session, board.Game(session, case) as game:
             game.wait_for_scene()
-            main_window = expect_full_screen_window(session)
+            main_window = expect_full_screen_window(game)
             game.wait_for_tables()
             for take_keyboard in (lambda: session.key("alt+Tab"),
                                   lambda: x_windows.give_keyboard(session, main_window)):
-                round_to_dialog(game, main_window)
+                round_to_dialog(game)
                 take_keyboard()
-                expect_dialog_in_front(game, main_window)
+                expect_dialog_in_front(game)
                 session.key("Return")
                 game.wait_until(lambda s: board.all_of(s.no_dialog(), s.bugs_home()), "enter-plays-again")
     return run
@@ -136,7 +128,7 @@ def alt_f4(kind):
     def run(case):
         with case.session(WIDTH, HEIGHT, desktop.DESKTOPS[kind]) as session, board.Game(session, case) as game:
             game.wait_for_scene()
-            main_window = expect_full_screen_window(session)
+            main_window = expect_full_screen_window(game)
             wait_for(lambda: x_windows.active_window(session) == main_window, 3.0,
                      "the window manager to make the game's window active")
             game.wait_for_tables()

@@ -173,8 +173,11 @@ class Image:
     def same_as(self, other):
         return (self.width, self.height, self.rgb) == (other.width, other.height, other.rgb)
 
-    def difference(self, expected):
-        """None when both pictures are the same to the last bit, else a text saying where and how they differ."""
+    def difference(self, expected, apart_from=None):
+        """None when both pictures are the same to the last bit, else a text saying where and how they differ.
+
+        The pixels of the box `apart_from`, when given, are not compared.
+        """
         if (self.width, self.height) != (expected.width, expected.height):
             return (f"the screen measures {self.width}x{self.height}, "
                     f"the expected picture {expected.width}x{expected.height}")
@@ -183,9 +186,17 @@ class Image:
         stride = self.width * 3
         differing = []
         for y in range(self.height):
-            row, wanted = self.rgb[y * stride:(y + 1) * stride], expected.rgb[y * stride:(y + 1) * stride]
-            if row != wanted:
-                differing += [(x, y) for x in range(self.width) if row[3 * x:3 * x + 3] != wanted[3 * x:3 * x + 3]]
+            spans = [(0, self.width)]
+            if apart_from and apart_from.top <= y < apart_from.bottom:
+                spans = [(0, max(apart_from.left, 0)), (min(apart_from.right, self.width), self.width)]
+            for left, right in spans:
+                at = y * stride
+                row, wanted = self.rgb[at + 3 * left:at + 3 * right], expected.rgb[at + 3 * left:at + 3 * right]
+                if row != wanted:
+                    differing += [(left + x, y) for x in range(right - left)
+                                  if row[3 * x:3 * x + 3] != wanted[3 * x:3 * x + 3]]
+        if not differing:
+            return None
         x, y = differing[0]
         return (f"{len(differing)} pixels differ, within {_extent(differing)}; the first at ({x},{y}) shows "
                 f"{self.pixel(x, y)} instead of {expected.pixel(x, y)}")

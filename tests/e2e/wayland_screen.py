@@ -8,7 +8,8 @@ their own.
 
 mutter runs with virtual monitors of the sizes a case asks for, in a D-Bus
 session of its own; its Xwayland is rootless, its root window shows
-nothing, so screenshots are taken of one window, by title.
+nothing, so screenshots are taken of the game's one window, found by its
+class.
 
 sway refuses to run as root, so under root it runs as an unprivileged user
 made for it. Its screenshots are grim's: the compositor's own picture of the
@@ -26,8 +27,7 @@ from pathlib import Path
 
 import board
 import x_windows
-from harness import (HarnessError, Image, XTestInput, capture_x_window, check, end_process_group, run_tool,
-                     wait_for)
+from harness import HarnessError, Image, XTestInput, capture_x_window, end_process_group, run_tool, wait_for
 
 # mutter and Xwayland on a loaded two-core machine take a few seconds to come up.
 START_TIMEOUT = 30.0
@@ -88,10 +88,9 @@ class MutterWayland(_Compositor):
 
     name = "mutter"
 
-    def __init__(self, monitors, capture_title, log_path):
+    def __init__(self, monitors, log_path):
         super().__init__(log_path)
         self.monitors = monitors
-        self.capture_title = capture_title
 
     def start(self):
         runtime = self._make_runtime()
@@ -117,9 +116,10 @@ class MutterWayland(_Compositor):
         self.env = {"XAUTHORITY": str(auth[0])}
         return True
 
-    def capture(self, session):
-        """The window called `capture_title`; black while there is none."""
-        window = x_windows.one_visible_window(session, self.capture_title)
+    @staticmethod
+    def capture(session):
+        """The game's window; black while there is none. A second shown window of the game fails the case."""
+        window = x_windows.one_visible_window(session, window_class=board.APP_ID)
         if window is None:
             return Image(session.width, session.height, bytes(session.width * session.height * 3))
         return capture_x_window(session, window)
@@ -127,15 +127,6 @@ class MutterWayland(_Compositor):
     @staticmethod
     def input(session):
         return XTestInput(session)
-
-    @staticmethod
-    def dialog_shown(game):
-        """Sees the game's dialog, centred, by the place of its X window: screenshots show the main window alone."""
-        session = game.session
-        dialog = wait_for(lambda: x_windows.one_visible_window(session, board.DIALOG_TITLE), what="the dialog")
-        place = x_windows.geometry(session, dialog)
-        check(place == game.layout.dialog_box,
-              f"the dialog stands at {place}, not centred at {game.layout.dialog_box}")
 
 
 # The user sway runs as when the harness is root.

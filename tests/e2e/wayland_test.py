@@ -16,7 +16,7 @@ from wayland_screen import MutterWayland, Sway
 MEADOW = (150, 560)
 
 
-def round_answered_with_keys(game, dialog_shown=None, pointer_to_meadow=True):
+def round_answered_with_keys(game, pointer_to_meadow=True):
     """A whole round, the dialog answered with Enter, then Alt+F4.
 
     With `pointer_to_meadow` the pointer leaves the dialog for the game
@@ -27,7 +27,7 @@ def round_answered_with_keys(game, dialog_shown=None, pointer_to_meadow=True):
     game.wait_for_scene()
     game.wait_until_exactly("scene", "scene-exactly")
     game.wait_for_tables()
-    game.play_round(dialog_shown)
+    game.play_round()
     if pointer_to_meadow:
         session.move(*MEADOW)
     else:
@@ -40,9 +40,9 @@ def round_answered_with_keys(game, dialog_shown=None, pointer_to_meadow=True):
 
 
 def mutter_xwayland(case):
-    screen = MutterWayland(("1920x1080",), board.MAIN_TITLE, case.out_dir / "mutter.log")
+    screen = MutterWayland(("1920x1080",), case.out_dir / "mutter.log")
     with case.session(1920, 1080, screen=screen) as session, board.Game(session, case) as game:
-        round_answered_with_keys(game, MutterWayland.dialog_shown)
+        round_answered_with_keys(game)
 
 
 def sway_xwayland(case):
@@ -59,12 +59,7 @@ def sway_native(case):
     keyboard as urgent: the keyboard is the dialog's once it is clicked.
     """
     screen = Sway(1366, 768, case.out_dir / "sway.log", wayland_input=case.options.wayland_input)
-    # In the sanitizer build, LeakSanitizer blames the Wayland client
-    # library, SDL's Wayland code and Mesa's driver (unloaded by then) for
-    # what they keep until the process ends; the game's own leaks are
-    # judged on X11 by every other case.
-    with case.session(1366, 768, screen=screen) as session, \
-            board.Game(session, case, wayland=True, extra_env={"ASAN_OPTIONS": "detect_leaks=0"}) as game:
+    with case.session(1366, 768, screen=screen) as session, board.Game(session, case, wayland=True) as game:
         round_answered_with_keys(game, pointer_to_meadow=False)
         check(not game.program.output().strip(), f"the program printed:\n{game.program.output()}")
 

@@ -56,10 +56,49 @@ def atoms(session, window, name):
     return [word.strip() for word in out.partition("=")[2].split(",") if word.strip()]
 
 
-def visible_windows(session, title):
-    """The mapped X windows of exactly that title."""
-    out = _run(session, "xdotool", "search", "--onlyvisible", "--name", f"^{title}$", allow_failure=True)
+def _search(session, *criteria):
+    out = _run(session, "xdotool", "search", *criteria, allow_failure=True)
     return [int(word) for word in out.split()]
+
+
+def _exactly(text):
+    """An extended regular expression, as xdotool takes, that matches `text` alone."""
+    return "^" + re.sub(r"([][.^$*+?(){}|\\])", r"\\\1", text) + "$"
+
+
+def _by_name_or_class(title, window_class):
+    if (title is None) == (window_class is None):
+        raise HarnessError("look a window up by its title or by its class")
+    return ("--name", _exactly(title)) if title is not None else ("--class", _exactly(window_class))
+
+
+def visible_windows(session, title=None, window_class=None):
+    """The mapped X windows of exactly that title, or of that class (WM_CLASS)."""
+    return _search(session, "--onlyvisible", *_by_name_or_class(title, window_class))
+
+
+def windows_of(session, pid, window_class):
+    """Every window of process `pid` (_NET_WM_PID) or of that class anywhere in the tree, mapped or not.
+
+    A window manager keeps a managed window in a frame of its own, and a
+    window never shown among the root's children: both are found here.
+    """
+    return sorted(set(_search(session, "--pid", str(pid)) + _search(session, "--class", _exactly(window_class))))
+
+
+def texts(session, window, names):
+    """Text properties of `window` by name, as UTF-8, whatever the locale; None for one not set.
+
+    xprop spells out every byte (format 8x): outside a UTF-8 locale it would
+    print the Cyrillic of a title as escapes.
+    """
+    args = []
+    for name in names:
+        args += ["-f", name, "8x"]
+    out = _run(session, "xprop", "-id", str(window), "-notype", *args, *names, allow_failure=True)
+    found = dict(re.findall(r"^(\w+) =\s?(.*)$", out, re.MULTILINE))
+    return {name: bytes(int(byte, 16) for byte in found[name].split(",") if byte.strip()).decode("utf-8", "replace")
+            if name in found else None for name in names}
 
 
 def top_level_windows(session, title):
@@ -73,11 +112,11 @@ def top_level_windows(session, title):
             if name == title]
 
 
-def one_visible_window(session, title):
-    """The one mapped window of that title, or None while there is none."""
-    windows = visible_windows(session, title)
+def one_visible_window(session, title=None, window_class=None):
+    """The one mapped window of that title, or of that class, or None while there is none."""
+    windows = visible_windows(session, title, window_class)
     if len(windows) > 1:
-        raise HarnessError(f"{len(windows)} windows are called {title}")
+        raise CheckFailed(f"{len(windows)} windows are shown called {title or window_class}: {windows}")
     return windows[0] if windows else None
 
 
@@ -86,26 +125,32 @@ def geometry(session, window):
     if window is None:
         # xwininfo without a window would wait for a click on one.
         raise HarnessError("no window to measure")
+    return geometry_and_map_state(session, window)[0]
+
+
+def geometry_and_map_state(session, window):
+    """Where a window's inside lies on the screen, and whether it is shown (xwininfo's map state)."""
     out = _run(session, "xwininfo", "-id", str(window))
-    fields = dict(re.findall(r"^\s*(Absolute upper-left [XY]|Width|Height):\s*(-?\d+)", out, re.MULTILINE))
-    return Box(int(fields["Absolute upper-left X"]), int(fields["Absolute upper-left Y"]),
-               int(fields["Width"]), int(fields["Height"]))
+    fields = dict(re.findall(r"^\s*(Absolute upper-left [XY]|Width|Height|Map State):\s*(\S+)", out, re.MULTILINE))
+    return (Box(int(fields["Absolute upper-left X"]), int(fields["Absolute upper-left Y"]),
+                int(fields["Width"]), int(fields["Height"])), fields["Map State"] == "IsViewable")
 
 
-def wait_until_covers(session, title, area, timeout=DEFAULT_TIMEOUT):
-    """Waits until the visible window of that title covers exactly `area` of the screen."""
+def wait_until_covers(session, area, title=None, window_class=None, timeout=DEFAULT_TIMEOUT):
+    """Waits until the visible window of that title, or of that class, covers exactly `area` of the screen."""
     seen = None
+    name = title or window_class
 
     def covering():
         nonlocal seen
         # A window that follows a new screen size may be off the screen for a moment.
-        window = one_visible_window(session, title)
+        window = one_visible_window(session, title, window_class)
         seen = geometry(session, window) if window else None
         return seen == area
     try:
-        wait_for(covering, timeout, f"{title} to cover {area}")
+        wait_for(covering, timeout, f"{name} to cover {area}")
     except CheckFailed:
-        raise CheckFailed(f"{title} covers {seen}, not {area}") from None
+        raise CheckFailed(f"{name} covers {seen}, not {area}") from None
 
 
 def stacking(session):

@@ -384,8 +384,8 @@ def resolution_change_run(report, game):
 
     def smaller():
         session.switch_screen_size(small.width, small.height)
-        x_windows.wait_until_covers(session, board.MAIN_TITLE, Box(0, 0, small.width, small.height),
-                                    STEP_TIMEOUT)
+        x_windows.wait_until_covers(session, Box(0, 0, small.width, small.height), title=board.MAIN_TITLE,
+                                    timeout=STEP_TIMEOUT)
         game.wait_until(lambda screen: board.all_of(screen.bugs_home(), screen.exit_picture(), screen.flower()),
                         "scene-at-1024x600", layout=small)
 
