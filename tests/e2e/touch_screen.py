@@ -186,10 +186,8 @@ class _Device:
 
     def __init__(self, path):
         self._path = Path(path)
-        self._socket = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
-        self._socket.settimeout(CONNECT_TIMEOUT)
+        self._socket = wait_for(self._connect, CONNECT_TIMEOUT, f"the input device's socket {self._path}")
         try:
-            wait_for(self._connect, CONNECT_TIMEOUT, f"the input device's socket {self._path}")
             self._socket.sendall(VERSION.pack(VERSION.size, CLIENT_VERSION, *PROTOCOL_VERSION))
             kind, body = self._answer()
             major, minor = struct.unpack("=HH", body[:4]) if kind == SERVER_VERSION else (None, None)
@@ -201,11 +199,15 @@ class _Device:
             raise
 
     def _connect(self):
+        """A socket connected to the device, or None while the driver has not set it up."""
+        connection = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        connection.settimeout(CONNECT_TIMEOUT)
         try:
-            self._socket.connect(str(self._path))
-            return True
+            connection.connect(str(self._path))
         except (FileNotFoundError, ConnectionRefusedError):
-            return False
+            connection.close()
+            return None
+        return connection
 
     def _receive(self, size):
         data = b""
