@@ -110,8 +110,8 @@ def _hue_class(low, high, min_saturation, min_value):
 LABEL_PURPLE = _hue_class(285, 315, 0.6, 0.3)
 BUGS = range(1, 6)
 # Each bug's own colour, its wing cases': most of what shows of it (its head,
-# legs and spots are black like every other bug's). None of them is in the
-# meadow beside the homes.
+# legs and spots are black like every other bug's). Deeper than the sky and
+# the hills behind the homes; a petal of the same colour may lie there too.
 BUG_COLOURS = {
     1: _hue_class(38, 57, 0.5, 0.4),    # yellow
     2: _hue_class(352, 6, 0.5, 0.4),    # red
@@ -281,14 +281,17 @@ class Screen:
     def bug_grip(self, bug):
         """Where a finger takes bug `bug` at home: the middle of the densest band of its colour that shows.
 
-        Looks only where no bug drawn later and no exit picture lies over its
-        home, and takes the FINGER_BAND rows holding the most of its colour;
-        None when none of it shows there.
+        Looks only where its picture is drawn, not what shows through around
+        it, and where no bug drawn later and no exit picture lies over its
+        home; takes the FINGER_BAND rows holding the most of its colour there.
+        None when none of it shows.
         """
         home = self.layout.home_box(bug)
         covering = self.layout.covering_home(bug)
+        picture = self.pictures.bug(bug)
         body = [(x, y) for x, y in self.image.matching(home, BUG_COLOURS[bug])
-                if not any(box.left <= x < box.right and box.top <= y < box.bottom for box in covering)]
+                if picture.opaque(x - home.left, y - home.top)
+                and not any(box.left <= x < box.right and box.top <= y < box.bottom for box in covering)]
         if not body:
             return None
         per_row = Counter(y for _, y in body)

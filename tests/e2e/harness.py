@@ -238,10 +238,14 @@ class Picture:
         return _extent((x, y) for y in range(self.height) for x in range(self.width)
                        if self._alpha(x, y) >= least_alpha)
 
+    def opaque(self, x, y):
+        """Whether the picture's pixel at (x, y) lets nothing beneath show through."""
+        return self._alpha(x, y) >= 250
+
     def extent_of(self, colour):
         """The smallest box holding every opaque pixel that satisfies the predicate `colour`, or None."""
         return _extent((x, y) for y in range(self.height) for x in range(self.width)
-                       if self._alpha(x, y) >= 250 and colour(self.pixel(x, y)))
+                       if self.opaque(x, y) and colour(self.pixel(x, y)))
 
     def pixel(self, x, y):
         at = 4 * (y * self.width + x)
