@@ -14,10 +14,14 @@ import tempfile
 from harness import (Box, CheckFailed, HarnessError, Image, Picture, check, hsv, match_share, picture_at,
                      wait_for)
 
-# The titles of the game's windows, as the window manager reads them.
-MAIN_TITLE = "Ворбилон"
-DIALOG_TITLE = "MoreGameForm"
+# The titles of the game's windows, as the window manager reads them. The
+# Linux program names its one window after itself; the Windows program's
+# main window keeps its caption, the task bar showing the program's name.
+MAIN_TITLE = "Крамплики"
+WINDOWS_MAIN_CAPTION = "Ворбилон"
 ERROR_BOX_TITLE = "Крамплики"
+# The class of the Linux program's window: the application id.
+APP_ID = "ru.mirtalon.Krampliki"
 BUG_WIDTH, BUG_HEIGHT = 150, 152
 # The bugs at home are drawn in this order, each over those before it.
 BUG_DRAWING_ORDER = (1, 3, 5, 2, 4)
@@ -448,21 +452,16 @@ class Game:
                         f"bug{bug}-on-its-slot")
         self.expect_pointer_free(f"after bug {bug} was placed")
 
-    def play_round(self, dialog_shown=None):
+    def play_round(self):
         """Places all five bugs; the last drop must bring up the dialog.
 
         The dialog stands over the flower and hides the last slot, so the last
-        bug is seen only to have left home. `dialog_shown(game)` sees the
-        dialog where screenshots do not show it (a screen captured window by
-        window).
+        bug is seen only to have left home.
         """
         *first, last = BUGS
         for bug in first:
             self.place(bug)
         self.carry(last, self.layout.slot_centre(last))
-        if dialog_shown:
-            dialog_shown(self)
-            return
         self.wait_until(lambda screen: all_of(screen.dialog(), screen.bug_gone(last, self.layout.home(last))),
                         "dialog")
 
