@@ -144,6 +144,10 @@ struct Event {
     bool shift = false;
     bool alt = false;
     Size size;
+    // A mouse event made by the system from a finger (or a pen) on a touch
+    // screen, not by a mouse. The system already gives one finger the
+    // pointer; the others reach the program not at all.
+    bool touch = false;
 };
 
 struct WindowParams {
