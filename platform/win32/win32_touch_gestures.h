@@ -9,8 +9,9 @@
 // the system reads instead of asking. The drawn feedback is turned off with
 // SetWindowFeedbackSetting.
 // Limits: SetWindowFeedbackSetting came with Windows 8; it is looked up at
-// run time, and where it is missing (Vista, 7, Wine) only the gesture flags
-// serve, which also turn off the pen's tap and barrel feedback there.
+// run time, and where it is missing (Vista, 7, Wine 8) the user's own
+// setting decides whether touches are drawn (the pen's tap and barrel
+// feedback go with the gesture flags everywhere).
 // Dependencies: user32 (SetPropW, RemovePropW; SetWindowFeedbackSetting
 // where the system has it).
 #pragma once
