@@ -14,14 +14,14 @@ import tempfile
 from harness import (Box, CheckFailed, HarnessError, Image, Picture, check, hsv, match_share, picture_at,
                      wait_for)
 
-# The main window's caption on Windows, where the task bar shows the
-# application's own button instead.
-MAIN_TITLE = "Ворбилон"
-# On Linux the game's one window carries the program's name, and its class is
-# the application id that names the desktop entry.
-WINDOW_TITLE = "Крамплики"
-APP_ID = "ru.mirtalon.Krampliki"
+# The titles of the game's windows, as the window manager reads them. The
+# Linux program names its one window after itself; the Windows program's
+# main window keeps its caption, the task bar showing the program's name.
+MAIN_TITLE = "Крамплики"
+WINDOWS_MAIN_CAPTION = "Ворбилон"
 ERROR_BOX_TITLE = "Крамплики"
+# The class of the Linux program's window: the application id.
+APP_ID = "ru.mirtalon.Krampliki"
 BUG_WIDTH, BUG_HEIGHT = 150, 152
 # The bugs at home are drawn in this order, each over those before it.
 BUG_DRAWING_ORDER = (1, 3, 5, 2, 4)

@@ -50,14 +50,12 @@ def open_and_close_another_window(game):
     game.wait_until(scene_over_desktop(session), "uncovered-scene-whole")
 
 
-def expect_dialog_in_front(game):
-    """The dialog shows inside the game's one window, still full screen, which keeps the keyboard.
+def expect_dialog_in_the_one_window(game):
+    """The dialog shows inside the game's one window, which keeps the whole screen and the keyboard.
 
-    The game has no second window for the window manager to put in front:
-    the keys must reach the dialog through the main window's focus.
+    Where it is drawn, centred, the screenshot of play_round has seen.
     """
     session = game.session
-    game.wait_until(Screen.dialog, "dialog-in-front")
     window = expect_full_screen_window(game, "with the dialog up")
 
     def has_keyboard():
@@ -65,13 +63,13 @@ def expect_dialog_in_front(game):
     try:
         wait_for(has_keyboard, 3.0, "the game's window to keep the keyboard")
     except CheckFailed:
-        raise CheckFailed(f"the game's window {window:#x} has not got the keyboard: the active window is "
+        raise CheckFailed(f"the game's window {window:#x} has not the keyboard: the active window is "
                           f"{x_windows.active_window(session)}, the focus is on {x_windows.keyboard_focus(session)}")
 
 
 def round_to_dialog(game):
     game.play_round()
-    expect_dialog_in_front(game)
+    expect_dialog_in_the_one_window(game)
     # Away from the dialog: the keys must reach it through the focus alone.
     game.session.move(*MEADOW)
 
@@ -104,23 +102,17 @@ def whole_game(kind):
 
 
 def keyboard_taken_with_the_dialog_up(kind):
-    """The keyboard is moved about while the dialog is up; the dialog still answers Enter.
-
-    First by Alt+Tab, then handed straight to the game's window, as a click
-    or another program may do.
-    """
+    """Alt+Tab while the dialog is up: the game is one window, so the keyboard stays with it and the dialog."""
     def run(case):
         with case.session(WIDTH, HEIGHT, desktop.DESKTOPS[kind]) as session, board.Game(session, case) as game:
             game.wait_for_scene()
-            main_window = expect_full_screen_window(game)
+            expect_full_screen_window(game)
             game.wait_for_tables()
-            for take_keyboard in (lambda: session.key("alt+Tab"),
-                                  lambda: x_windows.give_keyboard(session, main_window)):
-                round_to_dialog(game)
-                take_keyboard()
-                expect_dialog_in_front(game)
-                session.key("Return")
-                game.wait_until(lambda s: board.all_of(s.no_dialog(), s.bugs_home()), "enter-plays-again")
+            round_to_dialog(game)
+            session.key("alt+Tab")
+            expect_dialog_in_the_one_window(game)
+            session.key("Return")
+            game.wait_until(lambda s: board.all_of(s.no_dialog(), s.bugs_home()), "enter-plays-again")
     return run
 
 

@@ -36,22 +36,20 @@ def alive(pid):
     return stat is not None and stat[0] != "Z"
 
 
-def error_boxes(game):
-    """The windows called as the error box is, but for the game's own window, which carries the same name."""
-    session = game.session
-    named = x_windows.top_level_windows(session, board.ERROR_BOX_TITLE)
-    # Read after the names, so that a window the game makes in between is known as its own.
-    own = set(x_windows.windows_of(session, game.program.pid, board.APP_ID))
-    return [window for window in named if window not in own]
-
-
 def ended_with_box_up(sig, code):
     def run(case):
         with tempfile.TemporaryDirectory(prefix="krampliki-e2e-") as scratch, case.session(1366, 768) as session:
             # A folder where the sound file should go: its copy fails and the box comes up.
             (Path(scratch) / "guk.wav").mkdir()
             with board.Game(session, case, env=board.game_env(scratch)) as game:
-                wait_for(lambda: error_boxes(game), what="the error box")
+                # The box bears the program's name, as the game's own window
+                # does: told apart by its class, read after the titles so
+                # that a window just made has its class read too.
+                def boxes():
+                    named = x_windows.top_level_windows(session, board.ERROR_BOX_TITLE)
+                    game_windows = x_windows.windows_of_class(session, board.APP_ID)
+                    return [window for window in named if window not in game_windows]
+                wait_for(boxes, what="the error box")
                 helpers = children_of(game.program.pid)
                 check(helpers, "the error box is up, yet the game has no child process")
                 os.kill(game.program.pid, sig)
@@ -59,7 +57,7 @@ def ended_with_box_up(sig, code):
                     game.expect_exit(code, timeout=2.0)
                 try:
                     wait_for(lambda: not any(alive(pid) for pid in helpers)
-                             and not error_boxes(game), 2.0, "the box to go")
+                             and not boxes(), 2.0, "the box to go")
                 except CheckFailed:
                     raise CheckFailed(f"after {signal.Signals(sig).name} the box's processes "
                                       f"{[pid for pid in helpers if alive(pid)]} still run") from None

@@ -81,8 +81,8 @@ def expect_one_window(game, top_levels, when):
     check(len(tops) == 1, f"{when} the game has {len(tops)} top-level windows, not one: {listed}")
     top = tops[0]
     check(top.shown, f"{when} the game's window is not shown: {top}")
-    wrong = {name: text for name, text in top.titles.items() if text != board.WINDOW_TITLE}
-    check(not wrong, f"{when} the game's window is not called {board.WINDOW_TITLE} in {wrong}")
+    wrong = {name: text for name, text in top.titles.items() if text != board.MAIN_TITLE}
+    check(not wrong, f"{when} the game's window is not called {board.MAIN_TITLE} in {wrong}")
     check(top.app_id == board.APP_ID, f"{when} the game's window is of {top.app_id}, not {board.APP_ID}")
     monitor = Box(0, 0, game.layout.width, game.layout.height)
     check(top.box == monitor, f"{when} the game's window covers {top.box}, not its monitor {monitor}")

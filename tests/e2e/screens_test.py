@@ -41,7 +41,7 @@ def switch_screen(game, width, height):
     """Switches the screen's resolution and waits for the game's window to cover the new screen."""
     game.session.switch_screen_size(width, height)
     game.layout = LAYOUTS[(width, height)]
-    x_windows.wait_until_covers(game.session, Box(0, 0, width, height), window_class=board.APP_ID)
+    x_windows.wait_until_covers(game.session, board.MAIN_TITLE, Box(0, 0, width, height))
 
 
 def resolution_change(case):
@@ -83,10 +83,10 @@ def two_monitors(kind):
         with case.session(3200, 1080, manager, monitors=TWO_MONITORS) as session, \
                 board.Game(session, case, monitor=(1920, 1080)) as game:
             game.wait_for_scene()
-            x_windows.wait_until_covers(session, Box(0, 0, 1920, 1080), window_class=board.APP_ID)
+            x_windows.wait_until_covers(session, board.MAIN_TITLE, Box(0, 0, 1920, 1080))
             game.wait_until_exactly("scene", "scene-exactly")
             game.wait_for_tables()
-            # The dialog is seen centred on the first monitor.
+            # Seen centred on the first monitor, inside the game's window.
             game.play_round()
             session.key("Return")
             game.wait_until(lambda s: board.all_of(s.no_dialog(), s.bugs_home()), "new-round")
@@ -99,7 +99,7 @@ def two_monitors_wayland(case):
     screen = MutterWayland(("1920x1080", "1280x1024"), case.out_dir / "mutter-wayland.log")
     with case.session(1920, 1080, screen=screen) as session, board.Game(session, case) as game:
         game.wait_for_scene()
-        x_windows.wait_until_covers(session, Box(0, 0, 1920, 1080), window_class=board.APP_ID)
+        x_windows.wait_until_covers(session, board.MAIN_TITLE, Box(0, 0, 1920, 1080))
         game.wait_until_exactly("scene", "scene-exactly")
         game.wait_for_tables()
         game.play_round()

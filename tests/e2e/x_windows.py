@@ -77,13 +77,18 @@ def visible_windows(session, title=None, window_class=None):
     return _search(session, "--onlyvisible", *_by_name_or_class(title, window_class))
 
 
+def windows_of_class(session, window_class):
+    """Every X window of exactly that class (WM_CLASS), mapped or not, wherever it lies in the tree."""
+    return _search(session, "--class", _exactly(window_class))
+
+
 def windows_of(session, pid, window_class):
     """Every window of process `pid` (_NET_WM_PID) or of that class anywhere in the tree, mapped or not.
 
     A window manager keeps a managed window in a frame of its own, and a
     window never shown among the root's children: both are found here.
     """
-    return sorted(set(_search(session, "--pid", str(pid)) + _search(session, "--class", _exactly(window_class))))
+    return sorted(set(_search(session, "--pid", str(pid)) + windows_of_class(session, window_class)))
 
 
 def texts(session, window, names):
@@ -136,21 +141,20 @@ def geometry_and_map_state(session, window):
                 int(fields["Width"]), int(fields["Height"])), fields["Map State"] == "IsViewable")
 
 
-def wait_until_covers(session, area, title=None, window_class=None, timeout=DEFAULT_TIMEOUT):
-    """Waits until the visible window of that title, or of that class, covers exactly `area` of the screen."""
+def wait_until_covers(session, title, area, timeout=DEFAULT_TIMEOUT):
+    """Waits until the visible window of that title covers exactly `area` of the screen."""
     seen = None
-    name = title or window_class
 
     def covering():
         nonlocal seen
         # A window that follows a new screen size may be off the screen for a moment.
-        window = one_visible_window(session, title, window_class)
+        window = one_visible_window(session, title)
         seen = geometry(session, window) if window else None
         return seen == area
     try:
-        wait_for(covering, timeout, f"{name} to cover {area}")
+        wait_for(covering, timeout, f"{title} to cover {area}")
     except CheckFailed:
-        raise CheckFailed(f"{name} covers {seen}, not {area}") from None
+        raise CheckFailed(f"{title} covers {seen}, not {area}") from None
 
 
 def stacking(session):

@@ -4,6 +4,7 @@
 // the screen's size changes and after a window is exposed.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 #include "tests/support/expected_frame.h"
@@ -92,30 +93,40 @@ const struct DialogPlacement {
     const char* name;
 } kPlacements[] = {{false, "a window of its own"}, {true, "inside the main window"}};
 
+// A round played to its end with the dialog where `placement` puts it:
+// `meanwhile` runs as the dialog shows, `look` once the dialog's own loop
+// has presented what changed, and then "Играть еще раз" is clicked.
+void LookWhileTheDialogIsOpen(GameSession& game, const DialogPlacement& placement,
+                              const std::function<void()>& meanwhile, const std::function<void()>& look) {
+    game.system.modal_inside_owner = placement.inside;
+    game.StartAndSettle();
+    bool seen = false;
+    game.WhenDialogShown([&] {
+        meanwhile();
+        game.system.at(game.system.now_ms() + 20, [&] {
+            seen = true;
+            look();
+            game.ClickDialogButton(1);
+        });
+    });
+    game.PlaceAllBugs();
+    ASSERT_TRUE(seen) << "the dialog never opened";
+}
+
 TEST(ScreenAfterChange, WhileTheDialogIsOpenTheMarkersAreGoneTheBugsSitOnTheirSlotsAndTheSceneIsWhole) {
     for (const DialogPlacement& placement : kPlacements) {
         SCOPED_TRACE(placement.name);
         GameSession game({1366, 768});
-        game.system.modal_inside_owner = placement.inside;
-        game.StartAndSettle();
-        bool seen = false;
-        game.WhenDialogShown([&] {
-            // Looked at once the dialog's own loop has presented what changed.
-            game.system.at(game.system.now_ms() + 20, [&] {
-                seen = true;
-                EXPECT_FALSE(AnyMarkerVisible(game)) << "the markers must be hidden before the dialog opens";
-                for (int i = 1; i <= 5; ++i) {
-                    EXPECT_EQ(game.bug(i).Left(), game.marker(i).Left()) << "bug " << i << " is not on its slot";
-                    EXPECT_EQ(game.bug(i).Top(), game.marker(i).Top()) << "bug " << i << " is not on its slot";
-                }
-                EXPECT_TRUE(SameFrame(game.system.screenshot(), ExpectedSceneUnderTheDialog(game)))
-                    << "under the open dialog the scene must be whole, the bugs on their slots and the markers "
-                       "gone, and the dialog must show its picture and both buttons";
-                game.ClickDialogButton(1);
-            });
+        LookWhileTheDialogIsOpen(game, placement, [] {}, [&] {
+            EXPECT_FALSE(AnyMarkerVisible(game)) << "the markers must be hidden before the dialog opens";
+            for (int i = 1; i <= 5; ++i) {
+                EXPECT_EQ(game.bug(i).Left(), game.marker(i).Left()) << "bug " << i << " is not on its slot";
+                EXPECT_EQ(game.bug(i).Top(), game.marker(i).Top()) << "bug " << i << " is not on its slot";
+            }
+            EXPECT_TRUE(SameFrame(game.system.screenshot(), ExpectedSceneUnderTheDialog(game)))
+                << "under the open dialog the scene must be whole, the bugs on their slots and the markers "
+                   "gone, and the dialog must show its picture and both buttons";
         });
-        game.PlaceAllBugs();
-        ASSERT_TRUE(seen) << "the dialog never opened";
 
         // "Играть еще раз": every bug back home, the markers still hidden, the
         // mouse free for other programs.
@@ -163,23 +174,18 @@ TEST(ScreenAfterChange, WindowsExposedWhileTheDialogIsOpenArePresentedAgainInFul
     for (const DialogPlacement& placement : kPlacements) {
         SCOPED_TRACE(placement.name);
         GameSession game({1366, 768});
-        game.system.modal_inside_owner = placement.inside;
-        game.StartAndSettle();
-        bool seen = false;
-        game.WhenDialogShown([&] {
-            game.system.expose(game.form().WindowId());
-            if (game.dialog().WindowId() != 0) {
-                game.system.expose(game.dialog().WindowId());
-            }
-            game.system.at(game.system.now_ms() + 20, [&] {
-                seen = true;
+        LookWhileTheDialogIsOpen(
+            game, placement,
+            [&] {
+                game.system.expose(game.form().WindowId());
+                if (game.dialog().WindowId() != 0) {
+                    game.system.expose(game.dialog().WindowId());
+                }
+            },
+            [&] {
                 EXPECT_TRUE(SameFrame(game.system.screenshot(), ExpectedSceneUnderTheDialog(game)))
                     << "a window lost its pixels to an expose while the dialog was open and was not presented again";
-                game.ClickDialogButton(1);
             });
-        });
-        game.PlaceAllBugs();
-        ASSERT_TRUE(seen) << "the dialog never opened";
     }
 }
 
