@@ -317,19 +317,40 @@ def run_tool(args, env, timeout=DEFAULT_TIMEOUT):
     return done.stdout
 
 
+def group_members(group):
+    """The living processes of a process group; one that has ended and waits to be reaped is gone."""
+    members = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            state, _parent, member_of = Path(f"/proc/{entry}/stat").read_text().rsplit(")", 1)[1].split()[:3]
+        except (OSError, ValueError):
+            continue
+        if state != "Z" and int(member_of) == group:
+            members.append(int(entry))
+    return members
+
+
 def end_process_group(process, grace=3.0):
-    """Stops a process started in its own session, with everything it started."""
-    if process.poll() is not None:
-        return
-    for sig, wait in ((signal.SIGTERM, grace), (signal.SIGKILL, grace)):
+    """Stops a process started in its own session, with everything it started.
+
+    The whole group, not its leader alone: a leader that goes at once when
+    asked (runuser, dbus-run-session) may leave behind one that would not.
+    """
+    def ended():
+        return process.poll() is not None and not group_members(process.pid)
+    for sig in (signal.SIGTERM, signal.SIGKILL):
+        if ended():
+            return
         try:
             os.killpg(process.pid, sig)
         except ProcessLookupError:
-            return
+            pass
         try:
-            process.wait(wait)
+            wait_for(ended, grace, f"process group {process.pid} to end")
             return
-        except subprocess.TimeoutExpired:
+        except CheckFailed:
             continue
 
 
