@@ -22,9 +22,11 @@ constexpr ShellRows kShellRows[kBugCount] = {{34, 132}, {42, 129}, {23, 110}, {3
 // The see-through rows above bug 1's feelers.
 constexpr int kClearAboveBug1 = 17;
 
-// The smallest screen the boxes' rule below serves: under it its strips
-// shrink to slivers (22 rows each at 480 rows).
-constexpr int kBoxRuleLowest = 600;
+// The shortest screen the design's flower and the boxes' rule for the bug
+// column below serve: under it the slots would reach under the caption and
+// off the screen, and the column's strips shrink to slivers (22 rows each at
+// 480 rows).
+constexpr int kShortestDesignScreen = 600;
 
 }  // namespace
 
@@ -56,7 +58,7 @@ TPoint TForm1::BugHome(const TImage& Bug) {
         return {design.x, design.y};
     }
     const int h = Bug.Height();
-    if (ClientSize().h >= kBoxRuleLowest) {
+    if (ClientSize().h >= kShortestDesignScreen) {
         const int strip = std::max(0, (lowest - h) / 3);
         const int tops[kBugCount] = {0, strip, strip + h - 2, 2 * strip + h, lowest};
         return {design.x, tops[Bug.Tag - 1]};
@@ -78,20 +80,49 @@ TPoint TForm1::BugHome(const TImage& Bug) {
     return {design.x, tops[Bug.Tag - 1]};
 }
 
-// Every bug not in the child's hand goes to its slot for the new size when it
-// sits on one, else home; and the tables learn the new homes and slots, so
-// that the next drop, the carried bug's included, compares with what the
-// child sees. Homes and slots left at the old size could lie off the screen.
+TPoint BugPlaceOnSlot(const TImage& Svet, Rect slot) {
+    const Rect design = Svet.DesignRect();
+    return {slot.x - (design.w - slot.w) / 2, slot.y - (design.h - slot.h) / 2};
+}
+
+// The question marks of the flower span 480 rows, and the caption takes the
+// top 48: under 600 rows the flower with its slots shrinks with the screen's
+// height, as the 600-row scene drawn smaller, so that every slot keeps clear
+// of the caption and the bottom edge. The bugs keep their size: a smaller bug
+// would be a smaller target for a small hand.
+void TForm1::FitFlower() {
+    const int h = ClientSize().h;
+    const TLayoutScale scale = h < kShortestDesignScreen ? TLayoutScale{h, kShortestDesignScreen} : TLayoutScale{};
+    ImageMain->LayoutScale = scale;
+    for (int i = 1; i <= kBugCount; ++i) {
+        auto* svet = static_cast<TImage*>(FindComponent("ImageSvet" + std::to_string(i)));
+        svet->LayoutScale = scale;
+    }
+    AlignControl(*this, *ImageMain);
+    for (int i = 1; i <= kBugCount; ++i) {
+        auto* svet = static_cast<TImage*>(FindComponent("ImageSvet" + std::to_string(i)));
+        // A hidden marker is placed when it is shown again.
+        if (svet->Visible()) {
+            AlignControl(*this, *svet);
+        }
+    }
+}
+
+// The flower fits the new size; every bug not in the child's hand goes to its
+// slot for the new size when it sits on one, else home; and the tables learn
+// the new homes and slots, so that the next drop, the carried bug's included,
+// compares with what the child sees. Homes and slots left at the old size
+// could lie off the screen.
 void TForm1::FormResize(TObject* /*Sender*/) {
+    FitFlower();
     for (int i = 1; i <= kBugCount; ++i) {
         auto* bug = static_cast<TImage*>(FindComponent("ImageBug" + std::to_string(i)));
         const TPoint home = BugHome(*bug);
         if (TablesFilled()) {
             // A hidden marker is placed only when shown again; its place for
             // this size is the one it will take then.
-            const Rect slot = DesignPlace(*this, *SvetImages[i]);
             HomePos[i] = home;
-            TargetPos[i] = {slot.x, slot.y};
+            TargetPos[i] = BugPlaceOnSlot(*SvetImages[i], DesignPlace(*this, *SvetImages[i]));
         }
         if (Dragging && bug == DraggedBug) {
             continue;
