@@ -143,6 +143,10 @@ struct Event {
     Key key = Key::Other;
     bool shift = false;
     bool alt = false;
+    // A mouse event made by the system from a finger (or a pen) on a touch
+    // screen, not by a mouse. The system already gives one finger the
+    // pointer; the others reach the program not at all.
+    bool touch = false;
     Size size;
 };
 
@@ -200,6 +204,15 @@ public:
     virtual void show_fullscreen(WindowId id) = 0;
     // Shows the window at `bounds` (screen coordinates) above `owner`, active.
     virtual void show_above(WindowId id, WindowId owner, Rect bounds) = 0;
+    // Where a window shown modally over the full-screen main window goes.
+    // False: a window of its own (show_above). True: inside the main window,
+    // over its scene; the widget layer then composes it into the main
+    // window's frame and hands it the main window's input, and no second
+    // window is ever made for it. Answered true where the desktops' window
+    // managers each treat a second window over a full-screen one their own
+    // way (taking the full-screen state, raising panels, listing it in task
+    // bars, withholding the keyboard).
+    virtual bool modal_windows_inside_owner() = 0;
     virtual void hide_window(WindowId id) = 0;
     // Screen position and size of the window's client area.
     virtual Rect window_bounds(WindowId id) = 0;
@@ -212,6 +225,9 @@ public:
     virtual void present(WindowId id, std::span<const Rect> dirty) = 0;
     virtual void set_cursor(CursorShape shape) = 0;
     // While captured, the window receives the mouse wherever the pointer is.
+    // Asked for mouse presses only: a touch sequence belongs to the window
+    // it began in until the finger lifts, and a capture must not come
+    // between the window and the rest of the sequence.
     virtual void capture_mouse(WindowId id, bool on) = 0;
 
     // --- program resources --------------------------------------------------

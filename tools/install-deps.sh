@@ -6,7 +6,9 @@
 #   tools/install-deps.sh desktops also the desktops the end-to-end tests play on: window
 #                                  managers (mutter, kwin, openbox with the tint2 panel),
 #                                  Wayland compositors (mutter, sway with grim) with
-#                                  Xwayland, and a sound server (PulseAudio and its clients)
+#                                  Xwayland, a sound server (PulseAudio and its clients), and
+#                                  a touch screen (Xorg on its dummy video driver, whose
+#                                  inputtest driver makes the touch screen and a keyboard)
 #   tools/install-deps.sh assets   also the tools that regenerate the art in assets/
 #   tools/install-deps.sh packaging  also the tools that build the Debian package and the
 #                                    Windows installer, and the validators that check them
@@ -25,7 +27,8 @@ packages=(
 for extra in "$@"; do
   case "$extra" in
     windows) packages+=(g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 wine64 wine) ;;
-    desktops) packages+=(mutter xwayland dbus kwin-x11 sway grim openbox tint2 pulseaudio pulseaudio-utils) ;;
+    desktops) packages+=(mutter xwayland dbus kwin-x11 sway grim openbox tint2 pulseaudio pulseaudio-utils
+                         xserver-xorg-core xserver-xorg-video-dummy) ;;
     assets) packages+=(librsvg2-bin libjpeg-turbo-progs imagemagick python3 python3-numpy fonts-paratype) ;;
     packaging) packages+=(dpkg-dev file desktop-file-utils appstream lintian nsis) ;;
     # The -dev packages of the arm64 architecture install beside this

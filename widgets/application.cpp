@@ -99,8 +99,13 @@ void TApplication::Dispatch(const platform::Event& event) {
     using Type = platform::Event::Type;
     const bool input = event.type == Type::MouseMove || event.type == Type::MouseDown || event.type == Type::MouseUp ||
                        event.type == Type::MouseLeftWindow || event.type == Type::KeyDown || event.type == Type::KeyUp;
-    // While a window is shown modally, it is the only one that takes input.
+    // While a window is shown modally, it is the only one that takes input;
+    // shown inside another window, it takes that window's input.
     if (input && !modal_forms_.empty() && modal_forms_.back() != form) {
+        TForm* modal = modal_forms_.back();
+        if (modal->Host() == form) {
+            Guarded([&] { modal->HandleHostedEvent(event); });
+        }
         return;
     }
     Guarded([&] { form->HandleEvent(event); });

@@ -112,7 +112,6 @@ void TApplication::CreateForm(T*& ref) {
     if (!main_form_) {
         main_form_ = created;
     }
-    created->CreateHandle();
 }
 
 template <class F>

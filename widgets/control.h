@@ -98,6 +98,9 @@ public:
     virtual void FocusChanged() {}
 
     // --- mouse ----------------------------------------------------------------
+    // False where the control lets what lies beneath show through at `pos`
+    // (client coordinates of the window): a picture's see-through pixels.
+    virtual bool ShowsAt(Point) const { return true; }
     // Called by the window's mouse routing; they run the bound events.
     virtual void MouseDown(TMouseButton button, TShiftState shift, Point client);
     virtual void MouseUp(TMouseButton button, TShiftState shift, Point client);

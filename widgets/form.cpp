@@ -64,9 +64,13 @@ bool TForm::ReadProperty(std::string_view name, const PropertyValue& value) {
 }
 
 void TForm::CreateHandle() {
-    window_ = Application->Platform().create_window(
-        {Caption, ClientSize(), BorderStyle == TBorderStyle::bsNone, WindowState == TWindowState::wsFullScreen});
+    if (window_ == 0) {
+        window_ = Application->Platform().create_window(
+            {Caption, ClientSize(), BorderStyle == TBorderStyle::bsNone, WindowState == TWindowState::wsFullScreen});
+    }
 }
+
+platform::WindowId TForm::InputWindowId() const { return host_ ? host_->WindowId() : window_; }
 
 void TForm::SetBounds(Rect bounds) {
     const bool resized = bounds.w != bounds_.w || bounds.h != bounds_.h;
@@ -107,6 +111,7 @@ void TForm::PlaceOnScreen(Rect bounds) {
 
 void TForm::Show() {
     platform::Platform& system = Application->Platform();
+    CreateHandle();
     if (WindowState == TWindowState::wsFullScreen) {
         // Laid out for the screen, with its pictures made ready, before the
         // window appears: it shows the scene from its first frame rather than
@@ -128,8 +133,17 @@ void TForm::Hide() {
     if (!showing_) {
         return;
     }
-    Application->Platform().hide_window(window_);
     showing_ = false;
+    if (host_) {
+        // The scene beneath shows again; the layer's pixels are not kept
+        // between showings.
+        host_->InvalidateRect(bounds_);
+        host_->layer_ = nullptr;
+        host_ = nullptr;
+        layer_pixels_ = {};
+        return;
+    }
+    Application->Platform().hide_window(window_);
 }
 
 void TForm::Close() {
@@ -160,12 +174,34 @@ Rect TForm::ShowingPlace() const {
 void TForm::ShowAboveMainForm() {
     const TForm* main = Application->MainForm();
     const Rect place = ShowingPlace();
+    CreateHandle();
     Application->Platform().show_above(window_, main ? main->WindowId() : 0, place);
     PlaceOnScreen(place);
 }
 
+void TForm::ShowInside(TForm* host) {
+    host_ = host;
+    host->layer_ = this;
+    // The scene beneath takes no input now: whatever the pointer rested on
+    // is left, as when a window of its own comes up under the pointer.
+    host->mouse_.CancelCapture();
+    host->mouse_.LeftWindow();
+    const Rect place = ShowingPlace();
+    PlaceOnScreen({place.x - host->Left(), place.y - host->Top(), place.w, place.h});
+}
+
 void TForm::FollowMainForm() {
-    if (showing_ && ShowingPlace() != bounds_) {
+    if (!showing_) {
+        return;
+    }
+    if (host_) {
+        const Rect place = ShowingPlace();
+        const Rect inside{place.x - host_->Left(), place.y - host_->Top(), place.w, place.h};
+        if (inside != bounds_) {
+            host_->InvalidateRect(bounds_);
+            PlaceOnScreen(inside);
+        }
+    } else if (ShowingPlace() != bounds_) {
         ShowAboveMainForm();
     }
 }
@@ -173,7 +209,12 @@ void TForm::FollowMainForm() {
 TModalResult TForm::ShowModal() {
     ModalResult = mrNone;
     // Placed anew at every showing.
-    ShowAboveMainForm();
+    TForm* main = Application->MainForm();
+    if (main && main != this && main->Showing() && Application->Platform().modal_windows_inside_owner()) {
+        ShowInside(main);
+    } else {
+        ShowAboveMainForm();
+    }
     if (!active_control_ || !active_control_->CanFocus()) {
         active_control_ = nullptr;
         FocusNext(false);
@@ -290,7 +331,7 @@ void TForm::HandleEvent(const platform::Event& event) {
             mouse_.Move(event.pos);
             break;
         case Type::MouseDown:
-            mouse_.Down(ButtonOf(event.button), ShiftOf(event), event.pos);
+            mouse_.Down(ButtonOf(event.button), ShiftOf(event), event.pos, event.touch);
             break;
         case Type::MouseUp:
             mouse_.Up(ButtonOf(event.button), ShiftOf(event), event.pos);
@@ -320,6 +361,13 @@ void TForm::HandleEvent(const platform::Event& event) {
     }
 }
 
+void TForm::HandleHostedEvent(const platform::Event& event) {
+    platform::Event inside = event;
+    inside.window = window_;
+    inside.pos = {event.pos.x - bounds_.x, event.pos.y - bounds_.y};
+    HandleEvent(inside);
+}
+
 void TForm::InvalidateRect(Rect area) { dirty_.Add(area, {0, 0, bounds_.w, bounds_.h}); }
 
 void TForm::PreparePaint() {
@@ -337,24 +385,13 @@ void TForm::PreparePaint() {
     }
 }
 
-void TForm::Repaint() {
-    if (!showing_ || dirty_.Empty()) {
-        return;
-    }
-    // Pictures are decoded and scaled first, and only then is the frame
-    // buffer touched.
-    PreparePaint();
-    platform::Platform& system = Application->Platform();
-    const platform::FrameBuffer buffer = system.frame_buffer(window_);
-    const platform::Canvas& frame = buffer.canvas;
-    if (buffer.fresh) {
-        // New pixels hold nothing yet: all of them are composed.
-        const Rect whole{0, 0, frame.width, frame.height};
-        dirty_.Clear();
-        dirty_.Add(whole, whole);
-    }
+void TForm::ComposeDirty(const platform::Canvas& frame) {
     const uint32_t background = 0xFF000000u | Color;
     for (const Rect& area : dirty_.Rects()) {
+        // A layer is opaque: what lies wholly beneath it is not drawn.
+        if (layer_ && Contains(layer_->bounds_, area)) {
+            continue;
+        }
         // Drawing starts at the latest control that covers the area with
         // opaque pixels (the meadow, mostly): anything beneath it would only
         // be painted over.
@@ -369,6 +406,64 @@ void TForm::Repaint() {
             if ((*it)->Visible() && !Intersect((*it)->BoundsRect(), area).empty()) {
                 (*it)->Paint(frame, area);
             }
+        }
+    }
+}
+
+void TForm::ComposeLayer() {
+    const bool fresh = layer_pixels_.width != bounds_.w || layer_pixels_.height != bounds_.h;
+    if (fresh) {
+        layer_pixels_ = platform::Bitmap(bounds_.w, bounds_.h, platform::Bitmap::Unset{});
+        const Rect whole{0, 0, bounds_.w, bounds_.h};
+        dirty_.Clear();
+        dirty_.Add(whole, whole);
+    }
+    if (dirty_.Empty()) {
+        return;
+    }
+    PreparePaint();
+    ComposeDirty(layer_pixels_.canvas());
+    for (const Rect& area : dirty_.Rects()) {
+        host_->InvalidateRect({area.x + bounds_.x, area.y + bounds_.y, area.w, area.h});
+    }
+    dirty_.Clear();
+}
+
+void TForm::CopyLayer(const platform::Canvas& frame, Rect area) {
+    const Rect layer = bounds_;
+    const Rect part = Intersect(Intersect(area, layer), {0, 0, frame.width, frame.height});
+    for (int32_t y = part.y; y < part.bottom(); ++y) {
+        const uint32_t* from = layer_pixels_.row(y - layer.y) + (part.x - layer.x);
+        std::copy_n(from, part.w, frame.row(y) + part.x);
+    }
+}
+
+void TForm::Repaint() {
+    if (!showing_ || host_) {
+        return;  // a layer is composed by its host
+    }
+    if (layer_) {
+        layer_->ComposeLayer();
+    }
+    if (dirty_.Empty()) {
+        return;
+    }
+    // Pictures are decoded and scaled first, and only then is the frame
+    // buffer touched.
+    PreparePaint();
+    platform::Platform& system = Application->Platform();
+    const platform::FrameBuffer buffer = system.frame_buffer(window_);
+    const platform::Canvas& frame = buffer.canvas;
+    if (buffer.fresh) {
+        // New pixels hold nothing yet: all of them are composed.
+        const Rect whole{0, 0, frame.width, frame.height};
+        dirty_.Clear();
+        dirty_.Add(whole, whole);
+    }
+    ComposeDirty(frame);
+    if (layer_) {
+        for (const Rect& area : dirty_.Rects()) {
+            layer_->CopyLayer(frame, area);
         }
     }
     system.present(window_, dirty_.Rects());

@@ -1,6 +1,13 @@
 // A window: built from its window description, it owns its controls, lays
 // them out, routes the mouse and keyboard to them, composes them into its
 // frame and hands the changed parts to the platform.
+//
+// A window shown modally over the main window appears where the platform
+// wants it: as a window of its own, or inside the main window as a layer
+// over its scene (see Platform::modal_windows_inside_owner). A layer keeps
+// its own controls, focus and mouse routing; it composes into pixels of its
+// own, which its host copies over the scene, and its host hands it every
+// key and mouse event while it is up.
 #pragma once
 
 #include <string>
@@ -85,9 +92,18 @@ public:
     void Repaint();
 
     // --- from the application -----------------------------------------------------
+    // The native window; 0 until the window is first shown by itself.
     platform::WindowId WindowId() const { return window_; }
-    void CreateHandle();
+    // The native window its input comes through: its own, or its host's
+    // while it is shown inside another window.
+    platform::WindowId InputWindowId() const;
+    // The window it is drawn inside while shown modally as a layer; null
+    // while it is a window of its own or hidden.
+    TForm* Host() const { return host_; }
     void HandleEvent(const platform::Event& event);
+    // An input event that reached the host while this form is its layer, in
+    // the host's client coordinates.
+    void HandleHostedEvent(const platform::Event& event);
     // Lays out one control again (a hidden control shown, for instance).
     void ControlShown(TControl* control);
     void ControlHidden(TControl* control);
@@ -101,6 +117,17 @@ private:
     void HandleKey(platform::Key key, bool shift);
     void FocusNext(bool backwards);
     void PlaceOnScreen(Rect bounds);
+    void CreateHandle();
+    // Composes the changed areas into `frame`, the client area's pixels.
+    void ComposeDirty(const platform::Canvas& frame);
+    // Shown modally inside `host`, over its scene.
+    void ShowInside(TForm* host);
+    // A layer brings its changed pixels up to date and marks them changed
+    // in its host.
+    void ComposeLayer();
+    // Copies the part of the layer inside `area` (host coordinates) over
+    // the host's frame.
+    void CopyLayer(const platform::Canvas& frame, Rect area);
     // Lays the controls out for the present client size and runs OnResize.
     void Resized();
     // Where the window goes when shown modally, by its Position.
@@ -112,6 +139,9 @@ private:
     platform::WindowId window_ = 0;
     bool showing_ = false;
     bool modal_ = false;
+    TForm* host_ = nullptr;   // the window this one is drawn inside
+    TForm* layer_ = nullptr;  // the window drawn inside this one
+    platform::Bitmap layer_pixels_;  // a layer's own composed pixels
     TControl* active_control_ = nullptr;
     DirtyRegion dirty_;
     MouseRouter mouse_;

@@ -105,6 +105,17 @@ bool TImage::Covers(Rect area) {
     return Contains(Intersect(dest, BoundsRect()), area) && Picture(dest) && opaque_;
 }
 
+bool TImage::ShowsAt(Point pos) const {
+    const Rect dest = DestRect();
+    if (!Intersect(dest, BoundsRect()).contains(pos)) {
+        return false;
+    }
+    if (!HasScaled({dest.w, dest.h})) {
+        return true;  // not drawn yet: the whole box counts
+    }
+    return (scaled_.at(pos.x - dest.x, pos.y - dest.y) >> 24) >= 0x80;
+}
+
 void TImage::Paint(const platform::Canvas& frame, Rect clip) {
     const Rect dest = DestRect();
     if (const platform::Bitmap* picture = Picture(dest)) {

@@ -31,6 +31,8 @@ public:
 
     void Paint(const platform::Canvas& frame, Rect clip) override;
     bool Covers(Rect area) override;
+    // At least half opaque there, as the picture was last drawn.
+    bool ShowsAt(Point pos) const override;
     std::function<void()> PaintPreparation() override;
     void AdjustSize() override;
 

@@ -1,5 +1,7 @@
 #include "widgets/mouse_router.h"
 
+#include <algorithm>
+
 #include "widgets/application.h"
 #include "widgets/form.h"
 
@@ -25,12 +27,23 @@ Point Local(const TControl* control, Point pos) { return {pos.x - control->Left(
 
 TControl* MouseRouter::HitTest(Point pos) const {
     const auto& controls = form_.Controls();
-    for (auto it = controls.rbegin(); it != controls.rend(); ++it) {
-        if ((*it)->Visible() && (*it)->BoundsRect().contains(pos)) {
-            return *it;
+    const auto under = [&](TControl* control) { return control->Visible() && control->BoundsRect().contains(pos); };
+    const auto top = std::find_if(controls.rbegin(), controls.rend(), under);
+    if (top == controls.rend()) {
+        return nullptr;
+    }
+    // Where controls that take presses overlap (bugs packed close on a short
+    // screen), the one whose picture the child sees under the finger takes
+    // the press, not the one whose see-through corner lies over it.
+    const auto takes_presses = [](const TControl* control) { return static_cast<bool>(control->OnMouseDown); };
+    if (takes_presses(*top) && !(*top)->ShowsAt(pos)) {
+        for (auto it = std::next(top); it != controls.rend(); ++it) {
+            if (under(*it) && takes_presses(*it) && (*it)->ShowsAt(pos)) {
+                return *it;
+            }
         }
     }
-    return nullptr;
+    return *top;
 }
 
 void MouseRouter::UpdateHover(Point pos) {
@@ -52,20 +65,28 @@ void MouseRouter::UpdateHover(Point pos) {
     }
 }
 
-void MouseRouter::SetCapture(TControl* control, TMouseButton button) {
+void MouseRouter::SetCapture(TControl* control, TMouseButton button, bool touch) {
     captured_ = control;
     capture_button_ = button;
-    Application->Platform().capture_mouse(form_.WindowId(), true);
+    // An X pointer grab taken for a finger's press swallows the rest of its
+    // touch sequence, the lift included, and the bug would never be dropped.
+    system_capture_ = !touch;
+    if (system_capture_) {
+        Application->Platform().capture_mouse(form_.InputWindowId(), true);
+    }
 }
 
 void MouseRouter::ReleaseCapture() {
     captured_ = nullptr;
-    Application->Platform().capture_mouse(form_.WindowId(), false);
+    if (system_capture_) {
+        system_capture_ = false;
+        Application->Platform().capture_mouse(form_.InputWindowId(), false);
+    }
 }
 
 void MouseRouter::Move(Point pos) { UpdateHover(pos); }
 
-void MouseRouter::Down(TMouseButton button, TShiftState shift, Point pos) {
+void MouseRouter::Down(TMouseButton button, TShiftState shift, Point pos, bool touch) {
     TControl* target = captured_;
     if (!target) {
         UpdateHover(pos);
@@ -75,7 +96,7 @@ void MouseRouter::Down(TMouseButton button, TShiftState shift, Point pos) {
         }
         // Whichever button took the control keeps the mouse for it until that
         // button comes up, so the release always reaches the pressed control.
-        SetCapture(target, button);
+        SetCapture(target, button, touch);
     }
     target->MouseDown(button, shift, Local(target, pos));
 }

@@ -57,6 +57,9 @@ void HeadlessPlatform::wait_event(std::optional<uint64_t> deadline_ms) {
 }
 
 WindowId HeadlessPlatform::window_at(Point screen) const {
+    if (touched_ != 0) {
+        return touched_;
+    }
     if (capture_ != 0) {
         return capture_;
     }
@@ -69,7 +72,7 @@ WindowId HeadlessPlatform::window_at(Point screen) const {
     return 0;
 }
 
-void HeadlessPlatform::post_mouse(Event::Type type, MouseButton button, uint8_t clicks) {
+void HeadlessPlatform::post_mouse(Event::Type type, MouseButton button, uint8_t clicks, bool touch) {
     const WindowId id = window_at(pointer_);
     if (id == 0) {
         return;
@@ -81,6 +84,7 @@ void HeadlessPlatform::post_mouse(Event::Type type, MouseButton button, uint8_t 
     e.pos = {pointer_.x - b.x, pointer_.y - b.y};
     e.button = button;
     e.clicks = clicks;
+    e.touch = touch;
     events_.push_back(e);
 }
 
@@ -94,6 +98,33 @@ void HeadlessPlatform::press(MouseButton button, uint8_t clicks) {
 }
 
 void HeadlessPlatform::release(MouseButton button) { post_mouse(Event::Type::MouseUp, button, 1); }
+
+void HeadlessPlatform::finger_down(int finger, Point screen) {
+    if (pointer_finger_) {
+        return;
+    }
+    pointer_finger_ = finger;
+    pointer_ = screen;
+    post_mouse(Event::Type::MouseMove, MouseButton::Left, 0, true);
+    touched_ = window_at(screen);
+    post_mouse(Event::Type::MouseDown, MouseButton::Left, 1, true);
+}
+
+void HeadlessPlatform::finger_move(int finger, Point screen) {
+    if (pointer_finger_ == finger) {
+        pointer_ = screen;
+        post_mouse(Event::Type::MouseMove, MouseButton::Left, 0, true);
+    }
+}
+
+void HeadlessPlatform::finger_up(int finger) {
+    if (pointer_finger_ != finger) {
+        return;
+    }
+    post_mouse(Event::Type::MouseUp, MouseButton::Left, 1, true);
+    pointer_finger_.reset();
+    touched_ = 0;
+}
 
 void HeadlessPlatform::key(Key key, bool shift, bool alt) {
     if (active_ == 0) {

@@ -43,6 +43,14 @@ public:
     void move_to(Point screen);
     void press(MouseButton button = MouseButton::Left, uint8_t clicks = 1);
     void release(MouseButton button = MouseButton::Left);
+    // Fingers on a touch screen, as a system hands them on: the first finger
+    // down drives the pointer (a move to it, a left press, moves, a left
+    // release at the lift), all marked as touch and all to the window the
+    // finger first touched; a finger that lands while another is down
+    // reaches the program not at all.
+    void finger_down(int finger, Point screen);
+    void finger_move(int finger, Point screen);
+    void finger_up(int finger);
     // A key pressed and released in the active window.
     void key(Key key, bool shift = false, bool alt = false);
     void close_request(WindowId window);
@@ -54,6 +62,9 @@ public:
     void expose(WindowId id);
 
     // --- test doubles of system services ------------------------------------------
+    // Where a window shown modally goes: a window of its own, as on Windows,
+    // or inside its owner, as on Linux.
+    bool modal_inside_owner = false;
     std::deque<ErrorBoxAnswer> error_box_answers;  // empty: OK
     std::vector<std::string> error_box_texts;  // "caption|text"
     std::map<std::string, std::string> environment;
@@ -102,6 +113,7 @@ public:
     void destroy_window(WindowId id) override;
     void show_fullscreen(WindowId id) override;
     void show_above(WindowId id, WindowId owner, Rect bounds) override;
+    bool modal_windows_inside_owner() override { return modal_inside_owner; }
     void hide_window(WindowId id) override;
     Rect window_bounds(WindowId id) override { return windows_.at(id).bounds; }
     FrameBuffer frame_buffer(WindowId id) override;
@@ -120,7 +132,7 @@ public:
 private:
     WindowId window_at(Point screen) const;
     void raise(WindowId id);
-    void post_mouse(Event::Type type, MouseButton button, uint8_t clicks);
+    void post_mouse(Event::Type type, MouseButton button, uint8_t clicks, bool touch = false);
     void run_due_actions();
 
     uint64_t now_ = 0;
@@ -131,6 +143,9 @@ private:
     CursorShape cursor_ = CursorShape::Arrow;
     WindowId capture_ = 0;
     WindowId active_ = 0;
+    // The finger driving the pointer, and the window it first touched.
+    std::optional<int> pointer_finger_;
+    WindowId touched_ = 0;
     WindowId next_id_ = 1;
     std::map<WindowId, Window> windows_;
     std::vector<WindowId> stacking_;  // bottom to top

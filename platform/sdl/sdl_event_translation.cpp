@@ -56,6 +56,7 @@ std::optional<Event> translate_sdl_event(const SDL_Event& e, WindowId quit_targe
         ev.type = Event::Type::MouseMove;
         ev.window = e.motion.windowID;
         ev.pos = {e.motion.x, e.motion.y};
+        ev.touch = e.motion.which == SDL_TOUCH_MOUSEID;
         return ev;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -67,6 +68,8 @@ std::optional<Event> translate_sdl_event(const SDL_Event& e, WindowId quit_targe
         ev.window = e.button.windowID;
         ev.pos = {e.button.x, e.button.y};
         ev.button = *button;
+        // SDL gives the first finger on a touch screen the pointer.
+        ev.touch = e.button.which == SDL_TOUCH_MOUSEID;
         // SDL counts on (3 for a triple click); the program, like Windows,
         // knows only single and double, so presses pair up: 1, 2, 1, 2...
         ev.clicks = e.button.clicks % 2 == 0 ? 2 : 1;

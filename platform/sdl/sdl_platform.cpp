@@ -62,7 +62,7 @@ SdlPlatform::SdlPlatform() {
     // The program decides itself when its main window closes (a close request
     // is an event like any other), so SDL must not add a quit of its own.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-    // The full-screen window must stay up while the dialog above it has the focus.
+    // The full-screen window must stay up while the error box has the focus.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     // A click that activates a window is a real click for the child, as on Windows.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
@@ -117,9 +117,10 @@ SdlPlatform::~SdlPlatform() { shut_down(); }
 void SdlPlatform::set_application_title(const std::string& title) {
     // Where the desktop lists programs rather than windows: the sound
     // server's list of what is playing, the programs keeping the screen
-    // saver off. The menu and the task bar take the name from the desktop
+    // saver off. The menu and the dock take the name from the desktop
     // entry, which the window's class leads them to.
     SDL_SetHint(SDL_HINT_APP_NAME, title.c_str());
+    application_title_ = title;
 }
 
 void SdlPlatform::shut_down() {
@@ -166,9 +167,6 @@ bool SdlPlatform::poll_event(Event& out) {
         if (screen_watch_.is_screen_change(e)) {
             refit_fullscreen_windows();
             continue;
-        }
-        if (e.type == SDL_WINDOWEVENT) {
-            modal_focus_.on_window_event(e.window);
         }
         const std::optional<Event> ev = translate_sdl_event(e, main_window_);
         if (!ev || !find_window(ev->window)) {
@@ -336,12 +334,15 @@ WindowId SdlPlatform::create_window(const WindowParams& params) {
     // its monitor while it is not yet shown, which costs nothing.
     const SDL_Rect screen = display_bounds();
     const Size size = params.fullscreen ? Size{screen.w, screen.h} : params.client_size;
+    // The caption is never drawn (the windows are borderless); the name a
+    // desktop shows for the window is the program's, as on Windows.
+    const std::string& title = application_title_.empty() ? params.title : application_title_;
     SDL_Window* window =
-        SDL_CreateWindow(params.title.c_str(), screen.x, screen.y, std::max(size.w, 1), std::max(size.h, 1), flags);
+        SDL_CreateWindow(title.c_str(), screen.x, screen.y, std::max(size.w, 1), std::max(size.h, 1), flags);
     if (!window) {
         throw std::runtime_error(std::string("cannot create the window \"") + params.title + "\": " + SDL_GetError());
     }
-    set_x11_legacy_title(window, params.title);
+    set_x11_legacy_title(window, title);
     const WindowId id = SDL_GetWindowID(window);
     windows_[id] = window;
     if (main_window_ == 0) {
@@ -365,7 +366,6 @@ void SdlPlatform::destroy_window(WindowId id) {
         frames_.erase(id);  // it holds X resources of the window
         SDL_DestroyWindow(window);
         windows_.erase(id);
-        owners_.erase(id);
         fullscreen_.erase(id);
     }
 }
@@ -392,47 +392,22 @@ void SdlPlatform::show_fullscreen(WindowId id) {
     SDL_RaiseWindow(window);
 }
 
-void SdlPlatform::show_above(WindowId id, WindowId owner, Rect bounds) {
+// Windows shown modally over the main window never come here (they are drawn
+// inside it), so a window shown above another is an ordinary one of its own.
+void SdlPlatform::show_above(WindowId id, WindowId /*owner*/, Rect bounds) {
     SDL_Window* window = find_window(id);
     if (!window) {
         return;
-    }
-    // Marks the window as belonging to its owner, so that a window manager
-    // keeps it above the owner, full-screen as that one is.
-    SDL_Window* parent = find_window(owner);
-    if (parent) {
-        SDL_SetWindowModalFor(window, parent);
-        mark_modal_dialog_before_mapping(window);
-        owners_[id] = owner;
     }
     SDL_SetWindowPosition(window, bounds.x, bounds.y);
     SDL_SetWindowSize(window, std::max(bounds.w, 1), std::max(bounds.h, 1));
     SDL_ShowWindow(window);
-    if (parent) {
-        // On Wayland the window has a role to mark only once it is shown.
-        SDL_SetWindowModalFor(window, parent);
-        modal_focus_.shown(window, parent);
-    } else {
-        SDL_RaiseWindow(window);
-        SDL_SetWindowInputFocus(window);
-    }
+    SDL_RaiseWindow(window);
 }
 
 void SdlPlatform::hide_window(WindowId id) {
-    SDL_Window* window = find_window(id);
-    if (!window) {
-        return;
-    }
-    SDL_HideWindow(window);
-    modal_focus_.hidden(window);
-    // Without a window manager nobody hands the keyboard back when a window
-    // goes away; the window it was shown above takes it again, so that the
-    // keys (Alt+F4) still reach the game after the dialog.
-    const auto owner = owners_.find(id);
-    SDL_Window* parent = owner == owners_.end() ? nullptr : find_window(owner->second);
-    if (parent && (SDL_GetWindowFlags(parent) & SDL_WINDOW_SHOWN) != 0) {
-        SDL_RaiseWindow(parent);
-        SDL_SetWindowInputFocus(parent);
+    if (SDL_Window* window = find_window(id)) {
+        SDL_HideWindow(window);
     }
 }
 

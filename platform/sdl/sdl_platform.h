@@ -28,7 +28,6 @@
 
 #include "platform/platform.h"
 #include "platform/posix/posix_services.h"
-#include "platform/sdl/sdl_modal_focus.h"
 #include "platform/sdl/sdl_present.h"
 #include "platform/sdl/sdl_sound.h"
 #include "platform/sdl/sdl_x11_screen.h"
@@ -57,6 +56,8 @@ public:
     void destroy_window(WindowId id) override;
     void show_fullscreen(WindowId id) override;
     void show_above(WindowId id, WindowId owner, Rect bounds) override;
+    // Always inside: one top-level window, whatever the window manager.
+    bool modal_windows_inside_owner() override { return true; }
     void hide_window(WindowId id) override;
     Rect window_bounds(WindowId id) override;
     FrameBuffer frame_buffer(WindowId id) override;
@@ -88,11 +89,12 @@ private:
 
     std::map<WindowId, SDL_Window*> windows_;
     std::map<WindowId, WindowFrame> frames_;
-    std::map<WindowId, WindowId> owners_;  // a window shown above another: that other one
     WindowId main_window_ = 0;  // the first created: the one a terminating signal closes
     std::set<WindowId> fullscreen_;  // windows made to be shown full-screen
     X11ScreenWatch screen_watch_;
-    ModalFocus modal_focus_;
+    // What the desktop calls the program: every window's title, since task
+    // bars, window lists and switchers list windows by their titles.
+    std::string application_title_;
     void remember_pointer(const Event& event);
     // Events the back-end makes itself (Alt+F4 gives a key and a close
     // request), handed out by the next polls.

@@ -60,21 +60,6 @@ bool mark_fullscreen_before_mapping(SDL_Window* window) {
     return true;
 }
 
-void mark_modal_dialog_before_mapping(SDL_Window* window) {
-    const std::optional<X11Window> x = x11_window(window);
-    if (!x) {
-        return;
-    }
-    set_atom_property(*x, "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_DIALOG");
-    set_atom_property(*x, "_NET_WM_STATE", "_NET_WM_STATE_MODAL");
-}
-
-bool window_viewable(SDL_Window* window) {
-    const std::optional<X11Window> x = x11_window(window);
-    XWindowAttributes attributes;
-    return !x || (XGetWindowAttributes(x->display, x->window, &attributes) && attributes.map_state == IsViewable);
-}
-
 void leave_x11_fullscreen_state(SDL_Window* window) {
     const std::optional<X11Window> x = x11_window(window);
     if (!x) {

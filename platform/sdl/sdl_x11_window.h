@@ -13,7 +13,7 @@ namespace platform {
 // as UTF-8. SDL converts the title to the C library's locale for these,
 // which in a program that never sets one is plain ASCII: the UTF-8 bytes
 // then land as Latin-1 text, and window lists, tools and older window
-// managers that read these properties show "Ð\222Ð¾Ñ\200..." for "Ворбилон".
+// managers that read these properties show "Ð\232Ñ\200Ð°..." for "Крамплики".
 void set_x11_legacy_title(SDL_Window* window, const std::string& title);
 
 // Takes the window off the screen at once: withdraws it (unmapped, and the
@@ -28,18 +28,6 @@ void withdraw_x11_window(SDL_Window* window);
 // one. Nothing waits for an answer: without a window manager the property
 // is ignored, and the window already covers the screen by its own size.
 bool mark_fullscreen_before_mapping(SDL_Window* window);
-
-// Marks a window that is not mapped yet as a modal dialog for the window
-// manager (_NET_WM_WINDOW_TYPE_DIALOG, _NET_WM_STATE_MODAL), which then keeps
-// it above its owner (set apart, by SDL_SetWindowModalFor) and gives it the
-// keyboard rather than the owner. The state is set again before every
-// mapping, since a window manager drops it when the window is withdrawn.
-void mark_modal_dialog_before_mapping(SDL_Window* window);
-
-// Whether the window and all its ancestors are mapped, so that it can take
-// the keyboard. Always true for a window that is not an X11 one: there the
-// compositor decides.
-bool window_viewable(SDL_Window* window);
 
 // Asks the window manager to take a mapped window out of full-screen state,
 // after which the window keeps whatever place and size it is given.

@@ -54,6 +54,8 @@ public:
     void destroy_window(WindowId id) override;
     void show_fullscreen(WindowId id) override;
     void show_above(WindowId id, WindowId owner, Rect bounds) override;
+    // An owned window of its own, as every Windows program's modal dialog.
+    bool modal_windows_inside_owner() override { return false; }
     void hide_window(WindowId id) override;
     Rect window_bounds(WindowId id) override;
     FrameBuffer frame_buffer(WindowId id) override;

@@ -4,7 +4,8 @@
 # tests/e2e/CMakeLists.txt), with this machine's tools: the scene, the
 # dialog and a new round are held pixel for pixel against what the x86-64
 # headless back-end composes, so the two architectures' compositors must
-# agree to the pixel.
+# agree to the pixel; and a whole round by finger at 800 x 480, the
+# Raspberry Pi's display, on Xorg with a touch screen.
 # Builds nothing: expects `cmake --build --preset linux-arm64` and
 # `cmake --build --preset linux`. Needs the arm64 and desktops extras of
 # tools/install-deps.sh. Screenshots and logs go to build/linux-arm64/e2e/.

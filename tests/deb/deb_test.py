@@ -53,7 +53,7 @@ WATCHED = ["/usr", "/etc", "/opt", "/var/lib/dpkg/info"]
 # only forget the game again.
 FOLDER_CACHES = [Path("/usr/share/icons/hicolor/icon-theme.cache"), Path("/usr/share/applications/mimeinfo.cache")]
 SCREEN = (1366, 768)
-MAIN_WINDOW_TITLE = "Ворбилон"
+MAIN_WINDOW_TITLE = "Крамплики"
 APT_TIMEOUT = 600
 # Debian's architectures the package is built for, and the multiarch folder
 # of each one's libraries.

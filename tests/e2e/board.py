@@ -5,6 +5,7 @@ out rather than computed, so that a wrong layout formula in the program cannot
 be mirrored by the same formula here.
 """
 
+from collections import Counter
 from dataclasses import dataclass
 from pathlib import Path
 import subprocess
@@ -13,10 +14,14 @@ import tempfile
 from harness import (Box, CheckFailed, HarnessError, Image, Picture, check, hsv, match_share, picture_at,
                      wait_for)
 
-# The titles of the game's windows, as the window manager reads them.
-MAIN_TITLE = "Ворбилон"
-DIALOG_TITLE = "MoreGameForm"
+# The titles of the game's windows, as the window manager reads them. The
+# Linux program names its one window after itself; the Windows program's
+# main window keeps its caption, the task bar showing the program's name.
+MAIN_TITLE = "Крамплики"
+WINDOWS_MAIN_CAPTION = "Ворбилон"
 ERROR_BOX_TITLE = "Крамплики"
+# The class of the Linux program's window: the application id.
+APP_ID = "ru.mirtalon.Krampliki"
 BUG_WIDTH, BUG_HEIGHT = 150, 152
 # The bugs at home are drawn in this order, each over those before it.
 BUG_DRAWING_ORDER = (1, 3, 5, 2, 4)
@@ -98,15 +103,28 @@ LAYOUTS = {
 # --- colours ------------------------------------------------------------------
 
 def _hue_class(low, high, min_saturation, min_value):
-    """A predicate for saturated colours with a hue in [low, high] degrees."""
+    """A predicate for saturated colours with a hue in [low, high] degrees, round through 0 when low > high."""
     def matches(rgb):
         hue, saturation, value = hsv(rgb)
-        return low <= hue <= high and saturation >= min_saturation and value >= min_value
+        in_range = low <= hue <= high if low <= high else hue >= low or hue <= high
+        return in_range and saturation >= min_saturation and value >= min_value
     return matches
 
 
 LABEL_PURPLE = _hue_class(285, 315, 0.6, 0.3)
 BUGS = range(1, 6)
+# Each bug's own colour, its wing cases': most of what shows of it (its head,
+# legs and spots are black like every other bug's). Deeper than the sky and
+# the hills behind the homes; a petal of the same colour may lie there too.
+BUG_COLOURS = {
+    1: _hue_class(38, 57, 0.5, 0.4),    # yellow
+    2: _hue_class(352, 6, 0.5, 0.4),    # red
+    3: _hue_class(186, 199, 0.55, 0.4),  # sky blue, deeper than the sky
+    4: _hue_class(72, 87, 0.75, 0.4),   # green, deeper than the hills
+    5: _hue_class(282, 297, 0.5, 0.4),  # purple
+}
+# How many rows the middle of a fingertip's touch is looked for in.
+FINGER_BAND = 16
 
 
 def white(rgb):
@@ -200,7 +218,9 @@ class Screen:
                         if clear_of is None or not clear_of.overlaps(self.layout.marker_box(bug))))
 
     def markers_hidden(self):
-        return all_of(*(self.no_question_mark(bug) for bug in BUGS))
+        """No marker shows its question mark; one with its bug sitting on it is left out (the bug's eyes are white)."""
+        return all_of(*(self.no_question_mark(bug) for bug in BUGS
+                        if match_share(self.image, self.pictures.bug(bug), *self.layout.markers[bug]) < 0.85))
 
     def exit_picture(self):
         return picture_at(self.image, self.pictures.exit, self.layout.exit_box.left, self.layout.exit_box.top)
@@ -243,6 +263,46 @@ class Screen:
             if self.image.share(strip, white) < 0.95:
                 return f"the button \"{name}\" reaches beyond {box} into {strip}"
         return True
+
+    def bug_hanging_at(self, bug, point, reach=16):
+        """True, or why not: bug `bug` is drawn centred on `point`, or up to `reach` pixels behind it.
+
+        So hangs a carried bug from its pointer. It is found by its colour,
+        then held against its picture there.
+        """
+        picture = self.pictures.bug(bug)
+        around = Box(point[0] - BUG_WIDTH // 2, point[1] - BUG_HEIGHT // 2, BUG_WIDTH, BUG_HEIGHT).grown(reach)
+        seen = self.image.extent(around, BUG_COLOURS[bug])
+        if seen is None:
+            return f"bug {bug} hangs nowhere near {point}"
+        ink = picture.extent_of(BUG_COLOURS[bug])
+        left, top = seen.left - ink.left, seen.top - ink.top
+        share = match_share(self.image, picture, left, top)
+        if share < 0.85:
+            return f"bug {bug} does not hang at {point}: at ({left},{top}), where its colour shows, {share:.0%} matches"
+        return True
+
+    def bug_grip(self, bug):
+        """Where a finger takes bug `bug` at home: the middle of the densest band of its colour that shows.
+
+        Looks only where its picture is drawn, not what shows through around
+        it, and where no bug drawn later and no exit picture lies over its
+        home; takes the FINGER_BAND rows holding the most of its colour there.
+        None when none of it shows.
+        """
+        home = self.layout.home_box(bug)
+        covering = self.layout.covering_home(bug)
+        picture = self.pictures.bug(bug)
+        body = [(x, y) for x, y in self.image.matching(home, BUG_COLOURS[bug])
+                if picture.opaque(x - home.left, y - home.top)
+                and not any(box.left <= x < box.right and box.top <= y < box.bottom for box in covering)]
+        if not body:
+            return None
+        per_row = Counter(y for _, y in body)
+        top = max(range(home.top, home.bottom - FINGER_BAND + 1),
+                  key=lambda first: sum(per_row[y] for y in range(first, first + FINGER_BAND)))
+        across = sorted(x for x, y in body if top <= y < top + FINGER_BAND)
+        return across[len(across) // 2], top + FINGER_BAND // 2
 
     def no_dialog(self):
         return True if self.image.share(self._dialog_band(), white) < 0.5 else "the dialog is still shown"
@@ -359,9 +419,13 @@ class Game:
         copy = self.temp_dir / "guk.wav"
         wait_for(copy.exists, 5.0, f"the start-up timer to write {copy}")
 
+    def grip(self, bug):
+        """Where the child presses to pick bug `bug` up at home."""
+        return self.layout.grip(bug)
+
     def carry(self, bug, to):
         """Picks bug `bug` up at home and lets go with the pointer at `to`."""
-        self.session.drag(self.layout.grip(bug), to, steps=10)
+        self.session.drag(self.grip(bug), to, steps=10)
 
     def hold_over(self, bug, to, label):
         """Picks bug `bug` up at home and carries it to `to` without letting go.
@@ -370,7 +434,7 @@ class Game:
         shown), so that what follows the release cannot be mistaken for a
         screen the program has not yet changed.
         """
-        self.session.press_and_move(self.layout.grip(bug), to, steps=10)
+        self.session.press_and_move(self.grip(bug), to, steps=10)
         home = self.layout.home(bug)
         # The bug may rest up to 15 pixels off the pointer; the markers under it cannot be seen.
         carried = Box(to[0] - BUG_WIDTH // 2, to[1] - BUG_HEIGHT // 2, BUG_WIDTH, BUG_HEIGHT).grown(16)
@@ -378,26 +442,26 @@ class Game:
                         label)
 
     def place(self, bug):
-        """Carries bug `bug` onto its own slot and sees it sit there, covering the marker, the pointer let go."""
+        """Carries bug `bug` onto its own slot and sees it sit there, covering the marker, the pointer let go.
+
+        A bug still carried hangs over its slot just the same; only a drop
+        hides the markers.
+        """
         self.carry(bug, self.layout.slot_centre(bug))
-        self.wait_until(lambda screen: screen.bug_at(bug, self.layout.markers[bug]), f"bug{bug}-on-its-slot")
+        self.wait_until(lambda screen: all_of(screen.bug_at(bug, self.layout.markers[bug]), screen.markers_hidden()),
+                        f"bug{bug}-on-its-slot")
         self.expect_pointer_free(f"after bug {bug} was placed")
 
-    def play_round(self, dialog_shown=None):
+    def play_round(self):
         """Places all five bugs; the last drop must bring up the dialog.
 
         The dialog stands over the flower and hides the last slot, so the last
-        bug is seen only to have left home. `dialog_shown(game)` sees the
-        dialog where screenshots do not show it (a screen captured window by
-        window).
+        bug is seen only to have left home.
         """
         *first, last = BUGS
         for bug in first:
             self.place(bug)
         self.carry(last, self.layout.slot_centre(last))
-        if dialog_shown:
-            dialog_shown(self)
-            return
         self.wait_until(lambda screen: all_of(screen.dialog(), screen.bug_gone(last, self.layout.home(last))),
                         "dialog")
 

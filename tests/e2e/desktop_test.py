@@ -52,34 +52,29 @@ def open_and_close_another_window(game):
     game.wait_until(scene_over_desktop(session), "uncovered-scene-whole")
 
 
-def expect_dialog_in_front(game, main_window):
-    """The dialog stands above the main window, centred, and the window manager gave it the keyboard."""
+def expect_dialog_in_the_one_window(game, main_window):
+    """The dialog shows inside the game's one window, which keeps the whole screen and the keyboard.
+
+    Where it is drawn, centred, the screenshot of play_round has seen.
+    """
     session = game.session
-    dialog = x_windows.one_visible_window(session, board.DIALOG_TITLE)
-    check(dialog is not None, f"no visible window is called {board.DIALOG_TITLE}")
-    place = x_windows.geometry(session, dialog)
-    check(place == game.layout.dialog_box, f"the dialog stands at {place}, expected {game.layout.dialog_box}")
-    check("_NET_WM_WINDOW_TYPE_DIALOG" in x_windows.atoms(session, dialog, "_NET_WM_WINDOW_TYPE"),
-          f"the dialog is no dialog to the window manager: {x_windows.atoms(session, dialog, '_NET_WM_WINDOW_TYPE')}")
-    check(x_windows.window_property(session, dialog, "WM_TRANSIENT_FOR") == [main_window],
-          f"the dialog is not marked as the main window's: WM_TRANSIENT_FOR is "
-          f"{x_windows.window_property(session, dialog, 'WM_TRANSIENT_FOR')}")
-    order = x_windows.stacking(session)
-    check(dialog in order and main_window in order and order.index(dialog) > order.index(main_window),
-          f"the window manager stacks the dialog {dialog:#x} below the main window {main_window:#x}: {order}")
+    windows = x_windows.windows_of_class(session, board.APP_ID)
+    check(windows == [main_window], f"the game has the windows {windows}, not its one window {main_window}")
+    place = x_windows.geometry(session, main_window)
+    check(place == Box(0, 0, WIDTH, HEIGHT), f"with the dialog up the game's window covers {place}")
 
     def has_keyboard():
-        return x_windows.active_window(session) == dialog and x_windows.keyboard_focus(session) == dialog
+        return x_windows.active_window(session) == main_window and x_windows.keyboard_focus(session) == main_window
     try:
-        wait_for(has_keyboard, 3.0, "the dialog to get the keyboard")
+        wait_for(has_keyboard, 3.0, "the game's window to keep the keyboard")
     except CheckFailed:
-        raise CheckFailed(f"the dialog {dialog:#x} has not got the keyboard: the active window is "
+        raise CheckFailed(f"the game's window {main_window:#x} has not the keyboard: the active window is "
                           f"{x_windows.active_window(session)}, the focus is on {x_windows.keyboard_focus(session)}")
 
 
 def round_to_dialog(game, main_window):
     game.play_round()
-    expect_dialog_in_front(game, main_window)
+    expect_dialog_in_the_one_window(game, main_window)
     # Away from the dialog: the keys must reach it through the focus alone.
     game.session.move(*MEADOW)
 
@@ -112,23 +107,17 @@ def whole_game(kind):
 
 
 def keyboard_taken_with_the_dialog_up(kind):
-    """The keyboard goes to the main window while the dialog is up; the dialog takes it back, as on Windows.
-
-    First by Alt+Tab, then handed over directly, as a click on the main
-    window or another program may do.
-    """
+    """Alt+Tab while the dialog is up: the game is one window, so the keyboard stays with it and the dialog."""
     def run(case):
         with case.session(WIDTH, HEIGHT, desktop.DESKTOPS[kind]) as session, board.Game(session, case) as game:
             game.wait_for_scene()
             main_window = expect_full_screen_window(session)
             game.wait_for_tables()
-            for take_keyboard in (lambda: session.key("alt+Tab"),
-                                  lambda: x_windows.give_keyboard(session, main_window)):
-                round_to_dialog(game, main_window)
-                take_keyboard()
-                expect_dialog_in_front(game, main_window)
-                session.key("Return")
-                game.wait_until(lambda s: board.all_of(s.no_dialog(), s.bugs_home()), "enter-plays-again")
+            round_to_dialog(game, main_window)
+            session.key("alt+Tab")
+            expect_dialog_in_the_one_window(game, main_window)
+            session.key("Return")
+            game.wait_until(lambda s: board.all_of(s.no_dialog(), s.bugs_home()), "enter-plays-again")
     return run
 
 

@@ -42,7 +42,14 @@ def ended_with_box_up(sig, code):
             # A folder where the sound file should go: its copy fails and the box comes up.
             (Path(scratch) / "guk.wav").mkdir()
             with board.Game(session, case, env=board.game_env(scratch)) as game:
-                wait_for(lambda: x_windows.top_level_windows(session, board.ERROR_BOX_TITLE), what="the error box")
+                # The box bears the program's name, as the game's own window
+                # does: told apart by its class, read after the titles so
+                # that a window just made has its class read too.
+                def boxes():
+                    named = x_windows.top_level_windows(session, board.ERROR_BOX_TITLE)
+                    game_windows = x_windows.windows_of_class(session, board.APP_ID)
+                    return [window for window in named if window not in game_windows]
+                wait_for(boxes, what="the error box")
                 helpers = children_of(game.program.pid)
                 check(helpers, "the error box is up, yet the game has no child process")
                 os.kill(game.program.pid, sig)
@@ -50,7 +57,7 @@ def ended_with_box_up(sig, code):
                     game.expect_exit(code, timeout=2.0)
                 try:
                     wait_for(lambda: not any(alive(pid) for pid in helpers)
-                             and not x_windows.top_level_windows(session, board.ERROR_BOX_TITLE), 2.0, "the box to go")
+                             and not boxes(), 2.0, "the box to go")
                 except CheckFailed:
                     raise CheckFailed(f"after {signal.Signals(sig).name} the box's processes "
                                       f"{[pid for pid in helpers if alive(pid)]} still run") from None

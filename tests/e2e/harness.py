@@ -238,6 +238,15 @@ class Picture:
         return _extent((x, y) for y in range(self.height) for x in range(self.width)
                        if self._alpha(x, y) >= least_alpha)
 
+    def opaque(self, x, y):
+        """Whether the picture's pixel at (x, y) lets nothing beneath show through."""
+        return self._alpha(x, y) >= 250
+
+    def extent_of(self, colour):
+        """The smallest box holding every opaque pixel that satisfies the predicate `colour`, or None."""
+        return _extent((x, y) for y in range(self.height) for x in range(self.width)
+                       if self.opaque(x, y) and colour(self.pixel(x, y)))
+
     def pixel(self, x, y):
         at = 4 * (y * self.width + x)
         return tuple(self.rgba[at:at + 3])
@@ -317,6 +326,45 @@ def end_process_group(process, grace=3.0):
 XVFB_OUTPUT = "screen"
 
 
+def start_x_server(command, log_path, timeout=DEFAULT_TIMEOUT):
+    """Starts the X server `command` (its program and options) in a session of its own.
+
+    Returns the process and the display it took. -displayfd makes the server
+    choose a free display and write its number once it accepts connections:
+    no guessing, no race with other servers. Its chatter goes to `log_path`:
+    a pipe nobody reads would stall the server.
+    """
+    name = command[0]
+    reader, writer = os.pipe()
+    try:
+        with open(log_path, "wb") as log:
+            process = subprocess.Popen([name, "-displayfd", str(writer), *command[1:]], pass_fds=(writer,),
+                                       stdout=subprocess.DEVNULL, stderr=log, start_new_session=True)
+    except FileNotFoundError as error:
+        os.close(reader)
+        raise HarnessError(f"{name} is not installed (tools/install-deps.sh installs it)") from error
+    finally:
+        os.close(writer)
+    try:
+        number = b""
+        deadline = time.monotonic() + timeout
+        while not number.endswith(b"\n"):
+            left = deadline - time.monotonic()
+            if left <= 0 or not select.select([reader], [], [], left)[0]:
+                raise HarnessError(f"{name} gave no display number within {timeout} s")
+            piece = os.read(reader, 16)
+            if not piece:
+                message = Path(log_path).read_text(errors="replace").strip()
+                raise HarnessError(f"{name} ended before it was ready: {message}")
+            number += piece
+    except BaseException:
+        end_process_group(process)
+        raise
+    finally:
+        os.close(reader)
+    return process, f":{int(number)}"
+
+
 class VirtualScreen:
     """An Xvfb server on a display number it picks itself, so cases can run side by side."""
 
@@ -328,39 +376,9 @@ class VirtualScreen:
         self._process = None
 
     def start(self, timeout=DEFAULT_TIMEOUT):
-        # -displayfd makes the server choose a free display and write its number
-        # once it accepts connections: no guessing, no race with other servers.
-        # Its chatter goes to a file: a pipe nobody reads would stall the server.
-        reader, writer = os.pipe()
-        try:
-            with open(self.log_path, "wb") as log:
-                self._process = subprocess.Popen(
-                    ["Xvfb", "-displayfd", str(writer), "-screen", "0", f"{self.width}x{self.height}x24",
-                     "-nolisten", "tcp", "-noreset"],
-                    pass_fds=(writer,), stdout=subprocess.DEVNULL, stderr=log, start_new_session=True)
-        except FileNotFoundError as error:
-            os.close(reader)
-            raise HarnessError("Xvfb is not installed (tools/install-deps.sh installs it)") from error
-        finally:
-            os.close(writer)
-        try:
-            number = b""
-            deadline = time.monotonic() + timeout
-            while not number.endswith(b"\n"):
-                left = deadline - time.monotonic()
-                if left <= 0 or not select.select([reader], [], [], left)[0]:
-                    raise HarnessError(f"Xvfb gave no display number within {timeout} s")
-                piece = os.read(reader, 16)
-                if not piece:
-                    message = self.log_path.read_text(errors="replace").strip()
-                    raise HarnessError(f"Xvfb ended before it was ready: {message}")
-                number += piece
-        except BaseException:
-            self.stop()
-            raise
-        finally:
-            os.close(reader)
-        self.display = f":{int(number)}"
+        self._process, self.display = start_x_server(
+            ["Xvfb", "-screen", "0", f"{self.width}x{self.height}x24", "-nolisten", "tcp", "-noreset"],
+            self.log_path, timeout)
 
     def stop(self):
         if self._process is not None:
@@ -623,6 +641,11 @@ class Session:
     def pointer(self):
         """Where this session last put the pointer, or None."""
         return self._pointer
+
+    @property
+    def input(self):
+        """The screen's input, for what only some screens offer (a touch screen's fingers)."""
+        return self._input
 
     @property
     def grabs_visible(self):

@@ -171,14 +171,16 @@ class SoundFile:
 
 
 @contextmanager
-def game_on_a_sound_server(case, server_running=True):
+def game_on_a_sound_server(case, server_running=True, screen=None):
     """The game with its sound going to a PulseAudio of its own, running now or started later by the case.
 
     Yields the session, the server and the game once the scene shows and
-    the sound file has been copied.
+    the sound file has been copied. `screen` is the session's screen
+    (see harness.Session), by default an Xvfb.
     """
     expected = (case.options.assets / "guk.wav").read_bytes()
-    with tempfile.TemporaryDirectory(prefix="krampliki-e2e-") as scratch, case.session(1366, 768) as session, \
+    with tempfile.TemporaryDirectory(prefix="krampliki-e2e-") as scratch, \
+            case.session(1366, 768, screen=screen) as session, \
             SoundServer(Path(scratch) / "pulse", session, start_now=server_running) as server:
         temp = Path(scratch) / "temp"
         temp.mkdir()
@@ -189,13 +191,17 @@ def game_on_a_sound_server(case, server_running=True):
             yield session, server, game
 
 
+def sound_opening_after(server, sound, before, what):
+    """The recording's offset where the sound opens past byte `before`, once the sink has played it."""
+    return before + wait_for(lambda: server.recorded(before).find(sound.opening) + 1, 3.0, what, interval=0.01) - 1
+
+
 def point_and_hear(session, server, sound, layout, bug):
     """Puts the pointer on `bug` from the meadow; the recording's offset where its sound opens."""
     session.move(*MEADOW)
     before = server.recording_size()
     session.move(*layout.grip(bug))
-    return before + wait_for(lambda: server.recorded(before).find(sound.opening) + 1, 3.0,
-                             f"the sound of bug {bug} at the sink", interval=0.01) - 1
+    return sound_opening_after(server, sound, before, f"the sound of bug {bug} at the sink")
 
 
 def recorded_from(server, offset, seconds):

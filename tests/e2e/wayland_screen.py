@@ -128,15 +128,6 @@ class MutterWayland(_Compositor):
     def input(session):
         return XTestInput(session)
 
-    @staticmethod
-    def dialog_shown(game):
-        """Sees the game's dialog, centred, by the place of its X window: screenshots show the main window alone."""
-        session = game.session
-        dialog = wait_for(lambda: x_windows.one_visible_window(session, board.DIALOG_TITLE), what="the dialog")
-        place = x_windows.geometry(session, dialog)
-        check(place == game.layout.dialog_box,
-              f"the dialog stands at {place}, not centred at {game.layout.dialog_box}")
-
 
 # The user sway runs as when the harness is root.
 SWAY_USER = "krampliki-desktop"

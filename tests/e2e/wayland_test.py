@@ -16,23 +16,18 @@ from wayland_screen import MutterWayland, Sway
 MEADOW = (150, 560)
 
 
-def round_answered_with_keys(game, dialog_shown=None, pointer_to_meadow=True):
+def round_answered_with_keys(game):
     """A whole round, the dialog answered with Enter, then Alt+F4.
 
-    With `pointer_to_meadow` the pointer leaves the dialog for the game
-    before the key: the keyboard must stay the dialog's all the same.
-    Without, it clicks the dialog's picture first.
+    The pointer leaves the dialog for the meadow before the key, and nothing
+    is clicked first: the keyboard is the dialog's all the same.
     """
     session = game.session
     game.wait_for_scene()
     game.wait_until_exactly("scene", "scene-exactly")
     game.wait_for_tables()
-    game.play_round(dialog_shown)
-    if pointer_to_meadow:
-        session.move(*MEADOW)
-    else:
-        box = game.layout.dialog_box
-        session.click(box.left + box.width // 2, box.top + box.height // 3)
+    game.play_round()
+    session.move(*MEADOW)
     session.key("Return")
     game.wait_until(lambda s: board.all_of(s.no_dialog(), s.bugs_home()), "enter-plays-again")
     session.key("alt+F4")
@@ -42,7 +37,7 @@ def round_answered_with_keys(game, dialog_shown=None, pointer_to_meadow=True):
 def mutter_xwayland(case):
     screen = MutterWayland(("1920x1080",), board.MAIN_TITLE, case.out_dir / "mutter.log")
     with case.session(1920, 1080, screen=screen) as session, board.Game(session, case) as game:
-        round_answered_with_keys(game, MutterWayland.dialog_shown)
+        round_answered_with_keys(game)
 
 
 def sway_xwayland(case):
@@ -52,12 +47,8 @@ def sway_xwayland(case):
 
 
 def sway_native(case):
-    """The game as a Wayland client of sway.
-
-    sway gives a native dialog above a full-screen window no keyboard when
-    it maps it, and by default only marks a window that asks for the
-    keyboard as urgent: the keyboard is the dialog's once it is clicked.
-    """
+    """The game as a Wayland client of sway: the dialog, drawn inside the game's
+    one window, has the keyboard from the moment it shows."""
     screen = Sway(1366, 768, case.out_dir / "sway.log", wayland_input=case.options.wayland_input)
     # In the sanitizer build, LeakSanitizer blames the Wayland client
     # library, SDL's Wayland code and Mesa's driver (unloaded by then) for
@@ -65,7 +56,7 @@ def sway_native(case):
     # judged on X11 by every other case.
     with case.session(1366, 768, screen=screen) as session, \
             board.Game(session, case, wayland=True, extra_env={"ASAN_OPTIONS": "detect_leaks=0"}) as game:
-        round_answered_with_keys(game, pointer_to_meadow=False)
+        round_answered_with_keys(game)
         check(not game.program.output().strip(), f"the program printed:\n{game.program.output()}")
 
 

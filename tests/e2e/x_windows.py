@@ -56,6 +56,12 @@ def atoms(session, window, name):
     return [word.strip() for word in out.partition("=")[2].split(",") if word.strip()]
 
 
+def windows_of_class(session, window_class):
+    """Every X window of exactly that class (WM_CLASS), mapped or not, wherever it lies in the tree."""
+    out = _run(session, "xdotool", "search", "--class", f"^{re.escape(window_class)}$", allow_failure=True)
+    return [int(word) for word in out.split()]
+
+
 def visible_windows(session, title):
     """The mapped X windows of exactly that title."""
     out = _run(session, "xdotool", "search", "--onlyvisible", "--name", f"^{title}$", allow_failure=True)

@@ -116,3 +116,39 @@ TEST_F(Carrying, EveryFurtherPressGoesToTheHeldBug) {
 }
 
 }  // namespace
+
+namespace {
+
+// Where homes overlap on a short screen, the box of a bug drawn later lies
+// over the top of the one before, its corners see-through. A press on the
+// body a child sees must take that bug, not the one whose corner lies over it.
+TEST(CarryingOnShortScreens, APressOnTheBodyThatShowsTakesThatBug) {
+    const Hue hues[] = {Hue::Yellow, Hue::Red, Hue::Blue, Hue::Green, Hue::Purple};
+    for (const platform::Size screen : {platform::Size{1024, 600}, platform::Size{1366, 768}}) {
+        SCOPED_TRACE(testing::Message() << screen.w << "x" << screen.h);
+        GameSession game(screen);
+        game.StartAndSettle();
+        const platform::Bitmap shown = game.system.screenshot();
+        int tried = 0;
+        for (int i = 1; i <= 4; ++i) {
+            const widgets::TImage& above = game.bug(i + 1);
+            // Down the middle of bug i, the rows where the box above covers it
+            // and yet bug i's own colour shows.
+            const int x = game.bug(i).Left() + game.bug(i).Width() / 2;
+            for (int y = above.Top(); y < game.bug(i).Top() + game.bug(i).Height(); y += 3) {
+                if (HueOf(shown.at(x, y)) != hues[i - 1]) {
+                    continue;
+                }
+                ++tried;
+                game.Press({x, y});
+                EXPECT_EQ(Unit1::DraggedBug, &game.bug(i)) << "pressed at " << x << "," << y;
+                game.Release({x, y});
+            }
+        }
+        if (screen.h < 869) {
+            EXPECT_GT(tried, 0) << "no bug shows under the box of the bug above it: the case tests nothing";
+        }
+    }
+}
+
+}  // namespace

@@ -61,7 +61,7 @@ TEST(DialogGeometry, IsCentredOnTheMainWindowAtEveryShowing) {
         game.StartAndSettle();
         platform::Rect seen;
         game.WhenDialogShown([&] {
-            seen = game.system.window(game.dialog().WindowId()).bounds;
+            seen = game.DialogOnScreen();
             game.system.key(Key::Enter);
         });
         game.PlaceAllBugs();
@@ -72,26 +72,32 @@ TEST(DialogGeometry, IsCentredOnTheMainWindowAtEveryShowing) {
 }
 
 TEST(DialogGeometry, StaysCentredWhenTheScreenChangesSizeUnderIt) {
-    GameSession game({1920, 1080}, 120);
-    game.StartAndSettle();
-    std::vector<Rect> seen;
-    game.WhenDialogShown([&] {
-        for (const platform::Size screen : {platform::Size{1366, 768}, platform::Size{1024, 600}}) {
-            game.system.resize_screen(screen);
-            game.Pump();
-            seen.push_back(game.system.window(game.dialog().WindowId()).bounds);
-        }
-        game.system.key(Key::Enter);
-    });
-    game.PlaceAllBugs();
-    // 622 x 403 at 120 pixels per inch; on the smallest screen wholly on it.
-    EXPECT_EQ(seen, (std::vector<Rect>{{372, 182, 622, 403}, {201, 98, 622, 403}}));
-    EXPECT_FALSE(game.DialogShowing());
+    for (const bool inside : {false, true}) {
+        SCOPED_TRACE(inside ? "inside the main window" : "a window of its own");
+        GameSession game({1920, 1080}, 120);
+        game.system.modal_inside_owner = inside;
+        game.StartAndSettle();
+        std::vector<Rect> seen;
+        game.WhenDialogShown([&] {
+            for (const platform::Size screen : {platform::Size{1366, 768}, platform::Size{1024, 600}}) {
+                game.system.resize_screen(screen);
+                game.Pump();
+                seen.push_back(game.DialogOnScreen());
+            }
+            game.system.key(Key::Enter);
+        });
+        game.PlaceAllBugs();
+        // 622 x 403 at 120 pixels per inch; on the smallest screen wholly on it.
+        EXPECT_EQ(seen, (std::vector<Rect>{{372, 182, 622, 403}, {201, 98, 622, 403}}));
+        EXPECT_FALSE(game.DialogShowing());
+    }
 }
 
-// What the dialog answers to what a person does while it is shown.
-class DialogAnswers : public ::testing::Test {
+// What the dialog answers to what a person does while it is shown, as a
+// window of its own (Windows) and inside the main window (Linux).
+class DialogAnswers : public ::testing::TestWithParam<bool> {
 protected:
+    void SetUp() override { game.system.modal_inside_owner = GetParam(); }
     // Ends a round, does `act` once the dialog is up, and returns the result
     // the round end acted on: 1 play again, 2 finish.
     int AnswerTo(const std::function<void()>& act) {
@@ -103,22 +109,23 @@ protected:
         return game.app().Terminated() ? 2 : 1;
     }
     void Click(platform::Point in_dialog) {
-        game.system.move_to({game.dialog().Left() + in_dialog.x, game.dialog().Top() + in_dialog.y});
+        const Rect dialog = game.DialogOnScreen();
+        game.system.move_to({dialog.x + in_dialog.x, dialog.y + in_dialog.y});
         game.system.press();
         game.system.release();
     }
     GameSession game{{1366, 768}};
 };
 
-TEST_F(DialogAnswers, EnterChoosesPlayAgain) {
+TEST_P(DialogAnswers, EnterChoosesPlayAgain) {
     EXPECT_EQ(AnswerTo([&] { game.system.key(Key::Enter); }), 1);
 }
 
-TEST_F(DialogAnswers, SpaceChoosesTheFocusedButton) {
+TEST_P(DialogAnswers, SpaceChoosesTheFocusedButton) {
     EXPECT_EQ(AnswerTo([&] { game.system.key(Key::Space); }), 1);
 }
 
-TEST_F(DialogAnswers, TabThenEnterChoosesFinish) {
+TEST_P(DialogAnswers, TabThenEnterChoosesFinish) {
     EXPECT_EQ(AnswerTo([&] {
                   game.system.key(Key::Tab);
                   game.system.key(Key::Enter);
@@ -126,7 +133,7 @@ TEST_F(DialogAnswers, TabThenEnterChoosesFinish) {
               2);
 }
 
-TEST_F(DialogAnswers, ShiftTabAlsoMovesTheFocus) {
+TEST_P(DialogAnswers, ShiftTabAlsoMovesTheFocus) {
     EXPECT_EQ(AnswerTo([&] {
                   game.system.key(Key::Tab, true);
                   game.system.key(Key::Enter);
@@ -134,15 +141,15 @@ TEST_F(DialogAnswers, ShiftTabAlsoMovesTheFocus) {
               2);
 }
 
-TEST_F(DialogAnswers, TheSystemsCloseCommandFinishes) {
-    EXPECT_EQ(AnswerTo([&] { game.system.close_request(game.dialog().WindowId()); }), 2);
+TEST_P(DialogAnswers, TheSystemsCloseCommandFinishes) {
+    EXPECT_EQ(AnswerTo([&] { game.system.close_request(game.dialog().InputWindowId()); }), 2);
 }
 
-TEST_F(DialogAnswers, ClosingTheMainWindowMeanwhileFinishes) {
+TEST_P(DialogAnswers, ClosingTheMainWindowMeanwhileFinishes) {
     EXPECT_EQ(AnswerTo([&] { game.system.close_request(game.form().WindowId()); }), 2);
 }
 
-TEST_F(DialogAnswers, EscapeAndClicksOutsideTheButtonsDecideNothing) {
+TEST_P(DialogAnswers, EscapeAndClicksOutsideTheButtonsDecideNothing) {
     bool still_showing = false;
     EXPECT_EQ(AnswerTo([&] {
                   game.system.key(Key::Escape);
@@ -160,9 +167,12 @@ TEST_F(DialogAnswers, EscapeAndClicksOutsideTheButtonsDecideNothing) {
     EXPECT_FALSE(Unit1::Dragging);
 }
 
-TEST_F(DialogAnswers, ClickingTheButtonsAnswers) {
+TEST_P(DialogAnswers, ClickingTheButtonsAnswers) {
     EXPECT_EQ(AnswerTo([&] { Click({100, 360}); }), 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(Placements, DialogAnswers, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "InsideTheMainWindow" : "WindowOfItsOwn"; });
 
 TEST(DialogAgain, PlayAgainThenEnterAtTheNextRoundStillPlaysAgain) {
     GameSession game({1366, 768});

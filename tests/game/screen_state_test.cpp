@@ -4,6 +4,7 @@
 // the screen's size changes and after a window is exposed.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 #include "tests/support/expected_frame.h"
@@ -77,35 +78,64 @@ TEST(ScreenAfterChange, MarkersShownByAPressAndHiddenByADropArePaintedAndPainted
         << "the second drop hid the markers, but their places still show them";
 }
 
-TEST(ScreenAfterChange, WhileTheDialogIsOpenTheMarkersAreGoneTheBugsSitOnTheirSlotsAndTheSceneIsWhole) {
-    GameSession game({1366, 768});
+// The screen a person sees while the dialog is open: the scene, the
+// dialog over it where it shows.
+ExpectedFrame ExpectedSceneUnderTheDialog(GameSession& game) {
+    ExpectedFrame screen = ExpectedScene(game, Markers::Hidden);
+    const platform::Rect dialog = game.DialogOnScreen();
+    screen.Overlay(ExpectedDialog(game), {dialog.x, dialog.y});
+    return screen;
+}
+
+// The dialog as a window of its own (Windows) and inside the main window (Linux).
+const struct DialogPlacement {
+    bool inside;
+    const char* name;
+} kPlacements[] = {{false, "a window of its own"}, {true, "inside the main window"}};
+
+// A round played to its end with the dialog where `placement` puts it:
+// `meanwhile` runs as the dialog shows, `look` once the dialog's own loop
+// has presented what changed, and then "Играть еще раз" is clicked.
+void LookWhileTheDialogIsOpen(GameSession& game, const DialogPlacement& placement,
+                              const std::function<void()>& meanwhile, const std::function<void()>& look) {
+    game.system.modal_inside_owner = placement.inside;
     game.StartAndSettle();
     bool seen = false;
     game.WhenDialogShown([&] {
-        // Looked at once the dialog's own loop has presented what changed.
+        meanwhile();
         game.system.at(game.system.now_ms() + 20, [&] {
             seen = true;
-            EXPECT_FALSE(AnyMarkerVisible(game)) << "the markers must be hidden before the dialog opens";
-            for (int i = 1; i <= 5; ++i) {
-                EXPECT_EQ(game.bug(i).Left(), game.marker(i).Left()) << "bug " << i << " is not on its slot";
-                EXPECT_EQ(game.bug(i).Top(), game.marker(i).Top()) << "bug " << i << " is not on its slot";
-            }
-            EXPECT_TRUE(SameFrame(Presented(game, game.form()), ExpectedScene(game, Markers::Hidden)))
-                << "under the open dialog the scene must be whole, the bugs on their slots and the markers gone";
-            EXPECT_TRUE(SameFrame(Presented(game, game.dialog()), ExpectedDialog(game)))
-                << "the dialog must show its picture and both buttons";
+            look();
             game.ClickDialogButton(1);
         });
     });
     game.PlaceAllBugs();
     ASSERT_TRUE(seen) << "the dialog never opened";
+}
 
-    // "Играть еще раз": every bug back home, the markers still hidden, the
-    // mouse free for other programs.
-    EXPECT_FALSE(game.DialogShowing());
-    EXPECT_FALSE(game.system.captured()) << "the mouse is still captured after the dialog closed";
-    EXPECT_TRUE(SameFrame(Presented(game, game.form()), ExpectedScene(game, Markers::Hidden)))
-        << "after \"Играть еще раз\" the bugs must show at home and the slots without markers";
+TEST(ScreenAfterChange, WhileTheDialogIsOpenTheMarkersAreGoneTheBugsSitOnTheirSlotsAndTheSceneIsWhole) {
+    for (const DialogPlacement& placement : kPlacements) {
+        SCOPED_TRACE(placement.name);
+        GameSession game({1366, 768});
+        LookWhileTheDialogIsOpen(game, placement, [] {}, [&] {
+            EXPECT_FALSE(AnyMarkerVisible(game)) << "the markers must be hidden before the dialog opens";
+            for (int i = 1; i <= 5; ++i) {
+                EXPECT_EQ(game.bug(i).Left(), game.marker(i).Left()) << "bug " << i << " is not on its slot";
+                EXPECT_EQ(game.bug(i).Top(), game.marker(i).Top()) << "bug " << i << " is not on its slot";
+            }
+            EXPECT_TRUE(SameFrame(game.system.screenshot(), ExpectedSceneUnderTheDialog(game)))
+                << "under the open dialog the scene must be whole, the bugs on their slots and the markers "
+                   "gone, and the dialog must show its picture and both buttons";
+        });
+
+        // "Играть еще раз": every bug back home, the markers still hidden, the
+        // mouse free for other programs.
+        EXPECT_FALSE(game.DialogShowing());
+        EXPECT_FALSE(game.system.captured()) << "the mouse is still captured after the dialog closed";
+        EXPECT_TRUE(SameFrame(game.system.screenshot(), ExpectedScene(game, Markers::Hidden)))
+            << "after \"Играть еще раз\" the bugs must show at home and the slots without markers, and nothing "
+               "of the dialog";
+    }
 }
 
 TEST(ScreenAfterChange, AfterTheScreenSizeChangesEveryControlAndTheMeadowArePaintedAtTheNewSize) {
@@ -136,24 +166,27 @@ TEST(ScreenAfterChange, AnExposedWindowIsPresentedAgainInFull) {
     game.Pump();
     EXPECT_TRUE(SameFrame(Presented(game, game.form()), ExpectedScene(game, Markers::Shown)))
         << "the main window lost its pixels to an expose and was not presented again";
+}
 
-    // Both windows while the dialog is open: the one beneath takes no input,
-    // but it must still be painted again.
-    bool seen = false;
-    game.WhenDialogShown([&] {
-        game.system.expose(game.form().WindowId());
-        game.system.expose(game.dialog().WindowId());
-        game.system.at(game.system.now_ms() + 20, [&] {
-            seen = true;
-            EXPECT_TRUE(SameFrame(Presented(game, game.form()), ExpectedScene(game, Markers::Hidden)))
-                << "the main window under the dialog lost its pixels to an expose and was not presented again";
-            EXPECT_TRUE(SameFrame(Presented(game, game.dialog()), ExpectedDialog(game)))
-                << "the dialog lost its pixels to an expose and was not presented again";
-            game.ClickDialogButton(1);
-        });
-    });
-    game.PlaceAllBugs();
-    ASSERT_TRUE(seen) << "the dialog never opened";
+// The windows while the dialog is open: the one beneath takes no input, but
+// it must still be painted again, and so must the dialog.
+TEST(ScreenAfterChange, WindowsExposedWhileTheDialogIsOpenArePresentedAgainInFull) {
+    for (const DialogPlacement& placement : kPlacements) {
+        SCOPED_TRACE(placement.name);
+        GameSession game({1366, 768});
+        LookWhileTheDialogIsOpen(
+            game, placement,
+            [&] {
+                game.system.expose(game.form().WindowId());
+                if (game.dialog().WindowId() != 0) {
+                    game.system.expose(game.dialog().WindowId());
+                }
+            },
+            [&] {
+                EXPECT_TRUE(SameFrame(game.system.screenshot(), ExpectedSceneUnderTheDialog(game)))
+                    << "a window lost its pixels to an expose while the dialog was open and was not presented again";
+            });
+    }
 }
 
 }  // namespace

@@ -47,17 +47,26 @@ TEST(Startup, AMissingDescriptionStopsStartUpNamingTheWindowClass) {
 
 // The task bar and the window switcher show the application's title; the
 // windows keep their own captions and, made after the title was given,
-// belong to the application-level window that carries it.
+// belong to the application-level window that carries it. The dialog's
+// window is made when it is first shown by itself, not before.
 TEST(Startup, TheApplicationIsNamedBeforeItsWindowsAreMade) {
     GameSession game;
-    game.Start();
+    game.StartAndSettle();
     EXPECT_EQ(game.system.application_title(), "Крамплики");
     const auto& main_window = game.system.window(game.form().WindowId());
-    const auto& dialog = game.system.window(game.dialog().WindowId());
     EXPECT_EQ(main_window.params.title, "Ворбилон");
-    EXPECT_EQ(dialog.params.title, "MoreGameForm");
     EXPECT_TRUE(main_window.owned_by_application);
-    EXPECT_TRUE(dialog.owned_by_application);
+    EXPECT_EQ(game.dialog().WindowId(), 0u);
+    bool seen = false;
+    game.WhenDialogShown([&] {
+        const auto& dialog = game.system.window(game.dialog().WindowId());
+        EXPECT_EQ(dialog.params.title, "MoreGameForm");
+        EXPECT_TRUE(dialog.owned_by_application);
+        seen = true;
+        game.ClickDialogButton(1);
+    });
+    game.PlaceAllBugs();
+    EXPECT_TRUE(seen);
 }
 
 TEST(Startup, AClickOnTheExitPictureEndsTheProgramWithCodeZero) {

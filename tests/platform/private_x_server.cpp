@@ -91,8 +91,6 @@ XWindow x_window_of(SDL_Window* window) {
 
 }  // namespace
 
-unsigned long x_window(SDL_Window* window) { return x_window_of(window).window; }
-
 std::vector<uint32_t> window_colours(SDL_Window* window, Size size) {
     const XWindow x = x_window_of(window);
     std::vector<uint32_t> colours;
@@ -111,17 +109,6 @@ std::vector<uint32_t> window_colours(SDL_Window* window, Size size) {
     }
     XDestroyImage(image);
     return colours;
-}
-
-unsigned long focused_x_window(SDL_Window* window) {
-    const XWindow x = x_window_of(window);
-    if (!x.display) {
-        return 0;
-    }
-    Window focus = 0;
-    int revert = 0;
-    XGetInputFocus(x.display, &focus, &revert);
-    return focus == PointerRoot ? 0 : focus;
 }
 
 TextProperty text_property(SDL_Window* window, const char* name) {

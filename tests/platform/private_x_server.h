@@ -18,17 +18,10 @@
 
 namespace platform::test {
 
-// The X window of an SDL window.
-unsigned long x_window(SDL_Window* window);
-
 // The 24-bit colours the window shows in its top-left `size`, row after
 // row, as the server holds them once every request sent before has been
 // handled.
 std::vector<uint32_t> window_colours(SDL_Window* window, Size size);
-
-// The X window that holds the keyboard focus (0 for none), asked through
-// the connection `window` belongs to.
-unsigned long focused_x_window(SDL_Window* window);
 
 struct TextProperty {
     std::string type;   // the name of its type, as UTF8_STRING

@@ -77,6 +77,13 @@ ExpectedFrame::ExpectedFrame(widgets::TForm& form, const ShownRule& shown)
     }
 }
 
+void ExpectedFrame::Overlay(const ExpectedFrame& above, platform::Point at) {
+    widgets::draw_over(pixels.canvas(), above.pixels, at, {0, 0, pixels.width, pixels.height});
+    for (const Drawn& d : above.drawn) {
+        drawn.push_back({d.name, {d.box.x + at.x, d.box.y + at.y, d.box.w, d.box.h}});
+    }
+}
+
 testing::AssertionResult SameFrame(const Bitmap& seen, const ExpectedFrame& wanted) {
     const Bitmap& expected = wanted.pixels;
     if (seen.width != expected.width || seen.height != expected.height) {

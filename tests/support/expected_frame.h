@@ -27,6 +27,8 @@ struct ExpectedFrame {
     std::vector<Drawn> drawn;  // in drawing order
 
     ExpectedFrame(widgets::TForm& form, const ShownRule& shown);
+    // The frame of a window shown over this one, its top-left corner at `at`.
+    void Overlay(const ExpectedFrame& above, platform::Point at);
 };
 
 // Success, or how the pixels differ: how many, where, the first one's

@@ -155,10 +155,18 @@ void GameSession::WhenDialogShown(std::function<void()> act) {
     });
 }
 
+platform::Rect GameSession::DialogOnScreen() {
+    const auto& d = dialog();
+    if (const widgets::TForm* host = d.Host()) {
+        return {host->Left() + d.Left(), host->Top() + d.Top(), d.Width(), d.Height()};
+    }
+    return system.window(d.WindowId()).bounds;
+}
+
 void GameSession::ClickDialogButton(int modal_result) {
     widgets::TButton* button = modal_result == 1 ? dialog().Button1 : dialog().Button2;
-    system.move_to({dialog().Left() + button->Left() + button->Width() / 2,
-                    dialog().Top() + button->Top() + button->Height() / 2});
+    const platform::Rect place = DialogOnScreen();
+    system.move_to({place.x + button->Left() + button->Width() / 2, place.y + button->Top() + button->Height() / 2});
     system.press();
     system.release();
 }

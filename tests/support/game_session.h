@@ -68,6 +68,9 @@ public:
     // finish) once the dialog shows; `delay_ms` later if it is still up then.
     void AnswerDialogWhenShown(int modal_result, uint64_t delay_ms = 0);
     void ClickDialogButton(int modal_result);
+    // Where the dialog shows on the screen: its own window's place, or its
+    // place inside the main window.
+    platform::Rect DialogOnScreen();
     // Places all five bugs on their slots, one after the other; the last
     // release opens the dialog, so answer it first.
     void PlaceAllBugs();

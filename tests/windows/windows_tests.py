@@ -219,7 +219,7 @@ def exit_picture_run(report, game):
         game.start("exit-picture")
         game.wait_for_scene()
         # Wine hands the window's icon to X as _NET_WM_ICON: ARGB, unpremultiplied.
-        width, height, pixels = game.x_window_icon(board.MAIN_TITLE)
+        width, height, pixels = game.x_window_icon(board.WINDOWS_MAIN_CAPTION)
         opaque = [p for p in pixels if p >> 24 >= 128]
         red = [p for p in opaque if (p >> 16) & 0xFF > 150 and (p >> 8) & 0xFF < 90 and p & 0xFF < 90]
         check(0.15 <= len(opaque) / len(pixels) <= 0.6,
@@ -384,7 +384,7 @@ def resolution_change_run(report, game):
 
     def smaller():
         session.switch_screen_size(small.width, small.height)
-        x_windows.wait_until_covers(session, board.MAIN_TITLE, Box(0, 0, small.width, small.height),
+        x_windows.wait_until_covers(session, board.WINDOWS_MAIN_CAPTION, Box(0, 0, small.width, small.height),
                                     STEP_TIMEOUT)
         game.wait_until(lambda screen: board.all_of(screen.bugs_home(), screen.exit_picture(), screen.flower()),
                         "scene-at-1024x600", layout=small)
@@ -458,8 +458,8 @@ def error_box_in_front_run(report, game, wine):
         wait_for(lambda: game.running() and game.error_box_shown(), STEP_TIMEOUT, "the error box")
         session = game.session
         box = x_windows.one_visible_window(session, board.ERROR_BOX_TITLE)
-        main_window = x_windows.one_visible_window(session, board.MAIN_TITLE)
-        check(main_window is not None, f"no visible window is called {board.MAIN_TITLE}")
+        main_window = x_windows.one_visible_window(session, board.WINDOWS_MAIN_CAPTION)
+        check(main_window is not None, f"no visible window is called {board.WINDOWS_MAIN_CAPTION}")
         order = x_windows.stacking(session)
         check(box in order and main_window in order and order.index(box) > order.index(main_window),
               f"openbox stacks the error box {box:#x} below the game {main_window:#x}: {order}")

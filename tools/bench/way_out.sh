@@ -30,6 +30,10 @@ exit_picture="1254 709"
 # (Linux under Xvfb reports no density) and 498x322 at 96 (Wine), centred.
 finish_linux="482 542"
 finish_wine="522 510"
+# The game's window as the window manager names it: the program's name on
+# Linux, the main window's caption under Wine.
+title_linux="Крамплики"
+title_wine="Ворбилон"
 
 drag_bug() {  # <bug> <pause between steps, s>
     local bug=$1 pause=$2 step
@@ -52,13 +56,14 @@ launch_wine() { wine "$windows_exe" & program_pid=$!; }
 # Appends "<ms until gone> <ms until the end> <changes before gone>" to
 # $work/way-<system>-<desktop>-<way>; a run that fails is said so and left out.
 one_way_out() {  # <system> <way> <desktop>
-    local system=$1 way=$2 desktop=$3 window trigger pause=0.03 finish=$finish_linux
+    local system=$1 way=$2 desktop=$3 window trigger pause=0.03 finish=$finish_linux title=$title_linux
     if [ "$system" = wine ]; then
         pause=0.05
         finish=$finish_wine
+        title=$title_wine
     fi
     "launch_$system"
-    window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Ворбилон$' | head -n 1)
+    window=$(timeout 60 xdotool search --sync --onlyvisible --name "^$title\$" | head -n 1)
     # The start-up timer has read the places and copied the sound by then.
     sleep 2.5
     case $way in
@@ -69,8 +74,8 @@ one_way_out() {  # <system> <way> <desktop>
         for bug in 1 2 3 4 5; do
             drag_bug "$bug" "$pause"
         done
-        timeout 20 xdotool search --sync --onlyvisible --name '^MoreGameForm$' >/dev/null
-        sleep 0.5
+        # The dialog is up by then (inside the game's window on Linux).
+        sleep 1
         xdotool mousemove $finish mousedown 1
         trigger=(xdotool mouseup 1) ;;
     alt-f4)
