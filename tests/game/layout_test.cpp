@@ -124,6 +124,19 @@ TEST(ShortScreens, EveryBugShowsABandAFingertipCanHitTheExitPictureAndEverySlotS
     }
 }
 
+TEST(ShortScreens, APressOnTheMiddleOfWhatShowsOfABugTakesThatBug) {
+    for (const int height : {480, 481, 500, 540, 576, 599, 600, 650, 700, 768, 800, 868}) {
+        GameSession game({1024, height});
+        game.StartAndSettle();
+        for (int i = 1; i <= 5; ++i) {
+            const platform::Point aim = ShownPixels(game, game.bug(i)).MiddleOfDensestBand(kRowsAChildCanHit);
+            const widgets::TControl* hit = game.form().ControlAtPos(aim);
+            EXPECT_EQ(hit, &game.bug(i)) << "bug " << i << " at 1024x" << height << ", pressed at " << aim.x << ","
+                                         << aim.y << ", reached " << (hit ? hit->Name : "nothing");
+        }
+    }
+}
+
 TEST(ShortScreens, OnThe7InchPanelABugDroppedOnItsSlotSitsInItsMiddleAndIsTakenAgain) {
     GameSession game({800, 480});
     game.StartAndSettle();

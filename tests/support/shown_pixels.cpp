@@ -12,11 +12,16 @@ ShownPixels::ShownPixels(GameSession& game, widgets::TControl& control) {
     const platform::Bitmap without = game.system.screenshot();
     control.SetVisible(true);
     game.Pump();
+    platform::Bitmap alone;
+    {
+        const NothingAbove clear(game, control);
+        alone = game.system.screenshot();
+    }
     width_ = with.width;
     height_ = with.height;
     shown_.resize(with.pixels.size());
     for (size_t i = 0; i < shown_.size(); ++i) {
-        shown_[i] = with.pixels[i] != without.pixels[i];
+        shown_[i] = with.pixels[i] != without.pixels[i] && with.pixels[i] == alone.pixels[i];
     }
 }
 

@@ -1,7 +1,8 @@
 // What a person sees of one control on the screen: the pixels that change
-// when it is hidden. Counted on what reached the screen, so it knows nothing
-// of how the layout placed the control or which pixels of its picture are
-// see-through.
+// when it is hidden and that nothing drawn above it touches, not even the
+// faint edge of a leg. Counted on what reached the screen, so it knows
+// nothing of how the layout placed the control or which pixels of its
+// picture are see-through.
 #pragma once
 
 #include <vector>
@@ -10,9 +11,24 @@
 
 namespace test_support {
 
+// Hides every visible control drawn after `control` while it lives, and
+// shows them again: what `control` shows with nothing above it.
+class NothingAbove {
+public:
+    NothingAbove(GameSession& game, const widgets::TControl& control);
+    ~NothingAbove();
+    NothingAbove(const NothingAbove&) = delete;
+    NothingAbove& operator=(const NothingAbove&) = delete;
+
+private:
+    GameSession& game_;
+    std::vector<widgets::TControl*> hidden_;
+};
+
 class ShownPixels {
 public:
-    // The screen as it is now, against the screen with `control` hidden.
+    // The screen as it is now, against the screen with `control` hidden and
+    // the screen with all above it hidden.
     ShownPixels(GameSession& game, widgets::TControl& control);
 
     int Count() const;
@@ -31,20 +47,6 @@ private:
     int width_ = 0;
     int height_ = 0;
     std::vector<bool> shown_;
-};
-
-// Hides every visible control drawn after `control` while it lives, and
-// shows them again: what `control` shows with nothing above it.
-class NothingAbove {
-public:
-    NothingAbove(GameSession& game, const widgets::TControl& control);
-    ~NothingAbove();
-    NothingAbove(const NothingAbove&) = delete;
-    NothingAbove& operator=(const NothingAbove&) = delete;
-
-private:
-    GameSession& game_;
-    std::vector<widgets::TControl*> hidden_;
 };
 
 }  // namespace test_support
