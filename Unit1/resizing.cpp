@@ -108,13 +108,31 @@ void TForm1::FitFlower() {
     }
 }
 
-// The flower fits the new size; every bug not in the child's hand goes to its
+// The caption's margins leave room for its whole line on screens from 818
+// pixels wide; on a narrower one (the 800-wide panel) the line would lose its
+// first and last letters at the box's edges. There the box widens evenly to
+// hold it.
+void TForm1::FitCaption() {
+    Rect box = DesignPlace(*this, *Label1);
+    const int missing = Label1->TextSize().w - box.w;
+    if (missing > 0) {
+        const int each_side = (missing + 1) / 2;
+        box = {box.x - each_side, box.y, box.w + 2 * each_side, box.h};
+    }
+    // The box for this size, kept by later layout passes of it until the
+    // next size change.
+    Label1->SetReference(box, ClientSize());
+    Label1->PlaceAt(box);
+}
+
+// The flower and the caption fit the new size; every bug not in the child's hand goes to its
 // slot for the new size when it sits on one, else home; and the tables learn
 // the new homes and slots, so that the next drop, the carried bug's included,
 // compares with what the child sees. Homes and slots left at the old size
 // could lie off the screen.
 void TForm1::FormResize(TObject* /*Sender*/) {
     FitFlower();
+    FitCaption();
     for (int i = 1; i <= kBugCount; ++i) {
         auto* bug = static_cast<TImage*>(FindComponent("ImageBug" + std::to_string(i)));
         const TPoint home = BugHome(*bug);

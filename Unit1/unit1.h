@@ -55,6 +55,8 @@ public:
     TPoint BugHome(const TImage& Bug);
     // Sizes the flower and its slots for the window's present size.
     void FitFlower();
+    // Widens the caption's box where the screen is too narrow for its line.
+    void FitCaption();
 };
 
 extern TForm1* Form1;

@@ -87,7 +87,14 @@ TEST(ShortScreens, EveryBugShowsAWideStripAboveTheExitPictureAndTallScreensKeepT
 constexpr platform::Size kShortScreens[] = {{800, 480}, {854, 480}, {800, 500}, {800, 540},
                                             {1024, 576}, {800, 599}, {1024, 600}};
 
-TEST(ShortScreens, EveryBugShowsABandAFingertipCanHitTheExitPictureAndEverySlotShowWhole) {
+TEST(ShortScreens, EveryBugShowsABandAFingertipCanHitTheCaptionTheExitPictureAndEverySlotShowWhole) {
+    // The caption's whole line, as a wide screen shows it.
+    int caption_width = 0;
+    {
+        GameSession wide({1366, 768});
+        wide.StartAndSettle();
+        caption_width = ShownPixels(wide, *wide.form().Label1).Bounds().w;
+    }
     for (const platform::Size screen : kShortScreens) {
         GameSession game(screen);
         game.StartAndSettle();
@@ -105,6 +112,8 @@ TEST(ShortScreens, EveryBugShowsABandAFingertipCanHitTheExitPictureAndEverySlotS
             EXPECT_FALSE((*it)->Visible() && !widgets::Intersect((*it)->BoundsRect(), exit.BoundsRect()).empty())
                 << (*it)->Name << " covers the exit picture" << at;
         }
+
+        EXPECT_EQ(ShownPixels(game, *game.form().Label1).Bounds().w, caption_width) << "the caption is cut" << at;
 
         // Every question mark inside the screen, none of it under the caption,
         // a bug or the exit picture.

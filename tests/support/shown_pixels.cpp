@@ -27,6 +27,21 @@ ShownPixels::ShownPixels(GameSession& game, widgets::TControl& control) {
 
 int ShownPixels::Count() const { return static_cast<int>(std::count(shown_.begin(), shown_.end(), true)); }
 
+platform::Rect ShownPixels::Bounds() const {
+    int left = width_, top = height_, right = 0, bottom = 0;
+    for (int y = 0; y < height_; ++y) {
+        for (int x = 0; x < width_; ++x) {
+            if (Shown(x, y)) {
+                left = std::min(left, x);
+                right = std::max(right, x + 1);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y + 1);
+            }
+        }
+    }
+    return right > left ? platform::Rect{left, top, right - left, bottom - top} : platform::Rect{};
+}
+
 std::pair<int, int> ShownPixels::WidestRun(int y) const {
     std::pair<int, int> widest{-1, 0};
     int run = 0;

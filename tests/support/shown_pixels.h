@@ -32,6 +32,8 @@ public:
     ShownPixels(GameSession& game, widgets::TControl& control);
 
     int Count() const;
+    // The smallest rectangle holding all that shows.
+    platform::Rect Bounds() const;
     // Rows in which at least `run` pixels side by side show: a fingertip's
     // worth of the control, where a lone feeler or leg does not count.
     int RowsWithRun(int run) const;
