@@ -157,7 +157,7 @@ def round_steps(game, dialog):
     def place(bug):
         def step():
             game.drag_bug(bug, bug)
-            game.wait_until(lambda screen: board.all_of(screen.bug_at(bug, layout.markers[bug]),
+            game.wait_until(lambda screen: board.all_of(screen.bug_at(bug, layout.slot_place(bug)),
                                                         screen.bug_gone(bug, layout.home(bug))),
                             f"bug-{bug}-placed")
         return step
@@ -193,7 +193,7 @@ def round_run(report, game, wine):
     def wrong_slot():
         game.drag_bug(2, 1)
         game.wait_until(lambda screen: board.all_of(screen.bug_at(2, layout.home(2)),
-                                                    screen.bug_gone(2, layout.markers[1]), screen.markers_hidden()),
+                                                    screen.bug_gone(2, layout.slot_place(1)), screen.markers_hidden()),
                         "bug-2-on-slot-1-goes-home")
 
     def finish():
@@ -429,7 +429,7 @@ def mashing_run(report, game):
         if dialog.shown(board.Screen(after, layout, game.pictures)) is True:
             session.key("Return")
         game.wait_until(lambda screen: board.all_of(*(
-            True if screen.bug_at(bug, layout.home(bug)) is True else screen.bug_at(bug, layout.markers[bug])
+            True if screen.bug_at(bug, layout.home(bug)) is True else screen.bug_at(bug, layout.slot_place(bug))
             for bug in board.BUGS)), "bugs-home-or-on-their-slots")
 
     def alt_f4():
