@@ -93,14 +93,13 @@ TPoint BugPlaceOnSlot(const TImage& Svet, Rect slot) {
 void TForm1::FitFlower() {
     const int h = ClientSize().h;
     const TLayoutScale scale = h < kShortestDesignScreen ? TLayoutScale{h, kShortestDesignScreen} : TLayoutScale{};
+    TImage* const slots[] = {ImageSvet1, ImageSvet2, ImageSvet3, ImageSvet4, ImageSvet5};
     ImageMain->LayoutScale = scale;
-    for (int i = 1; i <= kBugCount; ++i) {
-        auto* svet = static_cast<TImage*>(FindComponent("ImageSvet" + std::to_string(i)));
+    for (TImage* svet : slots) {
         svet->LayoutScale = scale;
     }
     AlignControl(*this, *ImageMain);
-    for (int i = 1; i <= kBugCount; ++i) {
-        auto* svet = static_cast<TImage*>(FindComponent("ImageSvet" + std::to_string(i)));
+    for (TImage* svet : slots) {
         // A hidden marker is placed when it is shown again.
         if (svet->Visible()) {
             AlignControl(*this, *svet);
@@ -125,11 +124,11 @@ void TForm1::FitCaption() {
     Label1->PlaceAt(box);
 }
 
-// The flower and the caption fit the new size; every bug not in the child's hand goes to its
-// slot for the new size when it sits on one, else home; and the tables learn
-// the new homes and slots, so that the next drop, the carried bug's included,
-// compares with what the child sees. Homes and slots left at the old size
-// could lie off the screen.
+// The flower and the caption fit the new size; every bug not in the child's
+// hand goes to its slot for the new size when it sits on one, else home; and
+// the tables learn the new homes and slots, so that the next drop, the carried
+// bug's included, compares with what the child sees. Homes and slots left at
+// the old size could lie off the screen.
 void TForm1::FormResize(TObject* /*Sender*/) {
     FitFlower();
     FitCaption();
