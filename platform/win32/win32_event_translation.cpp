@@ -41,17 +41,36 @@ constexpr ButtonMessage button_messages[] = {
     {WM_MBUTTONUP, Event::Type::MouseUp, MouseButton::Middle, 1},
 };
 
+// What the system puts into the extra information of a mouse message it
+// made from a pen or a finger; the low byte tells which contact (and
+// whether it was a finger), which does not matter here.
+constexpr uint32_t touch_signature = 0xFF515700;
+constexpr uint32_t touch_signature_mask = 0xFFFFFF00;
+
+// Only the low 32 bits hold the signature, whatever a 64-bit system
+// widened the number to.
+bool made_from_touch(LPARAM extra_info) {
+    return (static_cast<uint32_t>(extra_info) & touch_signature_mask) == touch_signature;
+}
+
 // Client coordinates as signed numbers: while the mouse is captured the
 // pointer can be left of or above the window.
 Point client_point(LPARAM lparam) { return {GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)}; }
 
 }  // namespace
 
-std::optional<Event> translate_message(WindowId window, UINT message, WPARAM wparam, LPARAM lparam) {
+std::optional<Event> translate_message(WindowId window, UINT message, WPARAM wparam, LPARAM lparam,
+                                       LPARAM extra_info) {
     Event ev;
     ev.window = window;
     for (const ButtonMessage& b : button_messages) {
         if (b.message == message) {
+            ev.touch = made_from_touch(extra_info);
+            // A finger held still becomes a right click: on a bug it would
+            // carry the bug off by a button the child never chose.
+            if (ev.touch && b.button != MouseButton::Left) {
+                return std::nullopt;
+            }
             ev.type = b.type;
             ev.button = b.button;
             ev.clicks = b.clicks;
@@ -63,6 +82,7 @@ std::optional<Event> translate_message(WindowId window, UINT message, WPARAM wpa
     case WM_MOUSEMOVE:
         ev.type = Event::Type::MouseMove;
         ev.pos = client_point(lparam);
+        ev.touch = made_from_touch(extra_info);
         return ev;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:

@@ -13,6 +13,7 @@
 #include "platform/win32/win32_error_box.h"
 #include "platform/win32/win32_event_translation.h"
 #include "platform/win32/win32_files.h"
+#include "platform/win32/win32_touch_gestures.h"
 #include "platform/win32/win32_window_object.h"
 
 namespace platform {
@@ -217,6 +218,7 @@ WindowId Win32Platform::create_window(const WindowParams& params) {
         throw std::runtime_error("cannot create the window \"" + params.title +
                                  "\": " + system_error_text(GetLastError()));
     }
+    turn_off_touch_gestures(hwnd);
     windows_[next_id_] = std::move(window);
     if (owner && first_owned_window_ == 0) {
         first_owned_window_ = next_id_;
@@ -381,6 +383,8 @@ LRESULT Win32Platform::handle_message(NativeWindow& window, UINT message, WPARAM
             place_window(window.hwnd, window_monitor_rect(window.hwnd));
         }
         break;
+    case wm_tablet_query_system_gesture_status: return touch_gestures_off;
+    case WM_DESTROY: forget_touch_gestures(window.hwnd); break;
     case WM_MOUSELEAVE: {
         window.tracking_leave = false;
         Event left;
@@ -391,7 +395,10 @@ LRESULT Win32Platform::handle_message(NativeWindow& window, UINT message, WPARAM
     }
     default: break;
     }
-    if (const std::optional<Event> ev = translate_message(window.id, message, wparam, lparam)) {
+    // The extra information belongs to the message last taken from the
+    // queue: this one, for the mouse messages, which are never sent.
+    if (const std::optional<Event> ev =
+            translate_message(window.id, message, wparam, lparam, GetMessageExtraInfo())) {
         queue(*ev);
         // The program decides what a close means; the window stays. System
         // keys still go to DefWindowProc, which makes Alt+F4 a close.

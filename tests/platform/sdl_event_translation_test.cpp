@@ -2,17 +2,12 @@
 // one table of SDL events and what each must become.
 #include <gtest/gtest.h>
 
-#include <optional>
-#include <sstream>
-#include <string>
-
 #include "platform/sdl/sdl_event_translation.h"
+#include "tests/support/event_description.h"
 
 namespace {
 
-using platform::Event;
-using platform::Key;
-using platform::MouseButton;
+using platform::Describe;
 
 constexpr platform::WindowId kWindow = 3;
 constexpr platform::WindowId kMainWindow = 7;
@@ -66,41 +61,6 @@ SDL_Event Plain(Uint32 type) {
     SDL_Event e{};
     e.type = type;
     return e;
-}
-
-// Every field of an event the program reads, in one line, so that a table
-// row that goes wrong says what came out.
-std::string Describe(const std::optional<Event>& ev) {
-    if (!ev) {
-        return "nothing";
-    }
-    static const char* const types[] = {"MouseMove", "MouseDown",    "MouseUp", "MouseLeftWindow", "KeyDown",
-                                        "KeyUp",     "CloseRequest", "Resized", "Moved", "Exposed"};
-    static const char* const buttons[] = {"left", "right", "middle"};
-    static const char* const keys[] = {"Enter", "Space", "Tab", "Escape", "F4", "other"};
-    std::ostringstream out;
-    out << types[static_cast<int>(ev->type)] << " window " << ev->window;
-    switch (ev->type) {
-        case Event::Type::MouseMove:
-        case Event::Type::Moved:
-            out << " at " << ev->pos.x << "," << ev->pos.y;
-            break;
-        case Event::Type::MouseDown:
-        case Event::Type::MouseUp:
-            out << " at " << ev->pos.x << "," << ev->pos.y << " " << buttons[static_cast<int>(ev->button)]
-                << " clicks " << int{ev->clicks};
-            break;
-        case Event::Type::KeyDown:
-        case Event::Type::KeyUp:
-            out << " " << keys[static_cast<int>(ev->key)] << (ev->shift ? " shift" : "") << (ev->alt ? " alt" : "");
-            break;
-        case Event::Type::Resized:
-            out << " to " << ev->size.w << "x" << ev->size.h;
-            break;
-        default:
-            break;
-    }
-    return out.str();
 }
 
 TEST(SdlEventTranslation, EachNativeEventBecomesTheProgramsOwnOrNothing) {

@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # End-to-end checks of the Windows build: the .exe file itself, then the game
-# under Wine on a 1366 x 768 virtual screen, in a fresh Wine prefix.
-# Builds nothing: expects build/windows/krampliki.exe (cmake --preset windows
-# && cmake --build --preset windows). Needs the `windows` extra of
+# under Wine on a 1366 x 768 virtual screen, in a fresh Wine prefix, with
+# the back-end's own table tests and a finger's input made by touch_probe.
+# Builds nothing: expects build/windows/krampliki.exe, and touch_probe.exe
+# and win32_backend_tests.exe beside it (cmake --preset windows && cmake
+# --build --preset windows). Needs the `windows` extra of
 # tools/install-deps.sh. Screenshots and logs go to build/windows/e2e/.
 #   tests/windows/run_windows_tests.sh [path/to/krampliki.exe]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 exe="${1:-$root/build/windows/krampliki.exe}"
-exec python3 -B "$root/tests/windows/windows_tests.py" --exe "$exe" --source "$root" --out "$root/build/windows/e2e"
+build="$(dirname "$exe")"
+exec python3 -B "$root/tests/windows/windows_tests.py" --exe "$exe" --touch-probe "$build/touch_probe.exe" \
+  --backend-tests "$build/win32_backend_tests.exe" --source "$root" --out "$root/build/windows/e2e"

@@ -13,6 +13,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import time
 from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
@@ -27,6 +28,7 @@ import scene_checks as windows_screen  # noqa: E402
 from harness import Box, CheckFailed, HarnessError, Report, Session, check, wait_for  # noqa: E402
 from pe_file import PeFormatError  # noqa: E402
 from pe_resources import rename_resource  # noqa: E402
+from windows_finger import Finger, check_gestures_off  # noqa: E402
 from wine_prefix import WinePrefix  # noqa: E402
 
 # Wine starts slowly, the more so the first time in a prefix.
@@ -36,6 +38,9 @@ STEP_TIMEOUT = 20.0
 # be withdrawn as the program ends.
 EXIT_TIMEOUT = 20.0
 DRAG_PAUSE = 0.05
+# After the last input of a stroke that must change nothing, for the game
+# to have taken all of it.
+HELD_FINGER_SETTLE = 1.0
 
 CYRILLIC_TEMP = "C:\\Временные файлы\\крамплики и жуки"
 DESKTOP_TEMP = "C:\\temp"
@@ -81,6 +86,19 @@ class WindowsGame:
 
     def wait_for_scene(self):
         self.wait_until(windows_screen.scene, "scene", START_TIMEOUT)
+
+    def start_playable(self, name, scene=windows_screen.scene, label="scene"):
+        """Starts the game, waits until `scene(board.Screen)` holds, then until a press on a bug would carry it.
+
+        A press comes to nothing until the start-up step, about a second in,
+        has read where the bugs and slots are; the sound file it writes says
+        it has run.
+        """
+        temp = self.wine.user_variable("TEMP")
+        (self.wine.unix_path(temp) / "guk.wav").unlink(missing_ok=True)
+        self.start(name)
+        self.wait_until(scene, label, START_TIMEOUT)
+        self.wait_for_sound_file(temp)
 
     def wait_for_sound_file(self, windows_folder):
         path = self.wine.unix_path(windows_folder) / "guk.wav"
@@ -149,14 +167,18 @@ def exe_file_checks(report, exe, source_dir):
                  lambda: exe_checks.check_manifest(exe, source_dir))
 
 
-def round_steps(game, dialog):
-    """Named steps placing the five bugs; the fifth must bring up `dialog`, sized for its density."""
+def round_steps(game, dialog, drag_bug=None):
+    """Named steps placing the five bugs; the fifth must bring up `dialog`, sized for its density.
+
+    `drag_bug(bug, slot)` carries a bug onto a slot; the mouse's by default.
+    """
     layout = windows_screen.LAYOUT
+    drag_bug = drag_bug or game.drag_bug
     *first, last = board.BUGS
 
     def place(bug):
         def step():
-            game.drag_bug(bug, bug)
+            drag_bug(bug, bug)
             game.wait_until(lambda screen: board.all_of(screen.bug_at(bug, layout.slot_place(bug)),
                                                         screen.bug_gone(bug, layout.home(bug))),
                             f"bug-{bug}-placed")
@@ -165,7 +187,7 @@ def round_steps(game, dialog):
     def place_last():
         # The dialog then covers most of the slot: that it shows at all says
         # the fifth bug was placed.
-        game.drag_bug(last, last)
+        drag_bug(last, last)
         game.wait_until(lambda screen: board.all_of(dialog.shown(screen), screen.bug_gone(last, layout.home(last))),
                         f"dialog-at-{dialog.dpi}-dpi")
 
@@ -236,6 +258,63 @@ def exit_picture_run(report, game):
             ("started again, the main window shows MAINICON's red bug as its icon", icon),
             ("the exit picture ends the program with exit code 0", click_exit_picture),
         ])
+    finally:
+        game.stop()
+
+
+def touch_runs(report, game, finger):
+    """A finger instead of the mouse: its input as Windows makes it from a touch screen, sent by touch_probe.
+
+    What this proves and what it cannot is said in windows_finger.py.
+    """
+    layout = windows_screen.LAYOUT
+    dialog = windows_screen.DIALOGS[96]
+
+    def drag_bug(bug, slot):
+        finger.drag(layout.grip(bug), layout.slot_centre(slot))
+
+    def main_window_gestures_off():
+        check_gestures_off(finger.gestures_of(board.MAIN_TITLE))
+
+    def held_finger_carries_nothing():
+        # Windows makes a finger held still a right click. Were it taken as
+        # one, the press would carry the bug and the lifting drop it on its slot.
+        finger.drag(layout.grip(3), layout.slot_centre(3), button="right")
+        time.sleep(HELD_FINGER_SETTLE)
+        game.wait_until(lambda screen: board.all_of(screen.bug_at(3, layout.home(3)), screen.markers_shown()),
+                        "held-finger-leaves-bug-3-home")
+
+    def dialog_gestures_off():
+        check_gestures_off(finger.gestures_of(board.DIALOG_TITLE))
+
+    def tap_finish():
+        finger.tap(dialog.finish_button_centre())
+        game.expect_exit_code(0)
+
+    def tap_exit_picture():
+        game.start("touch-exit-picture")
+        game.wait_for_scene()
+        picture = layout.exit_box
+        finger.tap((picture.left + picture.width // 2, picture.top + picture.height // 2))
+        game.expect_exit_code(0)
+
+    try:
+        report.sequence([
+            ("by touch: started again for a finger", lambda: game.start_playable("touch")),
+            ("by touch: the main window answers Windows' gesture question, and carries as "
+             "MicrosoftTabletPenServiceProperty, press-and-hold, flicks and tap feedback off",
+             main_window_gestures_off),
+            ("by touch: a finger held on bug 3 (the right button with the touch signature) and moved onto "
+             "slot 3 carries nothing", held_finger_carries_nothing),
+            *[(f"by touch: {name}", step) for name, step in round_steps(game, dialog, drag_bug)],
+            ("by touch: the dialog's window turns off the same gestures", dialog_gestures_off),
+            ("by touch: a tap on \"Закончить\" ends the program with exit code 0", tap_finish),
+        ])
+    finally:
+        game.stop()
+    try:
+        report.sequence([("by touch: a tap on the exit picture ends the program with exit code 0",
+                          tap_exit_picture)])
     finally:
         game.stop()
 
@@ -332,15 +411,9 @@ def density_run(report, game, wine, dpi):
 
     def start():
         wine.set_dpi(dpi)
-        temp = wine.user_variable("TEMP")
-        (wine.unix_path(temp) / "guk.wav").unlink(missing_ok=True)
-        game.start(f"{dpi}-dpi")
-        game.wait_until(lambda screen: board.all_of(windows_screen.scene(screen), covered(screen.image)),
-                        f"scene-at-{dpi}-dpi", START_TIMEOUT)
-        # A press comes to nothing until the start-up step, about a second
-        # in, has read where the bugs and slots are; the sound file it
-        # writes says it has run.
-        game.wait_for_sound_file(temp)
+        game.start_playable(f"{dpi}-dpi", lambda screen: board.all_of(windows_screen.scene(screen),
+                                                                      covered(screen.image)),
+                            f"scene-at-{dpi}-dpi")
 
     def enter_plays_again():
         # Away from the dialog: Enter reaches it only through the keyboard
@@ -507,7 +580,7 @@ def desktop_checks(report, exe, assets, out_dir, prefix_folder):
             wine.shut_down()
 
 
-def wine_checks(report, exe, assets, out_dir):
+def wine_checks(report, exe, assets, out_dir, touch_probe, backend_tests):
     # Only this run's screenshots and logs, so that none is taken for a new one.
     shutil.rmtree(out_dir, ignore_errors=True)
     layout = windows_screen.LAYOUT
@@ -517,9 +590,12 @@ def wine_checks(report, exe, assets, out_dir):
         try:
             if not report.check("a fresh Wine prefix boots on a 1366 x 768 virtual screen", wine.boot):
                 return
+            report.check("the back-end's translation of window messages, touch among them "
+                         f"({backend_tests.name}): every row as it must be", lambda: wine.run(backend_tests))
             game = WindowsGame(session, wine, exe, assets)
             round_run(report, game, wine)
             exit_picture_run(report, game)
+            touch_runs(report, game, Finger(wine, touch_probe))
             cyrillic_temp_run(report, game, wine)
             error_box_runs(report, game, wine)
             missing_description_run(report, game, folder)
@@ -534,6 +610,8 @@ def wine_checks(report, exe, assets, out_dir):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--exe", required=True, type=Path, help="the krampliki.exe to check")
+    parser.add_argument("--touch-probe", required=True, type=Path, help="touch_probe.exe, built with it")
+    parser.add_argument("--backend-tests", required=True, type=Path, help="win32_backend_tests.exe, built with it")
     parser.add_argument("--source", required=True, type=Path, help="the repository (for assets and resource list)")
     parser.add_argument("--out", required=True, type=Path, help="folder for screenshots and logs")
     options = parser.parse_args()
@@ -543,7 +621,8 @@ def main():
     else:
         exe_file_checks(report, options.exe, options.source)
         try:
-            wine_checks(report, options.exe.resolve(), options.source / "assets", options.out)
+            wine_checks(report, options.exe.resolve(), options.source / "assets", options.out,
+                        options.touch_probe.resolve(), options.backend_tests.resolve())
         except HarnessError as error:
             report.fail("the virtual screen and Wine start", error)
     return report.finish()

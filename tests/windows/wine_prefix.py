@@ -38,8 +38,9 @@ class WinePrefix:
         except subprocess.TimeoutExpired:
             raise HarnessError(f"{' '.join(args)} did not finish within {timeout:.0f} s") from None
         if done.returncode != 0:
-            raise HarnessError(f"{' '.join(args)} failed with {done.returncode}: "
-                               f"{done.stderr.decode(errors='replace').strip()[-500:]}")
+            # A test program reports on standard output, a tool on standard error.
+            said = (done.stdout + done.stderr).decode(errors="replace").strip()
+            raise HarnessError(f"{' '.join(args)} failed with {done.returncode}: {said[-2000:]}")
         return done.stdout.decode("utf-8", errors="replace")
 
     def boot(self):

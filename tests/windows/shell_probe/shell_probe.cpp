@@ -1,9 +1,7 @@
 // What the Windows shell shows of the installed game, read from inside
 // Windows (under Wine, for the installer's checks), and the task bar's
 // commands given as the task bar gives them. Answers are JSON on standard
-// output, every character outside ASCII written as \uXXXX, so that no code
-// page stands between Wine and the checks (Wine's console would turn the
-// Cyrillic names into question marks).
+// output (probe_text.h).
 //
 //   shell_probe windows PROGRAM.exe    the visible top-level windows of every
 //                                      process running PROGRAM.exe: title,
@@ -30,30 +28,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/windows/probe_text.h"
+
 namespace {
-
-std::string json_string(const std::wstring& text) {
-    std::string out = "\"";
-    for (const wchar_t c : text) {
-        if (c == L'"' || c == L'\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c >= 0x20 && c < 0x7F) {
-            out += static_cast<char>(c);
-        } else {
-            char escaped[8];
-            std::snprintf(escaped, sizeof(escaped), "\\u%04x", static_cast<unsigned>(c));
-            out += escaped;
-        }
-    }
-    return out + "\"";
-}
-
-std::wstring window_text(HWND hwnd) {
-    std::wstring text(static_cast<size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
-    text.resize(static_cast<size_t>(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
 
 std::wstring file_name_of_process(DWORD process_id) {
     const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, process_id);

@@ -1,0 +1,43 @@
+// What a window of the game tells Windows so that a finger on a touch
+// screen plays as the mouse does: no press-and-hold (which holds the press
+// back until the finger moves, then makes a held finger a right click), no
+// flicks, and none of the circles and ripples the system draws over the
+// window where a finger or a pen touches.
+// The gestures are turned off in both ways Windows asks: the window
+// answers WM_TABLET_QUERYSYSTEMGESTURESTATUS with `touch_gestures_off`, and
+// carries the same flags as its MicrosoftTabletPenServiceProperty, which
+// the system reads instead of asking. The drawn feedback is turned off with
+// SetWindowFeedbackSetting.
+// Limits: SetWindowFeedbackSetting came with Windows 8; it is looked up at
+// run time, and where it is missing (Vista, 7, Wine 8) the user's own
+// setting decides whether touches are drawn (the pen's tap and barrel
+// feedback go with the gesture flags everywhere).
+// Dependencies: user32 (SetPropW, RemovePropW; SetWindowFeedbackSetting
+// where the system has it).
+#pragma once
+
+#include <windows.h>
+
+namespace platform {
+
+// The message and its flags, as the Tablet PC headers name them; our own
+// numbers, since the build's headers offer none of them.
+constexpr UINT wm_tablet_query_system_gesture_status = 0x02CC;
+constexpr DWORD tablet_disable_press_and_hold = 0x00000001;
+constexpr DWORD tablet_disable_pen_tap_feedback = 0x00000008;
+constexpr DWORD tablet_disable_pen_barrel_feedback = 0x00000010;
+constexpr DWORD tablet_disable_flicks = 0x00010000;
+
+constexpr DWORD touch_gestures_off = tablet_disable_press_and_hold | tablet_disable_pen_tap_feedback |
+                                     tablet_disable_pen_barrel_feedback | tablet_disable_flicks;
+
+// The name of the window property the system reads the flags from.
+constexpr wchar_t tablet_pen_service_property[] = L"MicrosoftTabletPenServiceProperty";
+
+// For a window just made: the property set, the feedback turned off.
+void turn_off_touch_gestures(HWND hwnd);
+// For a window about to be destroyed: the property taken off again, as
+// every property a program sets must be.
+void forget_touch_gestures(HWND hwnd);
+
+}  // namespace platform
