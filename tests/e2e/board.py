@@ -19,6 +19,7 @@ from harness import (Box, CheckFailed, HarnessError, Image, Picture, check, hsv,
 # main window keeps its caption, the task bar showing the program's name.
 MAIN_TITLE = "Крамплики"
 WINDOWS_MAIN_CAPTION = "Ворбилон"
+WINDOWS_DIALOG_CAPTION = "MoreGameForm"
 ERROR_BOX_TITLE = "Крамплики"
 # The class of the Linux program's window: the application id.
 APP_ID = "ru.mirtalon.Krampliki"

@@ -274,7 +274,7 @@ def touch_runs(report, game, finger):
         finger.drag(layout.grip(bug), layout.slot_centre(slot))
 
     def main_window_gestures_off():
-        check_gestures_off(finger.gestures_of(board.MAIN_TITLE))
+        check_gestures_off(finger.gestures_of(board.WINDOWS_MAIN_CAPTION))
 
     def held_finger_carries_nothing():
         # Windows makes a finger held still a right click. Were it taken as
@@ -285,7 +285,7 @@ def touch_runs(report, game, finger):
                         "held-finger-leaves-bug-3-home")
 
     def dialog_gestures_off():
-        check_gestures_off(finger.gestures_of(board.DIALOG_TITLE))
+        check_gestures_off(finger.gestures_of(board.WINDOWS_DIALOG_CAPTION))
 
     def tap_finish():
         finger.tap(dialog.finish_button_centre())
