@@ -9,41 +9,137 @@
 
 namespace Unit1 {
 
+namespace {
+
+// The rows of a bug's 150 x 152 box where its shell and head are wide enough
+// for a fingertip, from the first to one past the last: above and below them
+// there are only feelers, legs and see-through pixels.
+struct ShellRows {
+    int top;
+    int bottom;
+};
+constexpr ShellRows kShellRows[kBugCount] = {{34, 132}, {42, 129}, {23, 110}, {35, 116}, {23, 110}};
+// The see-through rows above bug 1's feelers.
+constexpr int kClearAboveBug1 = 17;
+
+// The shortest screen the design's flower and the boxes' rule for the bug
+// column below serve: under it the slots would reach under the caption and
+// off the screen, and the column's strips shrink to slivers (22 rows each at
+// 480 rows).
+constexpr int kShortestDesignScreen = 600;
+
+}  // namespace
+
 // The design column of bugs reaches 760 rows down. On a screen too short for
 // it (under 869 rows) its lower bugs would lie under the exit picture, which
 // takes the press there, and a child reaching for a bug would end the game.
 // There the column closes up until its bottom bug rests on the exit picture.
 // Bugs 2 and 4 are drawn above their neighbours and show whole; bugs 1, 3 and
 // 5 show in the strips between them, and the strips are kept equal so that
-// none of them shrinks to a sliver (62 rows each at 600 rows, the smallest
-// screen we serve). Bug 3 keeps the 2 rows it lies under bug 2 in the design,
-// so the column opens out into the design one at 869 rows.
+// none of them shrinks to a sliver (62 rows each at 600 rows). Bug 3 keeps
+// the 2 rows it lies under bug 2 in the design, so the column opens out into
+// the design one at 869 rows.
+//
+// Under 600 rows (the 7-inch 800 x 480 panel) the column goes by what the
+// child sees and can press instead of the boxes: a press on a see-through
+// pixel reaches the bug that shows there. Bug 1's box starts above the screen
+// by the see-through rows over its feelers, bugs 2 and 4 still show whole,
+// and bugs 1, 3 and 5 share the rows left in equal bands of shell (62 rows
+// each at 480), bug 5 standing behind the exit picture with its legs. The
+// other ways out were worse for a child: the flower leaves no room across an
+// 800-wide screen for a second column or a zig-zag, and bugs 2 and 4 lie
+// above the others, so any row they gave up would have to be off the screen
+// or under the exit picture, whose press ends the game.
 TPoint TForm1::BugHome(const TImage& Bug) {
     const Rect design = DesignPlace(*this, Bug);
-    const int lowest = Image1->Top() - Bug.Height();  // the lowest top clear of the exit picture
+    const int exit_top = Image1->Top();
+    const int lowest = exit_top - Bug.Height();  // the lowest top clear of the exit picture
     if (DesignPlace(*this, *ImageBug5).y <= lowest) {
         return {design.x, design.y};
     }
     const int h = Bug.Height();
-    const int strip = std::max(0, (lowest - h) / 3);
-    const int tops[kBugCount] = {0, strip, strip + h - 2, 2 * strip + h, lowest};
+    if (ClientSize().h >= kShortestDesignScreen) {
+        const int strip = std::max(0, (lowest - h) / 3);
+        const int tops[kBugCount] = {0, strip, strip + h - 2, 2 * strip + h, lowest};
+        return {design.x, tops[Bug.Tag - 1]};
+    }
+    const ShellRows& s1 = kShellRows[0];
+    const ShellRows& s2 = kShellRows[1];
+    const ShellRows& s3 = kShellRows[2];
+    const ShellRows& s4 = kShellRows[3];
+    const ShellRows& s5 = kShellRows[4];
+    const int top1 = -kClearAboveBug1;
+    const int shown = exit_top - (top1 + s1.top) - (s2.bottom - s2.top) - (s4.bottom - s4.top);
+    const int band = std::max(0, shown / 3);
+    const int top2 = top1 + s1.top + band - s2.top;
+    const int band3 = top2 + s2.bottom;  // where bug 3's band begins, under bug 2's shell
+    const int top4 = band3 + band - s4.top;
+    // Bug 3 shows the middle of its shell, where it is widest.
+    const int top3 = band3 + band / 2 - (s3.top + s3.bottom) / 2;
+    const int tops[kBugCount] = {top1, top2, top3, top4, exit_top - s5.bottom};
     return {design.x, tops[Bug.Tag - 1]};
 }
 
-// Every bug not in the child's hand goes to its slot for the new size when it
-// sits on one, else home; and the tables learn the new homes and slots, so
-// that the next drop, the carried bug's included, compares with what the
-// child sees. Homes and slots left at the old size could lie off the screen.
+TPoint BugPlaceOnSlot(const TImage& Svet, Rect slot) {
+    const Rect design = Svet.DesignRect();
+    return {slot.x - (design.w - slot.w) / 2, slot.y - (design.h - slot.h) / 2};
+}
+
+// The question marks of the flower span 480 rows, and the caption takes the
+// top 48: under 600 rows the flower with its slots shrinks with the screen's
+// height, as the 600-row scene drawn smaller, so that every slot keeps clear
+// of the caption and the bottom edge. The bugs keep their size: a smaller bug
+// would be a smaller target for a small hand.
+void TForm1::FitFlower() {
+    const int h = ClientSize().h;
+    const TLayoutScale scale = h < kShortestDesignScreen ? TLayoutScale{h, kShortestDesignScreen} : TLayoutScale{};
+    TImage* const slots[] = {ImageSvet1, ImageSvet2, ImageSvet3, ImageSvet4, ImageSvet5};
+    ImageMain->LayoutScale = scale;
+    for (TImage* svet : slots) {
+        svet->LayoutScale = scale;
+    }
+    AlignControl(*this, *ImageMain);
+    for (TImage* svet : slots) {
+        // A hidden marker is placed when it is shown again.
+        if (svet->Visible()) {
+            AlignControl(*this, *svet);
+        }
+    }
+}
+
+// The caption's margins leave room for its whole line on screens from 818
+// pixels wide; on a narrower one (the 800-wide panel) the line would lose its
+// first and last letters at the box's edges. There the box widens evenly to
+// hold it.
+void TForm1::FitCaption() {
+    Rect box = DesignPlace(*this, *Label1);
+    const int missing = Label1->TextSize().w - box.w;
+    if (missing > 0) {
+        const int each_side = (missing + 1) / 2;
+        box = {box.x - each_side, box.y, box.w + 2 * each_side, box.h};
+    }
+    // The box for this size, kept by later layout passes of it until the
+    // next size change.
+    Label1->SetReference(box, ClientSize());
+    Label1->PlaceAt(box);
+}
+
+// The flower and the caption fit the new size; every bug not in the child's
+// hand goes to its slot for the new size when it sits on one, else home; and
+// the tables learn the new homes and slots, so that the next drop, the carried
+// bug's included, compares with what the child sees. Homes and slots left at
+// the old size could lie off the screen.
 void TForm1::FormResize(TObject* /*Sender*/) {
+    FitFlower();
+    FitCaption();
     for (int i = 1; i <= kBugCount; ++i) {
         auto* bug = static_cast<TImage*>(FindComponent("ImageBug" + std::to_string(i)));
         const TPoint home = BugHome(*bug);
         if (TablesFilled()) {
             // A hidden marker is placed only when shown again; its place for
             // this size is the one it will take then.
-            const Rect slot = DesignPlace(*this, *SvetImages[i]);
             HomePos[i] = home;
-            TargetPos[i] = {slot.x, slot.y};
+            TargetPos[i] = BugPlaceOnSlot(*SvetImages[i], DesignPlace(*this, *SvetImages[i]));
         }
         if (Dragging && bug == DraggedBug) {
             continue;

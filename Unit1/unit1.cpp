@@ -57,7 +57,7 @@ void TForm1::FormCreate(TObject* /*Sender*/) {
 
     for (int i = 1; i <= kBugCount; ++i) {
         HomePos[i] = {BugImages[i]->Left(), BugImages[i]->Top()};
-        TargetPos[i] = {SvetImages[i]->Left(), SvetImages[i]->Top()};
+        TargetPos[i] = BugPlaceOnSlot(*SvetImages[i], SvetImages[i]->BoundsRect());
     }
 }
 

@@ -53,6 +53,10 @@ public:
     void FinishRound();
     // Where bug `Bug` waits at home for the window's present size.
     TPoint BugHome(const TImage& Bug);
+    // Sizes the flower and its slots for the window's present size.
+    void FitFlower();
+    // Widens the caption's box where the screen is too narrow for its line.
+    void FitCaption();
 };
 
 extern TForm1* Form1;
@@ -60,6 +64,10 @@ extern TForm1* Form1;
 // Where the carried bug belongs under the pointer: the pointer's place in the
 // window, less half the bug's size, so the pointer is at the bug's centre.
 TPoint PointerCentredPlace(const TImage& bug);
+
+// Where a bug sits on the slot `Svet` placed at `slot`: at the slot's corner
+// when the slot has the design's size, centred on a slot drawn smaller.
+TPoint BugPlaceOnSlot(const TImage& Svet, Rect slot);
 
 // Copies the raw-data resource `ResName` into the file `FileName`, replacing it.
 void SaveResourceToFile(const std::string& ResName, const std::string& FileName);

@@ -50,6 +50,9 @@ public:
     TAnchors Anchors = akLeft | akTop;
     TAnchorSide AnchorSideLeft, AnchorSideTop, AnchorSideRight, AnchorSideBottom;
     TBorderSpacing BorderSpacing;
+    // Set from code for a screen too small for the design; the next layout
+    // pass of the control applies it.
+    TLayoutScale LayoutScale;
     std::string Hint;  // kept from the description; this layer shows no hints
     bool ShowHint = false;
     bool ParentShowHint = true;

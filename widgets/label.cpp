@@ -15,6 +15,11 @@ void TLabel::SetFont(TFont font) {
     Invalidate();
 }
 
+Size TLabel::TextSize() {
+    const platform::Bitmap& text = text_.Rendered();
+    return {text.width, text.height};
+}
+
 bool TLabel::ReadProperty(std::string_view name, const PropertyValue& value) {
     if (name == "Caption") {
         SetCaption(value.Text());

@@ -14,6 +14,8 @@ public:
     const std::string& Caption() const { return text_.Caption(); }
     void SetFont(TFont font);
     const TFont& Font() const { return text_.Font(); }
+    // The size of the caption's line in the label's font.
+    Size TextSize();
 
     TAlignment Alignment = TAlignment::taLeftJustify;
     TTextLayout Layout = TTextLayout::tlTop;

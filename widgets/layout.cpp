@@ -20,6 +20,7 @@ struct AxisRule {
     int ref_size;
     int ref_client;
     int client;
+    int size;  // the control's size when not stretched between two anchors
 };
 
 struct Span {
@@ -52,14 +53,14 @@ Span PlaceAxis(const AxisRule& r, bool across) {
         return {near_edge, far_edge - near_edge};
     }
     if (r.near_anchored) {
-        return {near_edge, r.ref_size};
+        return {near_edge, r.size};
     }
     if (r.far_anchored) {
-        return {far_edge - r.ref_size, r.ref_size};
+        return {far_edge - r.size, r.size};
     }
     // Neither side: the centre moves in proportion to the client size.
     const int centre = (r.ref_start + (r.ref_start + r.ref_size)) / 2;
-    return {MulDivRound(r.client, centre, r.ref_client) - r.ref_size / 2, r.ref_size};
+    return {MulDivRound(r.client, centre, r.ref_client) - r.size / 2, r.size};
 }
 
 // The rectangle the rules give `control` for the form's client size, taking
@@ -69,18 +70,21 @@ Rect PlaceBy(const TForm& form, const TControl& control, Rect ref, Size ref_clie
     if (control.Align == TAlign::alClient) {
         return {0, 0, client.w, client.h};
     }
+    const TLayoutScale scale = control.LayoutScale;
+    const auto scaled = [scale](int v) { return MulDivRound(v, scale.Numerator, scale.Denominator); };
+    const TBorderSpacing& spacing = control.BorderSpacing;
     const TAnchors a = control.Anchors;
     const auto tied = [a](TAnchorKind kind, const TAnchorSide& side) -> const TAnchorSide& {
         static const TAnchorSide window_edge{};
         return (a & kind) ? side : window_edge;
     };
     const Span across = PlaceAxis({(a & akLeft) != 0, (a & akRight) != 0, tied(akLeft, control.AnchorSideLeft),
-                                   tied(akRight, control.AnchorSideRight), control.BorderSpacing.Left,
-                                   control.BorderSpacing.Right, ref.x, ref.w, ref_client.w, client.w},
+                                   tied(akRight, control.AnchorSideRight), scaled(spacing.Left),
+                                   scaled(spacing.Right), ref.x, ref.w, ref_client.w, client.w, scaled(ref.w)},
                                   true);
     const Span down = PlaceAxis({(a & akTop) != 0, (a & akBottom) != 0, tied(akTop, control.AnchorSideTop),
-                                 tied(akBottom, control.AnchorSideBottom), control.BorderSpacing.Top,
-                                 control.BorderSpacing.Bottom, ref.y, ref.h, ref_client.h, client.h},
+                                 tied(akBottom, control.AnchorSideBottom), scaled(spacing.Top),
+                                 scaled(spacing.Bottom), ref.y, ref.h, ref_client.h, client.h, scaled(ref.h)},
                                 false);
     return {across.start, down.start, across.size, down.size};
 }

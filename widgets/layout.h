@@ -1,6 +1,7 @@
 // Places controls for the window's client size: client alignment, anchors to
 // the window's edges, anchors to a sibling's side with border spacing, and
-// proportional centring for controls anchored on neither side.
+// proportional centring for controls anchored on neither side; each control's
+// size and border spacings at its layout scale.
 #pragma once
 
 #include "widgets/types.h"

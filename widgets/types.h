@@ -91,6 +91,13 @@ struct TBorderSpacing {
     int Bottom = 0;
 };
 
+// The share of its designed size and border spacing that the layout gives a
+// control: 1/1 keeps the design.
+struct TLayoutScale {
+    int Numerator = 1;
+    int Denominator = 1;
+};
+
 class TControl;
 
 struct TAnchorSide {

@@ -19,6 +19,7 @@ from harness import (Box, CheckFailed, HarnessError, Image, Picture, check, hsv,
 # main window keeps its caption, the task bar showing the program's name.
 MAIN_TITLE = "Крамплики"
 WINDOWS_MAIN_CAPTION = "Ворбилон"
+WINDOWS_DIALOG_CAPTION = "MoreGameForm"
 ERROR_BOX_TITLE = "Крамплики"
 # The class of the Linux program's window: the application id.
 APP_ID = "ru.mirtalon.Krampliki"
@@ -42,6 +43,8 @@ class Layout:
     markers: dict
     # The tops of the five homes; on screens under 869 rows the column closes up.
     bug_tops: tuple = (0, 152, 302, 456, 608)
+    # Under 600 rows the flower and its markers are drawn smaller.
+    marker_size: int = MARKER_SIZE
 
     def home(self, bug):
         return self.width - 162, self.bug_tops[bug - 1]
@@ -70,11 +73,17 @@ class Layout:
         return x, (showing[0] + showing[-1]) // 2
 
     def marker_box(self, bug):
-        return Box(*self.markers[bug], MARKER_SIZE, MARKER_SIZE)
+        return Box(*self.markers[bug], self.marker_size, self.marker_size)
+
+    def slot_place(self, bug):
+        """Where bug `bug` sits on its slot: on the marker's corner, or centred on a smaller marker."""
+        left, top = self.markers[bug]
+        inset = (MARKER_SIZE - self.marker_size) // 2
+        return left - inset, top - inset
 
     def slot_centre(self, bug):
-        """Where to let go of bug `bug` so that, centred on the pointer, it lands exactly on its marker."""
-        left, top = self.markers[bug]
+        """Where to let go of bug `bug` so that, centred on the pointer, it lands exactly on its slot."""
+        left, top = self.slot_place(bug)
         return left + BUG_WIDTH // 2, top + BUG_HEIGHT // 2
 
     @property
@@ -89,6 +98,11 @@ class Layout:
 
 
 LAYOUTS = {
+    # The 7-inch panel: the flower and its markers at 480/600 of their size,
+    # bug 1's box above the screen by its see-through rows.
+    (800, 480): Layout(800, 480, flower=(99, -60), markers={
+        1: (381, 328), 2: (488, 178), 3: (373, 36), 4: (177, 85), 5: (175, 274)},
+        bug_tops=(-17, 37, 131, 193, 261), marker_size=120),
     (1024, 600): Layout(1024, 600, flower=(136, -75), markers={
         1: (488, 410), 2: (622, 223), 3: (479, 45), 4: (234, 106), 5: (231, 343)},
         bug_tops=(0, 62, 212, 276, 339)),
@@ -149,9 +163,8 @@ class Pictures:
     def bug(self, bug):
         return self._get(f"bug{bug}.png", BUG_WIDTH, BUG_HEIGHT)
 
-    @property
-    def marker(self):
-        return self._get("marker.png", MARKER_SIZE, MARKER_SIZE)
+    def marker(self, size):
+        return self._get("marker.png", size, size)
 
     @property
     def exit(self):
@@ -191,7 +204,7 @@ class Screen:
 
     def _mark_box(self, bug):
         # Where the marker's white question mark must lie on the screen.
-        ink = self.pictures.marker.extent()
+        ink = self.pictures.marker(self.layout.marker_size).extent()
         left, top = self.layout.markers[bug]
         return Box(left + ink.left, top + ink.top, ink.width, ink.height)
 
@@ -220,7 +233,7 @@ class Screen:
     def markers_hidden(self):
         """No marker shows its question mark; one with its bug sitting on it is left out (the bug's eyes are white)."""
         return all_of(*(self.no_question_mark(bug) for bug in BUGS
-                        if match_share(self.image, self.pictures.bug(bug), *self.layout.markers[bug]) < 0.85))
+                        if match_share(self.image, self.pictures.bug(bug), *self.layout.slot_place(bug)) < 0.85))
 
     def exit_picture(self):
         return picture_at(self.image, self.pictures.exit, self.layout.exit_box.left, self.layout.exit_box.top)
@@ -454,7 +467,7 @@ class Game:
         hides the markers.
         """
         self.carry(bug, self.layout.slot_centre(bug))
-        self.wait_until(lambda screen: all_of(screen.bug_at(bug, self.layout.markers[bug]), screen.markers_hidden()),
+        self.wait_until(lambda screen: all_of(screen.bug_at(bug, self.layout.slot_place(bug)), screen.markers_hidden()),
                         f"bug{bug}-on-its-slot")
         self.expect_pointer_free(f"after bug {bug} was placed")
 

@@ -24,17 +24,19 @@ def click_exit(game):
     game.expect_exit(0)
 
 
-def netbook_round(case):
-    """1024 x 600, the smallest screen served: every bug can be picked up, a whole round plays."""
-    with case.session(1024, 600) as session, board.Game(session, case) as game:
-        game.wait_for_scene()
-        game.wait_until_exactly("scene", "scene-exactly")
-        game.wait_for_tables()
-        game.play_round()
-        game.wait_until_exactly("dialog", "dialog-exactly")
-        game.press_dialog_button(PLAY_AGAIN_BUTTON)
-        game.wait_until(lambda s: board.all_of(s.no_dialog(), s.bugs_home(), s.markers_hidden()), "new-round")
-        click_exit(game)
+def short_screen_round(width, height):
+    """A short screen: the scene exactly, every bug picked up by what shows of it, a whole round plays."""
+    def run(case):
+        with case.session(width, height) as session, board.Game(session, case) as game:
+            game.wait_for_scene()
+            game.wait_until_exactly("scene", "scene-exactly")
+            game.wait_for_tables()
+            game.play_round()
+            game.wait_until_exactly("dialog", "dialog-exactly")
+            game.press_dialog_button(PLAY_AGAIN_BUTTON)
+            game.wait_until(lambda s: board.all_of(s.no_dialog(), s.bugs_home(), s.markers_hidden()), "new-round")
+            click_exit(game)
+    return run
 
 
 def switch_screen(game, width, height):
@@ -58,13 +60,13 @@ def resolution_change(case):
         # placed bug sits on its slot there, the others at their homes.
         game.place(2)
         switch_screen(game, 1366, 768)
-        game.wait_until(lambda s: board.all_of(s.bug_at(2, game.layout.markers[2]),
+        game.wait_until(lambda s: board.all_of(s.bug_at(2, game.layout.slot_place(2)),
                                                *(s.bug_at(bug, game.layout.home(bug)) for bug in (1, 3, 4, 5))),
                         "placed-bug-on-the-smaller-screen")
         # Bug 5 rests on the exit picture there, and still goes where it is carried.
         game.place(5)
         switch_screen(game, 1920, 1080)
-        game.wait_until(lambda s: board.all_of(*(s.bug_at(bug, game.layout.markers[bug]) for bug in (2, 5)),
+        game.wait_until(lambda s: board.all_of(*(s.bug_at(bug, game.layout.slot_place(bug)) for bug in (2, 5)),
                                                *(s.bug_at(bug, game.layout.home(bug)) for bug in (1, 3, 4))),
                         "placed-bugs-on-the-larger-screen")
         game.place(1)
@@ -110,7 +112,9 @@ def two_monitors_wayland(case):
 
 if __name__ == "__main__":
     cases = {
-        "screens_netbook_round": netbook_round,
+        # The netbook's 1024 x 600, and the 7-inch panel, the smallest screen served.
+        "screens_netbook_round": short_screen_round(1024, 600),
+        "screens_panel_round": short_screen_round(800, 480),
         "screens_resolution_change": resolution_change,
     }
     cases["screens_two_monitors_bare"] = two_monitors(None)

@@ -37,7 +37,7 @@ def resident_kb(pid):
 
 def each_bug_home_or_on_its_slot(screen):
     return board.all_of(*(True if screen.bug_at(bug, screen.layout.home(bug)) is True
-                          else screen.bug_at(bug, screen.layout.markers[bug]) for bug in board.BUGS))
+                          else screen.bug_at(bug, screen.layout.slot_place(bug)) for bug in board.BUGS))
 
 
 def mashing(case):

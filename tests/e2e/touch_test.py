@@ -90,7 +90,7 @@ def second_finger_meanwhile(case):
         for step in range(1, 9):
             session.move(HOLD[0] + (slot[0] - HOLD[0]) * step // 8, HOLD[1] + (slot[1] - HOLD[1]) * step // 8)
         session.release()
-        game.wait_until(lambda screen: all_of(screen.bug_at(bug, game.layout.markers[bug]), screen.markers_hidden()),
+        game.wait_until(lambda screen: all_of(screen.bug_at(bug, game.layout.slot_place(bug)), screen.markers_hidden()),
                         "dropped-by-the-first-finger")
         game.expect_pointer_free("after the carry")
 

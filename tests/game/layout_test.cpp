@@ -1,9 +1,11 @@
 // Where every control of the main window lies for a screen of any size.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "tests/support/game_session.h"
+#include "tests/support/shown_pixels.h"
 #include "tests/support/worked_places.h"
 
 namespace {
@@ -11,6 +13,15 @@ namespace {
 using platform::Rect;
 using test_support::GameSession;
 using test_support::kWorkedPlaces;
+using test_support::ShownPixels;
+
+std::string SizeText(platform::Size screen) { return std::to_string(screen.w) + "x" + std::to_string(screen.h); }
+
+// A fingertip's width of a bug: feelers and legs, a few pixels wide, are
+// no place a child can press.
+constexpr int kFingertip = 20;
+// The rows of shell a child needs to find and hit a bug.
+constexpr int kRowsAChildCanHit = 40;
 
 class LayoutAtScreenSize : public ::testing::TestWithParam<platform::Size> {};
 
@@ -69,6 +80,111 @@ TEST(ShortScreens, EveryBugShowsAWideStripAboveTheExitPictureAndTallScreensKeepT
             }
         }
     }
+}
+
+// Screens under 600 rows and the 600-row netbook: the 7-inch panel (800 x 480
+// and 854 x 480), the 1024 x 576 netbook, and the heights in between.
+constexpr platform::Size kShortScreens[] = {{800, 480}, {854, 480}, {800, 500}, {800, 540},
+                                            {1024, 576}, {800, 599}, {1024, 600}};
+
+TEST(ShortScreens, EveryBugShowsABandAFingertipCanHitTheCaptionTheExitPictureAndEverySlotShowWhole) {
+    // The caption's whole line, as a wide screen shows it.
+    int caption_width = 0;
+    {
+        GameSession wide({1366, 768});
+        wide.StartAndSettle();
+        caption_width = ShownPixels(wide, *wide.form().Label1).Bounds().w;
+    }
+    for (const platform::Size screen : kShortScreens) {
+        GameSession game(screen);
+        game.StartAndSettle();
+        const std::string at = " at " + SizeText(screen);
+        for (int i = 1; i <= 5; ++i) {
+            EXPECT_GE(ShownPixels(game, game.bug(i)).RowsWithRun(kFingertip), kRowsAChildCanHit)
+                << "bug " << i << " shows only a sliver" << at;
+        }
+
+        // The exit picture keeps its corner and nothing is drawn over it.
+        const widgets::TImage& exit = *game.form().Image1;
+        EXPECT_EQ(exit.BoundsRect(), (Rect{screen.w - 213, screen.h - 109, 201, 100})) << at;
+        const auto& controls = game.form().Controls();
+        for (auto it = std::find(controls.begin(), controls.end(), &exit) + 1; it != controls.end(); ++it) {
+            EXPECT_FALSE((*it)->Visible() && !widgets::Intersect((*it)->BoundsRect(), exit.BoundsRect()).empty())
+                << (*it)->Name << " covers the exit picture" << at;
+        }
+
+        EXPECT_EQ(ShownPixels(game, *game.form().Label1).Bounds().w, caption_width) << "the caption is cut" << at;
+
+        // Every question mark inside the screen, none of it under the caption,
+        // a bug or the exit picture.
+        const Rect whole_screen{0, 0, screen.w, screen.h};
+        for (int i = 1; i <= 5; ++i) {
+            widgets::TImage& marker = game.marker(i);
+            EXPECT_EQ(widgets::Intersect(marker.BoundsRect(), whole_screen), marker.BoundsRect())
+                << "slot " << i << " reaches off the screen" << at;
+            int uncovered = 0;
+            {
+                const test_support::NothingAbove clear(game, marker);
+                uncovered = ShownPixels(game, marker).Count();
+            }
+            EXPECT_GT(uncovered, 1000) << "slot " << i << at;
+            EXPECT_EQ(ShownPixels(game, marker).Count(), uncovered) << "slot " << i << " is partly covered" << at;
+        }
+    }
+}
+
+TEST(ShortScreens, APressOnTheMiddleOfWhatShowsOfABugTakesThatBug) {
+    for (const int height : {480, 481, 500, 540, 576, 599, 600, 650, 700, 768, 800, 868}) {
+        GameSession game({1024, height});
+        game.StartAndSettle();
+        for (int i = 1; i <= 5; ++i) {
+            const platform::Point aim = ShownPixels(game, game.bug(i)).MiddleOfDensestBand(kRowsAChildCanHit);
+            const widgets::TControl* hit = game.form().ControlAtPos(aim);
+            EXPECT_EQ(hit, &game.bug(i)) << "bug " << i << " at 1024x" << height << ", pressed at " << aim.x << ","
+                                         << aim.y << ", reached " << (hit ? hit->Name : "nothing");
+        }
+    }
+}
+
+TEST(ShortScreens, OnThe7InchPanelABugDroppedOnItsSlotSitsInItsMiddleAndIsTakenAgain) {
+    GameSession game({800, 480});
+    game.StartAndSettle();
+    const auto sits_on_its_slot = [&](int i) {
+        // Centred on the smaller slot, to the pixel the odd row of the bug allows.
+        const platform::Point bug = GameSession::CentreOf(game.bug(i));
+        const platform::Point slot = GameSession::CentreOf(game.marker(i));
+        EXPECT_TRUE(Unit1::Placed[i]) << "bug " << i;
+        EXPECT_EQ(bug.x, slot.x) << "bug " << i;
+        EXPECT_EQ(bug.y, slot.y + 1) << "bug " << i;
+    };
+    const auto take_again = [&](int i) {
+        game.Press(ShownPixels(game, game.bug(i)).MiddleOfDensestBand(kRowsAChildCanHit));
+        EXPECT_TRUE(Unit1::Dragging) << "bug " << i;
+        EXPECT_EQ(Unit1::DraggedBug, &game.bug(i)) << "bug " << i;
+    };
+    // Bug 5 alone first: its drop among four placed bugs ends the round.
+    game.Drag(game.GrabPoint(5), game.SlotCentre(5));
+    sits_on_its_slot(5);
+    take_again(5);
+    game.Release({20, 470});
+    EXPECT_FALSE(Unit1::Placed[5]);
+    for (int i = 1; i <= 4; ++i) {
+        game.Drag(game.GrabPoint(i), game.SlotCentre(i));
+        sits_on_its_slot(i);
+    }
+    for (int i = 1; i <= 4; ++i) {
+        take_again(i);
+        game.Release(game.SlotCentre(i));
+        sits_on_its_slot(i);
+    }
+    bool round_ended = false;
+    game.WhenDialogShown([&] {
+        round_ended = true;
+        sits_on_its_slot(5);
+        game.ClickDialogButton(1);
+    });
+    game.Drag(game.GrabPoint(5), game.SlotCentre(5));
+    EXPECT_TRUE(round_ended);
 }
 
 TEST(Layout, ASizeChangeSendsEveryBugButTheCarriedOneToItsHomeOrSlotForTheNewSize) {

@@ -141,8 +141,9 @@ TEST(ScreenAfterChange, WhileTheDialogIsOpenTheMarkersAreGoneTheBugsSitOnTheirSl
 TEST(ScreenAfterChange, AfterTheScreenSizeChangesEveryControlAndTheMeadowArePaintedAtTheNewSize) {
     GameSession game({1366, 768});
     game.StartAndSettle();
-    // Larger, then smaller, then taller than before.
-    for (const Size screen : {Size{1920, 1080}, Size{1024, 768}, Size{1032, 864}}) {
+    // Larger, then smaller, then taller than before; the panel's smaller
+    // flower and wider caption, and back to the design's.
+    for (const Size screen : {Size{1920, 1080}, Size{1024, 768}, Size{1032, 864}, Size{800, 480}, Size{1024, 600}}) {
         game.system.resize_screen(screen);
         game.Pump();
         const std::string at = " at " + std::to_string(screen.w) + "x" + std::to_string(screen.h);

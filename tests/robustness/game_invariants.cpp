@@ -1,5 +1,6 @@
 #include "tests/robustness/game_invariants.h"
 
+#include <cstdlib>
 #include <sstream>
 
 namespace robustness {
@@ -9,6 +10,20 @@ namespace {
 bool Same(Unit1::TPoint a, Unit1::TPoint b) { return a.X == b.X && a.Y == b.Y; }
 
 Unit1::TPoint PlaceOf(const widgets::TImage& image) { return {image.Left(), image.Top()}; }
+
+// Whether a bug at `place` sits on `marker`: its 150-pixel square centred on
+// the marker to the half pixel, which is the marker's own place where the
+// marker has the design's size.
+bool SitsOn(Unit1::TPoint place, const widgets::TImage& marker) {
+    const auto centred = [](int bug_start, int marker_start, int marker_size) {
+        return std::abs(2 * bug_start + 150 - (2 * marker_start + marker_size)) <= 1;
+    };
+    return centred(place.X, marker.Left(), marker.Width()) && centred(place.Y, marker.Top(), marker.Height());
+}
+
+// Under 600 rows the homes may reach above the screen and under the exit
+// picture by the see-through rows, feelers and legs of their bugs.
+constexpr int kShortestBoxRuleScreen = 600;
 
 std::string Show(Unit1::TPoint p) { return "(" + std::to_string(p.X) + ", " + std::to_string(p.Y) + ")"; }
 
@@ -79,7 +94,11 @@ std::string GameInvariants::CheckTables(bool resized) {
         tables_read_ = true;
         for (int i = 1; i <= Unit1::kBugCount; ++i) {
             home_[i - 1] = PlaceOf(*bugs_[i - 1]);
-            target_[i - 1] = PlaceOf(*markers_[i - 1]);
+            target_[i - 1] = Unit1::TargetPos[i];
+            if (!SitsOn(target_[i - 1], *markers_[i - 1])) {
+                return "the slot of bug " + std::to_string(i) + " is read as " + Show(target_[i - 1]) +
+                       ", its marker lies at " + Show(PlaceOf(*markers_[i - 1]));
+            }
         }
     } else if (resized) {
         // The homes and slots of the new size; whether the bugs went there
@@ -97,7 +116,7 @@ std::string GameInvariants::CheckTables(bool resized) {
             return "the tables of bug " + std::to_string(i) + " hold home " + Show(Unit1::HomePos[i]) + " and slot " +
                    Show(Unit1::TargetPos[i]) + ", read as " + Show(home_[i - 1]) + " and " + Show(target_[i - 1]);
         }
-        if (markers_[i - 1]->Visible() && !Same(Unit1::TargetPos[i], PlaceOf(*markers_[i - 1]))) {
+        if (markers_[i - 1]->Visible() && !SitsOn(Unit1::TargetPos[i], *markers_[i - 1])) {
             return "the slot of bug " + std::to_string(i) + " is " + Show(Unit1::TargetPos[i]) + ", its marker shows at " +
                    Show(PlaceOf(*markers_[i - 1]));
         }
@@ -109,8 +128,11 @@ std::string GameInvariants::CheckHomes() const {
     const platform::Rect exit = game_.form().Image1->BoundsRect();
     const platform::Size client = game_.form().ClientSize();
     for (int i = 1; i <= Unit1::kBugCount; ++i) {
-        const platform::Rect home{Unit1::HomePos[i].X, Unit1::HomePos[i].Y, bugs_[i - 1]->Width(),
-                                  bugs_[i - 1]->Height()};
+        platform::Rect home{Unit1::HomePos[i].X, Unit1::HomePos[i].Y, bugs_[i - 1]->Width(), bugs_[i - 1]->Height()};
+        if (client.h < kShortestBoxRuleScreen) {
+            // There the middle row of the home must show, clear of the exit picture.
+            home = {home.x, home.y + home.h / 2, home.w, 1};
+        }
         const bool on_screen = home.x >= 0 && home.y >= 0 && home.x + home.w <= client.w && home.y + home.h <= client.h;
         if (!on_screen || !widgets::Intersect(home, exit).empty()) {
             return "the home " + Show(Unit1::HomePos[i]) + " of bug " + std::to_string(i) +

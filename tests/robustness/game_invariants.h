@@ -7,7 +7,8 @@
 // (every bug but the carried one on its home or slot for the new size, flag
 // unchanged). The tables are read about a second after start and follow
 // every size change after that; a home never lies under the exit picture,
-// which would take the press meant for the bug. So the checker remembers
+// which would take the press meant for the bug (under 600 rows, where the
+// column packs the bugs by what shows of them, its middle row never does). So the checker remembers
 // every bug as the game last put it and accepts a change only where the game
 // may make one: the bug carried last on a release, all five after "play
 // again", and every bug not carried after a size change.

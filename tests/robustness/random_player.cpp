@@ -151,12 +151,12 @@ Point RandomPlayer::RandomPointIn(Rect r) {
 }
 
 Size RandomPlayer::RandomScreen() {
-    static constexpr Size kCommon[] = {{1024, 600}, {1024, 768}, {1280, 720},  {1280, 1024},
-                                       {1366, 768}, {1600, 900}, {1920, 1080}};
+    static constexpr Size kCommon[] = {{800, 480},  {1024, 600}, {1024, 768}, {1280, 720},
+                                       {1280, 1024}, {1366, 768}, {1600, 900}, {1920, 1080}};
     if (dice_.Chance(50)) {
         return dice_.Pick(kCommon);
     }
-    return {dice_.Between(1024, 1920), dice_.Between(600, 1080)};
+    return {dice_.Between(800, 1920), dice_.Between(480, 1080)};
 }
 
 Point RandomPlayer::RandomPointOnScreen() {

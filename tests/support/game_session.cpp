@@ -112,7 +112,12 @@ Point GameSession::GrabPoint(int i) {
     return {x, (first + last) / 2};
 }
 
-Point GameSession::SlotCentre(int i) { return CentreFor({marker(i).Left(), marker(i).Top()}); }
+Point GameSession::SlotCentre(int i) {
+    // The bug is a row taller than the slot's design size: centred on the
+    // pointer, its middle lies a row below its top's share of the slot.
+    const Point middle = CentreOf(marker(i));
+    return {middle.x, middle.y + 1};
+}
 
 void GameSession::MoveTo(Point p) {
     system.move_to(p);

@@ -55,6 +55,8 @@ public:
     // A point on bug i that a press reaches: the middle of what shows of it
     // between the bugs drawn above it.
     Point GrabPoint(int i);
+    // Where to let go of bug i so that, centred on the pointer, it lands
+    // exactly in its place on its slot.
     Point SlotCentre(int i);
     static Point CentreOf(const widgets::TControl& control) {
         return {control.Left() + control.Width() / 2, control.Top() + control.Height() / 2};

@@ -179,7 +179,7 @@ def round_steps(game, dialog, drag_bug=None):
     def place(bug):
         def step():
             drag_bug(bug, bug)
-            game.wait_until(lambda screen: board.all_of(screen.bug_at(bug, layout.markers[bug]),
+            game.wait_until(lambda screen: board.all_of(screen.bug_at(bug, layout.slot_place(bug)),
                                                         screen.bug_gone(bug, layout.home(bug))),
                             f"bug-{bug}-placed")
         return step
@@ -215,7 +215,7 @@ def round_run(report, game, wine):
     def wrong_slot():
         game.drag_bug(2, 1)
         game.wait_until(lambda screen: board.all_of(screen.bug_at(2, layout.home(2)),
-                                                    screen.bug_gone(2, layout.markers[1]), screen.markers_hidden()),
+                                                    screen.bug_gone(2, layout.slot_place(1)), screen.markers_hidden()),
                         "bug-2-on-slot-1-goes-home")
 
     def finish():
@@ -274,7 +274,7 @@ def touch_runs(report, game, finger):
         finger.drag(layout.grip(bug), layout.slot_centre(slot))
 
     def main_window_gestures_off():
-        check_gestures_off(finger.gestures_of(board.MAIN_TITLE))
+        check_gestures_off(finger.gestures_of(board.WINDOWS_MAIN_CAPTION))
 
     def held_finger_carries_nothing():
         # Windows makes a finger held still a right click. Were it taken as
@@ -285,7 +285,7 @@ def touch_runs(report, game, finger):
                         "held-finger-leaves-bug-3-home")
 
     def dialog_gestures_off():
-        check_gestures_off(finger.gestures_of(board.DIALOG_TITLE))
+        check_gestures_off(finger.gestures_of(board.WINDOWS_DIALOG_CAPTION))
 
     def tap_finish():
         finger.tap(dialog.finish_button_centre())
@@ -502,7 +502,7 @@ def mashing_run(report, game):
         if dialog.shown(board.Screen(after, layout, game.pictures)) is True:
             session.key("Return")
         game.wait_until(lambda screen: board.all_of(*(
-            True if screen.bug_at(bug, layout.home(bug)) is True else screen.bug_at(bug, layout.markers[bug])
+            True if screen.bug_at(bug, layout.home(bug)) is True else screen.bug_at(bug, layout.slot_place(bug))
             for bug in board.BUGS)), "bugs-home-or-on-their-slots")
 
     def alt_f4():
