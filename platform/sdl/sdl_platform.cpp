@@ -69,10 +69,19 @@ SdlPlatform::SdlPlatform() {
     // Start-up work the game has no use for. No text is ever typed, so
     // Xlib's compose table, slow to build, may as well be empty; and
     // with no session bus to talk to, libdbus would first try to start one
-    // through dbus-launch, which fails slowly.
+    // through dbus-launch, which fails slowly. The table is emptied only
+    // where SDL starts on X11, its first choice while an X display is named
+    // and no other driver is asked for: xkbcommon, which reads keys on
+    // Wayland, cannot read /dev/null as a compose table and says so, and it
+    // may read the table before SDL_Init returns (seen under sway).
     const char* own_compose = std::getenv("XCOMPOSEFILE");
     const std::optional<std::string> compose_file = own_compose ? std::optional<std::string>(own_compose) : std::nullopt;
-    setenv("XCOMPOSEFILE", "/dev/null", 1);
+    const char* asked_driver = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    const bool compose_emptied =
+        std::getenv("DISPLAY") != nullptr && (asked_driver == nullptr || SDL_strcasecmp(asked_driver, "x11") == 0);
+    if (compose_emptied) {
+        setenv("XCOMPOSEFILE", "/dev/null", 1);
+    }
     setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
     // The window's class (WM_CLASS on X11, the app id on Wayland) is the
     // application id that names the desktop entry, so that docks and task
@@ -101,11 +110,10 @@ SdlPlatform::SdlPlatform() {
     // SDL has. SDL reads the hint when it makes the first surface.
     if (driver && std::strcmp(driver, "x11") == 0) {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    } else if (compose_file) {
-        // xkbcommon, which reads keys on Wayland, cannot read /dev/null as
-        // a compose table and says so on every start.
+    } else if (compose_emptied && compose_file) {
+        // SDL fell back from X11: xkbcommon gets the table it would have had.
         setenv("XCOMPOSEFILE", compose_file->c_str(), 1);
-    } else {
+    } else if (compose_emptied) {
         unsetenv("XCOMPOSEFILE");
     }
     // No text is typed anywhere; without this SDL feeds an input method.
