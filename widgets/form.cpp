@@ -186,8 +186,12 @@ void TForm::ShowInside(TForm* host) {
     // is left, as when a window of its own comes up under the pointer.
     host->mouse_.CancelCapture();
     host->mouse_.LeftWindow();
+    PlaceOnScreen(ShowingPlaceInHost());
+}
+
+Rect TForm::ShowingPlaceInHost() const {
     const Rect place = ShowingPlace();
-    PlaceOnScreen({place.x - host->Left(), place.y - host->Top(), place.w, place.h});
+    return {place.x - host_->Left(), place.y - host_->Top(), place.w, place.h};
 }
 
 void TForm::FollowMainForm() {
@@ -195,8 +199,7 @@ void TForm::FollowMainForm() {
         return;
     }
     if (host_) {
-        const Rect place = ShowingPlace();
-        const Rect inside{place.x - host_->Left(), place.y - host_->Top(), place.w, place.h};
+        const Rect inside = ShowingPlaceInHost();
         if (inside != bounds_) {
             host_->InvalidateRect(bounds_);
             PlaceOnScreen(inside);

@@ -132,6 +132,8 @@ private:
     void Resized();
     // Where the window goes when shown modally, by its Position.
     Rect ShowingPlace() const;
+    // The same, in the client coordinates of the window it is drawn inside.
+    Rect ShowingPlaceInHost() const;
     void ShowAboveMainForm();
 
     std::vector<TControl*> controls_;
