@@ -47,8 +47,9 @@ std::atomic<int> g_slow_failing_openings{0};
 std::mutex g_opening_lock;
 std::condition_variable g_opening_let_go;
 bool g_openings_held = false;
-// The event loop's wait with no deadline is SDL's own, blocking, up to this
-// long: longer than anything here takes, short of the test's time-out.
+// Where set, the event loop's wait with no deadline is SDL's own, blocking
+// up to this long: longer than anything here takes, short of the test's
+// time-out.
 std::atomic<bool> g_waits_block{false};
 constexpr int kLongestBlockingWaitMs = 10'000;
 std::atomic<int> g_sounds_queued{0};
@@ -66,9 +67,9 @@ void hold_openings(bool held) {
     g_opening_let_go.notify_all();
 }
 
-// Holds the openings from its making to its end; made after the back-end, so
-// that an opening a failed check left held ends before the back-end waits
-// for it.
+// Holds the openings while it lives. Made after the back-end, it goes first:
+// an opening still held when a check fails is let go before the back-end,
+// ending, waits for it.
 struct OpeningsHeld {
     OpeningsHeld() { hold_openings(true); }
     ~OpeningsHeld() { hold_openings(false); }
