@@ -4,28 +4,13 @@
 #include <cstdint>
 
 #include "widgets/exceptions.h"
+#include "widgets/property_value.h"
 
 namespace widgets {
 
 namespace {
 
 [[noreturn]] void Bad(const std::string& what) { throw EDescriptionError(what); }
-
-// The value `name` stands for in `names`, whose values are of that `kind`.
-template <class T, size_t N>
-T NamedValue(const std::string& name, const EnumName<T> (&names)[N], const char* kind) {
-    for (const auto& [text, item] : names) {
-        if (name == text) {
-            return item;
-        }
-    }
-    Bad("unknown " + std::string(kind) + " \"" + name + "\"");
-}
-
-template <class E>
-E ReadNamed(const toml::node& value) {
-    return NamedValue(ReadString(value), EnumNames<E>::names, EnumNames<E>::kind);
-}
 
 }  // namespace
 
@@ -107,7 +92,7 @@ TAnchors ReadAnchors(const toml::node& value) {
     }
     TAnchors anchors = 0;
     for (const toml::node& item : *list) {
-        anchors |= ReadNamed<TAnchorKind>(item);
+        anchors |= NamedValue(ReadString(item), EnumNames<TAnchorKind>::names, EnumNames<TAnchorKind>::kind);
     }
     return anchors;
 }
@@ -131,14 +116,6 @@ TBorderSpacing ReadBorderSpacing(const toml::node& value) {
     }
     return spacing;
 }
-
-TAlign ReadAlign(const toml::node& value) { return ReadNamed<TAlign>(value); }
-TCursor ReadCursor(const toml::node& value) { return ReadNamed<TCursor>(value); }
-TBorderStyle ReadBorderStyle(const toml::node& value) { return ReadNamed<TBorderStyle>(value); }
-TWindowState ReadWindowState(const toml::node& value) { return ReadNamed<TWindowState>(value); }
-TPosition ReadPosition(const toml::node& value) { return ReadNamed<TPosition>(value); }
-TAlignment ReadAlignment(const toml::node& value) { return ReadNamed<TAlignment>(value); }
-TTextLayout ReadTextLayout(const toml::node& value) { return ReadNamed<TTextLayout>(value); }
 
 TAnchorSideReference ReadAnchorSideReference(const std::string& name) {
     return NamedValue(name, EnumNames<TAnchorSideReference>::names, EnumNames<TAnchorSideReference>::kind);

@@ -29,9 +29,9 @@ bool TForm::ReadProperty(std::string_view name, const PropertyValue& value) {
     static constexpr Property<TForm> properties[] = {
         {"Name", [](TForm& f, V v) { f.Name = v.Text(); }},
         {"Caption", [](TForm& f, V v) { f.Caption = v.Text(); }},
-        {"BorderStyle", [](TForm& f, V v) { f.BorderStyle = v.BorderStyle(); }},
-        {"WindowState", [](TForm& f, V v) { f.WindowState = v.WindowState(); }},
-        {"Position", [](TForm& f, V v) { f.Position = v.Position(); }},
+        {"BorderStyle", [](TForm& f, V v) { f.BorderStyle = v.Named<TBorderStyle>(); }},
+        {"WindowState", [](TForm& f, V v) { f.WindowState = v.Named<TWindowState>(); }},
+        {"Position", [](TForm& f, V v) { f.Position = v.Named<TPosition>(); }},
         {"Left", [](TForm& f, V v) { f.SetBounds({v.Int(), f.Top(), f.Width(), f.Height()}); }},
         {"Top", [](TForm& f, V v) { f.SetBounds({f.Left(), v.Int(), f.Width(), f.Height()}); }},
         {"ClientWidth", [](TForm& f, V v) { f.SetBounds({f.Left(), f.Top(), v.Int(), f.Height()}); }},

@@ -31,8 +31,8 @@ bool TLabel::ReadProperty(std::string_view name, const PropertyValue& value) {
     static constexpr Property<TLabel> properties[] = {
         {"Caption", [](TLabel& l, V v) { l.SetCaption(v.Text()); }},
         {"Font", [](TLabel& l, V v) { l.SetFont(v.Font()); }},
-        {"Alignment", [](TLabel& l, V v) { l.Alignment = v.Alignment(); }},
-        {"Layout", [](TLabel& l, V v) { l.Layout = v.TextLayout(); }},
+        {"Alignment", [](TLabel& l, V v) { l.Alignment = v.Named<TAlignment>(); }},
+        {"Layout", [](TLabel& l, V v) { l.Layout = v.Named<TTextLayout>(); }},
         {"AutoSize", fixed_one_line},
         {"WordWrap", fixed_one_line},
     };

@@ -18,6 +18,7 @@ bool Tplaysound::ReadProperty(std::string_view name, const PropertyValue& value)
     static constexpr Property<Tplaysound> properties[] = {
         {"PlayCommand", [](Tplaysound& p, V v) { p.PlayCommand = v.Text(); }},
         {"SoundFile", [](Tplaysound& p, V v) { p.SoundFile = v.Text(); }},
+        {"PlayStyle", [](Tplaysound& p, V v) { p.PlayStyle = v.Named<TPlayStyle>(); }},
     };
     return ReadListed(properties, *this, name, value) || TComponent::ReadProperty(name, value);
 }
