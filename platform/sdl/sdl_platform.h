@@ -90,6 +90,8 @@ private:
     void keep_to_monitor(WindowId id);
     // Fits a shown window to `area` and tells the game of its new size.
     void refit(WindowId id, SDL_Window* window, Rect area);
+    // Keeps where a mouse event put the pointer (see pointer_).
+    void remember_pointer(const Event& event);
     SDL_Surface* icon();
     // Answers the latest second start: the main window comes to the front,
     // with whatever it shows (a dialog is drawn inside it).
@@ -104,7 +106,6 @@ private:
     // What the desktop calls the program: every window's title, since task
     // bars, window lists and switchers list windows by their titles.
     std::string application_title_;
-    void remember_pointer(const Event& event);
     // Events the back-end makes itself (Alt+F4 gives a key and a close
     // request), handed out by the next polls.
     std::deque<Event> pending_;

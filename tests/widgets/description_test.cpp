@@ -80,6 +80,9 @@ TEST(Description, AWindowClassWithoutADescriptionFailsWhenOneIsRequired) {
     platform::HeadlessPlatform system;
     TApplication app(system);
     RequireDerivedFormResource = true;
+    struct Restore {
+        ~Restore() { RequireDerivedFormResource = false; }
+    } restore;
     TTestForm* form = nullptr;
     try {
         app.CreateForm(form);
