@@ -12,7 +12,10 @@
 // RandR's monitor list, and it follows changes of the screen.
 // Limits: elsewhere the screen is SDL's display 0; the density is what SDL
 // reports for it (nothing under a bare X server); the error box is modal and
-// blocks the calling thread until answered.
+// blocks the calling thread until answered. A wait sleeps only once a
+// window exists: SDL's own wait wakes through one, and without any it looks
+// for events every millisecond (the program makes its windows before it
+// first waits).
 // Dependencies: SDL2, Xlib, libspng and libjpeg-turbo (through
 // platform/decode), POSIX file calls and threads.
 #pragma once

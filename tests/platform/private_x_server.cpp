@@ -135,4 +135,23 @@ TextProperty text_property(SDL_Window* window, const char* name) {
     return property;
 }
 
+unsigned long x_window_id(SDL_Window* window) { return x_window_of(window).window; }
+
+void ask_to_close(unsigned long x_window) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        ADD_FAILURE() << "no second connection to the X server";
+        return;
+    }
+    XEvent close{};
+    close.xclient.type = ClientMessage;
+    close.xclient.window = x_window;
+    close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    close.xclient.format = 32;
+    close.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    close.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, x_window, False, NoEventMask, &close);
+    XCloseDisplay(display);  // sends what is still queued
+}
+
 }  // namespace platform::test

@@ -30,4 +30,11 @@ struct TextProperty {
 // A property of the window with 8-bit values; an empty type when it is not set.
 TextProperty text_property(SDL_Window* window, const char* name);
 
+// The X window behind an SDL window.
+unsigned long x_window_id(SDL_Window* window);
+
+// Asks the X window to close as a window manager does (WM_DELETE_WINDOW),
+// through a connection of its own: callable from any thread.
+void ask_to_close(unsigned long x_window);
+
 }  // namespace platform::test
