@@ -200,6 +200,11 @@ Win32Platform::NativeWindow* Win32Platform::find_window(WindowId id) const {
     return it == windows_.end() || !it->second->hwnd ? nullptr : it->second.get();
 }
 
+HWND Win32Platform::native_window(WindowId id) const {
+    const NativeWindow* window = find_window(id);
+    return window ? window->hwnd : nullptr;
+}
+
 WindowId Win32Platform::create_window(const WindowParams& params) {
     auto window = std::make_unique<NativeWindow>();
     window->platform = this;

@@ -83,6 +83,10 @@ public:
     ErrorBoxAnswer error_box(const std::string& caption, const std::string& text) override;
     [[noreturn]] void exit_process(int code) override;
 
+    // The system's window behind `id`, for tests that look at it from
+    // outside the program; null when there is none.
+    HWND native_window(WindowId id) const;
+
 private:
     struct NativeWindow {
         Win32Platform* platform = nullptr;

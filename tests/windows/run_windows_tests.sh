@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # End-to-end checks of the Windows build: the .exe file itself, then the game
 # under Wine on a 1366 x 768 virtual screen, in a fresh Wine prefix, with
-# the back-end's own table tests and a finger's input made by touch_probe.
+# the back-end's own table tests (the contract suite among them) and a
+# finger's input made by touch_probe.
 # Builds nothing: expects build/windows/krampliki.exe, and touch_probe.exe
 # and win32_backend_tests.exe beside it (cmake --preset windows && cmake
 # --build --preset windows). Needs the `windows` extra of

@@ -642,8 +642,9 @@ def wine_checks(report, exe, assets, out_dir, touch_probe, backend_tests):
         try:
             if not report.check("a fresh Wine prefix boots on a 1366 x 768 virtual screen", wine.boot):
                 return
-            report.check("the back-end's translation of window messages, touch among them "
-                         f"({backend_tests.name}): every row as it must be", lambda: wine.run(backend_tests))
+            report.check("the back-end's translation of window messages, touch among them, and the contract "
+                         f"suite over platform.h ({backend_tests.name}): every row as it must be",
+                         lambda: wine.run(backend_tests))
             game = WindowsGame(session, wine, exe, assets)
             round_run(report, game, wine)
             exit_picture_run(report, game)

@@ -42,7 +42,7 @@ void CreateFileIsExclusive(Rig& rig, Checks& checks) {
     const ScratchFolder folder;
     const std::string path = folder.path("guk.wav");
     std::string error;
-    const std::unique_ptr<OutputFile> first = system.create_file(path, error);
+    std::unique_ptr<OutputFile> first = system.create_file(path, error);
     checks.row("the first opening", first ? "made" : "refused: " + error, "made");
     if (!first) {
         return;
@@ -52,6 +52,9 @@ void CreateFileIsExclusive(Rig& rig, Checks& checks) {
     const std::unique_ptr<OutputFile> second = system.create_file(path, second_error);
     checks.row("a second opening while the first is open", second ? "made" : "refused", "refused");
     checks.row("the system's reason given", yes_no(!second_error.empty()), "yes");
+    // Read once the first writer is done: on Windows nobody else may even
+    // read the file meanwhile.
+    first.reset();
     checks.row("what the first writer wrote, after the second opening", folder.read("guk.wav"), "the first writer's");
 }
 
