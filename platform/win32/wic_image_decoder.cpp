@@ -11,6 +11,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/win32/picture_header.h"
+
 namespace platform {
 
 namespace {
@@ -42,17 +44,6 @@ IWICImagingFactory& factory() {
     return *instance;
 }
 
-// The same two formats as the Linux decoder, so that a picture that works on
-// one system works on the other; WIC itself would take BMP, GIF and TIFF too.
-bool is_png_or_jpeg(std::span<const uint8_t> encoded) {
-    static constexpr uint8_t png[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    static constexpr uint8_t jpeg[] = {0xFF, 0xD8, 0xFF};
-    const auto starts_with = [&](std::span<const uint8_t> signature) {
-        return encoded.size() >= signature.size() && std::equal(signature.begin(), signature.end(), encoded.begin());
-    };
-    return starts_with(png) || starts_with(jpeg);
-}
-
 constexpr UINT max_side = 1u << 15;
 
 // The first frame of a picture, with the stream and decoder it reads through.
@@ -63,6 +54,9 @@ struct Frame {
 };
 
 Frame open_first_frame(std::span<const uint8_t> encoded) {
+    // The same two formats as the Linux decoder, so that a picture that
+    // works on one system works on the other; WIC itself would take BMP,
+    // GIF and TIFF too.
     if (!is_png_or_jpeg(encoded)) {
         throw std::runtime_error("image is neither PNG nor JPEG (" + std::to_string(encoded.size()) + " bytes)");
     }
@@ -82,16 +76,6 @@ Frame open_first_frame(std::span<const uint8_t> encoded) {
 }
 
 }  // namespace
-
-Size image_size_with_wic(std::span<const uint8_t> encoded) {
-    const Frame f = open_first_frame(encoded);
-    UINT width = 0, height = 0;
-    check(f.frame->GetSize(&width, &height), "reading the size");
-    if (width > max_side || height > max_side) {
-        throw std::runtime_error("cannot decode the picture: unsupported size");
-    }
-    return {static_cast<int32_t>(width), static_cast<int32_t>(height)};
-}
 
 Bitmap decode_with_wic(std::span<const uint8_t> encoded) {
     IWICImagingFactory& wic = factory();

@@ -16,7 +16,5 @@ namespace platform {
 // Always at the full size: the pictures are small next to a screen but for
 // the background, and WIC's reduced decoding is not worth its code here.
 Bitmap decode_with_wic(std::span<const uint8_t> encoded);
-// The stored size, from the header.
-Size image_size_with_wic(std::span<const uint8_t> encoded);
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/temp_folder.h"
+#include "platform/win32/picture_header.h"
 #include "platform/win32/utf16.h"
 #include "platform/win32/wic_image_decoder.h"
 #include "platform/win32/win32_error_box.h"
@@ -443,7 +444,7 @@ std::span<const uint8_t> Win32Platform::find_resource(std::string_view name) {
     return {static_cast<const uint8_t*>(bytes), SizeofResource(nullptr, info)};
 }
 
-Size Win32Platform::image_size(std::span<const uint8_t> encoded) { return image_size_with_wic(encoded); }
+Size Win32Platform::image_size(std::span<const uint8_t> encoded) { return picture_header_size(encoded); }
 
 // WIC hands out whole pictures.
 void Win32Platform::decode_image_rows(std::span<const uint8_t> encoded, Size, RowSink& sink) {

@@ -9,11 +9,12 @@
 // frames are composed into, the arrow, hand and I-beam cursors, mouse
 // capture, the pointer's screen position, the primary monitor's size and
 // the system's pixel density, the program's own RCDATA resources, WIC
-// decoding, TEMP/TMP through the environment calls, file creation, WAVE
-// playback with PlaySoundW, the error box and the process exit. A finger
-// or a pen on a touch screen plays as the mouse: the system's mouse
-// messages made from it arrive marked as touch, and the windows turn off
-// the system's press-and-hold, flicks and touch feedback.
+// decoding (a picture's size read from its header here), TEMP/TMP through
+// the environment calls, file creation, WAVE playback with PlaySoundW, the
+// error box and the process exit. A finger or a pen on a touch screen plays
+// as the mouse: the system's mouse messages made from it arrive marked as
+// touch, and the windows turn off the system's press-and-hold, flicks and
+// touch feedback.
 // Limits: everything runs on the thread that made the platform; the screen
 // is the primary monitor; the density is the system's one (the manifest
 // declares the program aware of it, not of each monitor's). Of several

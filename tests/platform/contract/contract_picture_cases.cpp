@@ -111,13 +111,37 @@ void ResourcesAreFoundByNameAndAMissingOneIsEmpty(Rig& rig, Checks& checks) {
     checks.row("bytes of a resource nobody made", std::to_string(system.find_resource("NO_SUCH_RESOURCE").size()), "0");
 }
 
-void ImageSizeIsReadForPngAndJpegAndRefusedForOtherData(Rig& rig, Checks& checks) {
+// A JPEG up to its coded data: every segment before it, the scan's header
+// included.
+std::vector<uint8_t> before_coded_data(const std::vector<uint8_t>& jpeg) {
+    const uint8_t start_of_scan[] = {0xFF, 0xDA};
+    const auto scan = std::search(jpeg.begin(), jpeg.end(), std::begin(start_of_scan), std::end(start_of_scan));
+    const size_t length = static_cast<size_t>(scan[2] << 8 | scan[3]);
+    return {jpeg.begin(), scan + 2 + static_cast<ptrdiff_t>(length)};
+}
+
+void ImageSizeIsReadFromTheHeaderAndRefusedForOtherData(Rig& rig, Checks& checks) {
     Platform& system = rig.system();
-    checks.row("the PNG's size", describe(system.image_size(test_png())), describe(Size{png_width, png_height}));
-    checks.row("the JPEG's size", describe(system.image_size(test_jpeg())),
-               describe(Size{jpeg_blocks * 8, jpeg_blocks * 8}));
     const std::vector<uint8_t> png = test_png();
     const std::vector<uint8_t> jpeg = test_jpeg();
+    const std::string png_size = describe(Size{png_width, png_height});
+    const std::string jpeg_size = describe(Size{jpeg_blocks * 8, jpeg_blocks * 8});
+    const struct {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        std::string size;
+    } read[] = {
+        {"the PNG", png, png_size},
+        {"the JPEG", jpeg, jpeg_size},
+        // The size needs nothing of the pixels.
+        {"the PNG's signature and header chunk", {png.begin(), png.begin() + 33}, png_size},
+        {"the JPEG before its coded data", before_coded_data(jpeg), jpeg_size},
+    };
+    for (const auto& r : read) {
+        std::string size;
+        const std::string outcome = outcome_of([&] { size = describe(system.image_size(r.bytes)); });
+        checks.row(std::string("the size of ") + r.what, outcome == "no exception" ? size : outcome, r.size);
+    }
     const struct {
         const char* what;
         std::vector<uint8_t> bytes;
@@ -133,6 +157,24 @@ void ImageSizeIsReadForPngAndJpegAndRefusedForOtherData(Rig& rig, Checks& checks
         RecordingSink sink;
         checks.row(std::string("decoding ") + r.what,
                    outcome_of([&] { system.decode_image_rows(r.bytes, {}, sink); }), "std::runtime_error");
+    }
+}
+
+void TheProgramsPicturesDecodeAtTheSizeTheirHeadersGive(Rig& rig, Checks& checks) {
+    Platform& system = rig.system();
+    const std::string names = KRAMPLIKI_PICTURE_RESOURCES;
+    for (size_t begin = 0, end = 0; begin < names.size(); begin = end + 1) {
+        end = std::min(names.find(',', begin), names.size());
+        const std::string name = names.substr(begin, end - begin);
+        const std::span<const uint8_t> picture = system.find_resource(name);
+        std::string header_size;
+        RecordingSink sink;
+        const std::string outcome = outcome_of([&] {
+            header_size = describe(system.image_size(picture));
+            system.decode_image_rows(picture, {}, sink);
+        });
+        checks.row(name + " read and decoded", outcome, "no exception");
+        checks.row(name + ": the decoded size", describe(Size{sink.picture.width, sink.picture.height}), header_size);
     }
 }
 
@@ -193,7 +235,8 @@ void AJpegDecodesWholeOrAtTheReducedSizeAskedFor(Rig& rig, Checks& checks) {
 
 const ContractCase cases[] = {
     {"ResourcesAreFoundByNameAndAMissingOneIsEmpty", ResourcesAreFoundByNameAndAMissingOneIsEmpty},
-    {"ImageSizeIsReadForPngAndJpegAndRefusedForOtherData", ImageSizeIsReadForPngAndJpegAndRefusedForOtherData},
+    {"ImageSizeIsReadFromTheHeaderAndRefusedForOtherData", ImageSizeIsReadFromTheHeaderAndRefusedForOtherData},
+    {"TheProgramsPicturesDecodeAtTheSizeTheirHeadersGive", TheProgramsPicturesDecodeAtTheSizeTheirHeadersGive},
     {"APngDecodesPremultipliedAtItsFullSize", APngDecodesPremultipliedAtItsFullSize},
     {"AJpegDecodesWholeOrAtTheReducedSizeAskedFor", AJpegDecodesWholeOrAtTheReducedSizeAskedFor},
 };
