@@ -88,10 +88,20 @@ void HeadlessPlatform::post_mouse(Event::Type type, MouseButton button, uint8_t 
     events_.push_back(e);
 }
 
-void HeadlessPlatform::move_to(Point screen) {
+void HeadlessPlatform::point_to(Point screen, bool touch) {
+    const WindowId before = window_at(pointer_);
     pointer_ = screen;
-    post_mouse(Event::Type::MouseMove, MouseButton::Left, 0);
+    // A window the pointer leaves is told so, as a system tells it.
+    if (before != 0 && window_at(screen) != before) {
+        Event left;
+        left.type = Event::Type::MouseLeftWindow;
+        left.window = before;
+        events_.push_back(left);
+    }
+    post_mouse(Event::Type::MouseMove, MouseButton::Left, 0, touch);
 }
+
+void HeadlessPlatform::move_to(Point screen) { point_to(screen, false); }
 
 void HeadlessPlatform::press(MouseButton button, uint8_t clicks) {
     post_mouse(Event::Type::MouseDown, button, clicks);
@@ -104,16 +114,14 @@ void HeadlessPlatform::finger_down(int finger, Point screen) {
         return;
     }
     pointer_finger_ = finger;
-    pointer_ = screen;
-    post_mouse(Event::Type::MouseMove, MouseButton::Left, 0, true);
+    point_to(screen, true);
     touched_ = window_at(screen);
     post_mouse(Event::Type::MouseDown, MouseButton::Left, 1, true);
 }
 
 void HeadlessPlatform::finger_move(int finger, Point screen) {
     if (pointer_finger_ == finger) {
-        pointer_ = screen;
-        post_mouse(Event::Type::MouseMove, MouseButton::Left, 0, true);
+        point_to(screen, true);
     }
 }
 

@@ -39,7 +39,8 @@ public:
     // Moves the clock on by `ms`, running the actions due on the way.
     void advance(uint64_t ms);
     // Input at the pointer's place, delivered to the window under it (or to
-    // the window holding the mouse capture).
+    // the window holding the mouse capture); a window the pointer leaves is
+    // told so first.
     void move_to(Point screen);
     void press(MouseButton button = MouseButton::Left, uint8_t clicks = 1);
     void release(MouseButton button = MouseButton::Left);
@@ -131,6 +132,8 @@ public:
 
 private:
     WindowId window_at(Point screen) const;
+    // The pointer moves to `screen`.
+    void point_to(Point screen, bool touch);
     void raise(WindowId id);
     void post_mouse(Event::Type type, MouseButton button, uint8_t clicks, bool touch = false);
     void run_due_actions();

@@ -137,6 +137,16 @@ TextProperty text_property(SDL_Window* window, const char* name) {
 
 unsigned long x_window_id(SDL_Window* window) { return x_window_of(window).window; }
 
+void move_pointer(Point screen) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        ADD_FAILURE() << "no second connection to the X server";
+        return;
+    }
+    XWarpPointer(display, 0, DefaultRootWindow(display), 0, 0, 0, 0, screen.x, screen.y);
+    XCloseDisplay(display);  // sends what is still queued
+}
+
 void ask_to_close(unsigned long x_window) {
     Display* display = XOpenDisplay(nullptr);
     if (!display) {

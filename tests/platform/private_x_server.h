@@ -33,6 +33,10 @@ TextProperty text_property(SDL_Window* window, const char* name);
 // The X window behind an SDL window.
 unsigned long x_window_id(SDL_Window* window);
 
+// Moves the pointer to that point of the screen, through a connection of
+// its own, as another client (xdotool) does.
+void move_pointer(Point screen);
+
 // Asks the X window to close as a window manager does (WM_DELETE_WINDOW),
 // through a connection of its own: callable from any thread.
 void ask_to_close(unsigned long x_window);

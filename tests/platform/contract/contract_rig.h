@@ -26,6 +26,8 @@ public:
     // by someone other than the program (a window manager, a task bar), so
     // that it arrives while the program waits.
     virtual void close_from_outside(WindowId id, uint32_t delay_ms) = 0;
+    // Moves the pointer to that point of the screen, as the user's mouse does.
+    virtual void move_pointer(Point screen) = 0;
     // The 24-bit colours (0xRRGGBB) the shown window has on the screen in
     // its top-left `size`, row after row.
     virtual std::vector<uint32_t> shown_colours(WindowId id, Size size) = 0;

@@ -27,6 +27,8 @@ public:
         system_.at(system_.now_ms() + delay_ms, [this, id] { system_.close_request(id); });
     }
 
+    void move_pointer(Point screen) override { system_.move_to(screen); }
+
     std::vector<uint32_t> shown_colours(WindowId id, Size size) override {
         const Bitmap& shown = system_.window(id).pixels;
         std::vector<uint32_t> colours;

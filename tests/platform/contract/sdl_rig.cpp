@@ -37,6 +37,8 @@ public:
         });
     }
 
+    void move_pointer(Point screen) override { test::move_pointer(screen); }
+
     std::vector<uint32_t> shown_colours(WindowId id, Size size) override {
         return test::window_colours(SDL_GetWindowFromID(id), size);
     }

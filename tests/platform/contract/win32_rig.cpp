@@ -54,6 +54,8 @@ public:
         closers_.push_back(closer);
     }
 
+    void move_pointer(Point screen) override { SetCursorPos(screen.x, screen.y); }
+
     std::vector<uint32_t> shown_colours(WindowId id, Size size) override {
         std::vector<uint32_t> colours;
         const HWND window = system_.native_window(id);
