@@ -46,7 +46,7 @@ TEST_F(Dropping, SnapsWhenThePointerCentredPlaceIsWithin99PixelsOnBothAxes) {
 }
 
 TEST_F(Dropping, ABugOnAnotherBugsSlotGoesHome) {
-    for (int other = 2; other <= 5; ++other) {
+    for (int other = 2; other <= Unit1::kBugCount; ++other) {
         game.Drag(game.BugCentre(1), game.SlotCentre(other));
         EXPECT_TRUE(AtHome(1)) << "slot " << other;
         EXPECT_FALSE(Unit1::Placed[1]);
@@ -83,7 +83,7 @@ TEST_F(Dropping, TheRoundEndsExactlyOnTheFifthPlacedBug) {
 TEST_F(Dropping, PlayAgainPutsEveryBugHomeWithFlagsClearAndMarkersHidden) {
     game.AnswerDialogWhenShown(1);
     game.PlaceAllBugs();
-    for (int i = 1; i <= 5; ++i) {
+    for (int i = 1; i <= Unit1::kBugCount; ++i) {
         EXPECT_TRUE(AtHome(i)) << i;
         EXPECT_FALSE(Unit1::Placed[i]) << i;
     }
@@ -182,7 +182,7 @@ TEST(DroppingOverOthers, OnlyTheCarriedBugMovesToItsOwnSlotOrHomeWhereverTheButt
             EXPECT_EQ(game.bug(kCarried).Left(), wanted.X) << carried;
             EXPECT_EQ(game.bug(kCarried).Top(), wanted.Y) << carried;
             EXPECT_EQ(Unit1::Placed[kCarried], !home) << carried;
-            for (int other = 1; other <= 5; ++other) {
+            for (int other = 1; other <= Unit1::kBugCount; ++other) {
                 if (other != kCarried) {
                     const std::string when = "bug " + std::to_string(other) + " must stay home, unplaced, when " + what;
                     EXPECT_EQ(game.bug(other).Left(), Unit1::HomePos[other].X) << when;
