@@ -40,11 +40,9 @@ void TForm1::Timer1Timer(TObject* /*Sender*/) {
 }
 
 void TForm1::ShowSvet(bool Visible) {
-    ImageSvet3->SetVisible(Visible);
-    ImageSvet2->SetVisible(Visible);
-    ImageSvet1->SetVisible(Visible);
-    ImageSvet5->SetVisible(Visible);
-    ImageSvet4->SetVisible(Visible);
+    for (int i = 1; i <= kBugCount; ++i) {
+        SvetImage(i)->SetVisible(Visible);
+    }
 }
 
 }  // namespace Unit1
