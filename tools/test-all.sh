@@ -27,8 +27,8 @@ tests/windows/run_windows_tests.sh
 
 # The packages. The Debian package is installed, started and removed again
 # on this machine; the RPM is installed into a scratch root and started from
-# there; the Windows installer installs, starts and uninstalls the game in a
-# fresh Wine prefix.
+# there; the Windows installer and the Windows Installer package each
+# install, start and remove the game in a fresh Wine prefix.
 tools/install-deps.sh packaging
 cmake --workflow --preset deb
 tests/deb/run_deb_tests.sh
@@ -36,6 +36,8 @@ cmake --workflow --preset rpm
 tests/rpm/run_rpm_tests.sh
 cmake --workflow --preset windows-installer
 tests/windows/run_installer_tests.sh
+cmake --workflow --preset windows-msi
+tests/windows/run_msi_tests.sh
 
 # The Linux program, its tests and its package for 64-bit ARM: cross-built,
 # the tests run here under qemu's user mode (all but the seeded soak, which
