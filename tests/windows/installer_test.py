@@ -8,9 +8,9 @@ In one fresh prefix, three installations, each uninstalled again:
   shell_probe.exe; the silent uninstall leaving nothing;
 - through its pages, clicked as a parent clicks them, with the choices left
   as they are: the desktop shortcut made, and "Запустить Крамплики" on the
-  last page starting the game, which the exit picture ends;
-- through its pages with both choices cleared: no desktop shortcut, and no
-  game started.
+  last page starting the game, which the exit picture ends; then again over
+  it with both choices cleared: no desktop shortcut left, and no game
+  started.
 The pages are read with shell_probe.exe (their controls, texts and check
 boxes) and clicked on the screen.
 
@@ -212,13 +212,11 @@ def runs(installer):
             ("the game it started shows its scene", run.started_game_shows_scene),
             ("the exit picture ends that game", run.started_game_ends_by_exit_picture),
             on_desktop,
-            uninstall,
-        ])
-        report.sequence([
-            (f"through its pages with \"{DESKTOP_CHOICE}\" and \"{START_CHOICE}\" cleared: \"Готово\" ends the "
-             "installer with 0", run.through_pages(desktop_shortcut=False, start_game=False)),
+            (f"installed again over it through its pages with \"{DESKTOP_CHOICE}\" and \"{START_CHOICE}\" "
+             "cleared: \"Готово\" ends the installer with 0", run.through_pages(desktop_shortcut=False,
+                                                                                start_game=False)),
             ("no game was started", run.no_game_started),
-            ("no desktop shortcut was made", run.no_desktop_shortcut),
+            ("no desktop shortcut is left", run.no_desktop_shortcut),
             in_start_menu,
             uninstall,
         ])
