@@ -103,7 +103,7 @@ def check_in_fresh_prefix(report, options, files, runs):
     try:
         with tempfile.TemporaryDirectory(prefix="krampliki-install-", ignore_cleanup_errors=True) as folder, \
                 Session(layout.width, layout.height, options.out) as session:
-            wine = WinePrefix(session, Path(folder) / "prefix")
+            wine = WinePrefix(session, Path(folder) / "prefix", shortcuts_made=True)
             installation = Installation(session, wine, options)
             try:
                 if report.check("a fresh Wine prefix boots", wine.boot):

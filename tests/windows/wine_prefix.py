@@ -6,6 +6,7 @@ left by an earlier run (a guk.wav, a changed TEMP) can make a check pass.
 
 import re
 import subprocess
+import tempfile
 from pathlib import Path
 
 from harness import HarnessError
@@ -16,31 +17,43 @@ TOOL_TIMEOUT = 60.0
 
 
 class WinePrefix:
-    def __init__(self, session, folder):
+    def __init__(self, session, folder, shortcuts_made=False):
+        """`shortcuts_made`: installers will make shortcuts in the prefix."""
         self.session = session
         self.path = Path(folder)
         self.env = {
             "WINEPREFIX": str(self.path),
             "WINEDEBUG": "-all",
             # No offer to download Mono or Gecko: nothing here needs them,
-            # and the offer would wait for an answer on the screen. No
-            # winemenubuilder: it copies every shortcut an installer makes
-            # into the menu and onto the desktop of this machine's user,
-            # outside the prefix.
-            "WINEDLLOVERRIDES": "mscoree,mshtml=;winemenubuilder.exe=d",
+            # and the offer would wait for an answer on the screen.
+            "WINEDLLOVERRIDES": "mscoree,mshtml=",
             # Wine turns its command-line arguments into UTF-16 by the
             # locale's character set; Cyrillic paths need UTF-8.
             "LANG": "C.UTF-8",
             "LC_ALL": "C.UTF-8",
         }
+        if shortcuts_made:
+            # winemenubuilder would copy each of them into the menu and onto
+            # the desktop of this machine's user, outside the prefix. Only
+            # then is it turned off: without it, programs started after the
+            # screen's resolution went down and back up again were given the
+            # smaller size (the openbox checks of windows_tests.py).
+            self.env["WINEDLLOVERRIDES"] += ";winemenubuilder.exe=d"
 
     def _finish(self, args, timeout):
-        try:
-            return subprocess.run(args, env=self.session.env(self.env), capture_output=True, timeout=timeout)
-        except FileNotFoundError as error:
-            raise HarnessError(f"{args[0]} is not installed (tools/install-deps.sh windows installs it)") from error
-        except subprocess.TimeoutExpired:
-            raise HarnessError(f"{' '.join(args)} did not finish within {timeout:.0f} s") from None
+        # The output goes through files, not pipes: a program that starts
+        # while nothing else of the prefix runs may start Wine's desktop
+        # process, which keeps a pipe open long after the program has ended.
+        with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+            try:
+                done = subprocess.run(args, env=self.session.env(self.env), stdout=out, stderr=err, timeout=timeout)
+            except FileNotFoundError as error:
+                raise HarnessError(f"{args[0]} is not installed (tools/install-deps.sh windows installs it)") from error
+            except subprocess.TimeoutExpired:
+                raise HarnessError(f"{' '.join(args)} did not finish within {timeout:.0f} s") from None
+            out.seek(0)
+            err.seek(0)
+            return subprocess.CompletedProcess(args, done.returncode, out.read(), err.read())
 
     def _run(self, args, timeout=TOOL_TIMEOUT):
         done = self._finish(args, timeout)

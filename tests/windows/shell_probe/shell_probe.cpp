@@ -207,41 +207,8 @@ std::string values_json(HKEY key) {
     return out + "}";
 }
 
-// Opens HKLM\... or HKCU\... for reading: 1 when it opened, 0 when there is
-// no such key, 2 (said on standard error) when the name is not one.
-int open_key(const std::wstring& name, HKEY* key) {
-    const std::wstring root_name = name.substr(0, name.find(L'\\'));
-    const HKEY root = root_name == L"HKLM" ? HKEY_LOCAL_MACHINE : root_name == L"HKCU" ? HKEY_CURRENT_USER : nullptr;
-    if (!root || root_name.size() == name.size()) {
-        std::fwprintf(stderr, L"%ls: the key must start with HKLM\\ or HKCU\\\n", name.c_str());
-        return 2;
-    }
-    return RegOpenKeyExW(root, name.substr(root_name.size() + 1).c_str(), 0, KEY_READ, key) == ERROR_SUCCESS ? 1 : 0;
-}
-
-int read_registry(const std::wstring& name) {
-    HKEY key = nullptr;
-    const int opened = open_key(name, &key);
-    if (opened != 1) {
-        if (opened == 0) {
-            std::printf("null\n");
-        }
-        return opened;
-    }
-    std::printf("%s\n", values_json(key).c_str());
-    RegCloseKey(key);
-    return 0;
-}
-
-int read_subkeys(const std::wstring& name) {
-    HKEY key = nullptr;
-    const int opened = open_key(name, &key);
-    if (opened != 1) {
-        if (opened == 0) {
-            std::printf("null\n");
-        }
-        return opened;
-    }
+// Each subkey's values (values_json) by the subkey's name, as a JSON object.
+std::string subkeys_json(HKEY key) {
     std::string out = "{";
     for (DWORD index = 0;; ++index) {
         wchar_t subkey_name[256];
@@ -259,8 +226,25 @@ int read_subkeys(const std::wstring& name) {
         out += json_string(subkey_name) + ":" + values_json(subkey);
         RegCloseKey(subkey);
     }
+    return out + "}";
+}
+
+// Prints what `answer` makes of the key HKLM\... or HKCU\..., or null when
+// there is no such key.
+int answer_for_key(const std::wstring& name, std::string (*answer)(HKEY)) {
+    const std::wstring root_name = name.substr(0, name.find(L'\\'));
+    const HKEY root = root_name == L"HKLM" ? HKEY_LOCAL_MACHINE : root_name == L"HKCU" ? HKEY_CURRENT_USER : nullptr;
+    if (!root || root_name.size() == name.size()) {
+        std::fwprintf(stderr, L"%ls: the key must start with HKLM\\ or HKCU\\\n", name.c_str());
+        return 2;
+    }
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(root, name.substr(root_name.size() + 1).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) {
+        std::printf("null\n");
+        return 0;
+    }
+    std::printf("%s\n", answer(key).c_str());
     RegCloseKey(key);
-    std::printf("%s}\n", out.c_str());
     return 0;
 }
 
@@ -363,10 +347,10 @@ int wmain(int argc, wchar_t** argv) {
             return read_shortcut(argv[2]);
         }
         if (command == L"registry") {
-            return read_registry(argv[2]);
+            return answer_for_key(argv[2], values_json);
         }
         if (command == L"subkeys") {
-            return read_subkeys(argv[2]);
+            return answer_for_key(argv[2], subkeys_json);
         }
         if (command == L"controls") {
             return list_controls(argv[2]);
