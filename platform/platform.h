@@ -4,8 +4,9 @@
 // system only through `platform::Platform`. A back-end (sdl/, win32/,
 // headless/) implements it: it turns native input into `Event`s, shows the
 // frame buffers the widget layer composes into, and offers a handful of services.
-// It holds no widget or game logic. Plain structs only; no OS or SDL type
-// leaks through.
+// It holds no widget or game logic. Plain structs and the interfaces a
+// back-end implements (Platform, and the row sink and output file its
+// services take); no OS or SDL type leaks through.
 #pragma once
 
 #include <algorithm>
@@ -154,7 +155,7 @@ struct WindowParams {
     std::string title;          // UTF-8
     Size client_size;           // size before the window is shown
     bool borderless = true;
-    bool fullscreen = false;    // to be shown over the whole screen (a back-end may make it that size at once)
+    bool fullscreen = false;    // to be shown over its monitor (a back-end may make it that size at once)
 };
 
 enum class ErrorBoxAnswer : uint8_t { Ok, Abort };
@@ -191,6 +192,7 @@ public:
     virtual void wait_event(std::optional<uint64_t> deadline_ms) = 0;
 
     // --- screen -------------------------------------------------------------
+    // The size of the monitor a full-screen window covers.
     virtual Size screen_size() = 0;
     // Pixels per inch of the screen, or 0 when the system reports none.
     virtual int screen_dpi() = 0;
@@ -200,7 +202,8 @@ public:
     // Creates a native window, hidden.
     virtual WindowId create_window(const WindowParams& params) = 0;
     virtual void destroy_window(WindowId id) = 0;
-    // Shows the window over the whole screen, task bar included.
+    // Shows the window over its whole monitor (the primary one where there
+    // are several), task bar included.
     virtual void show_fullscreen(WindowId id) = 0;
     // Shows the window at `bounds` (screen coordinates) above `owner`, active.
     virtual void show_above(WindowId id, WindowId owner, Rect bounds) = 0;

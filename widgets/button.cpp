@@ -2,7 +2,7 @@
 
 #include "widgets/form.h"
 #include "widgets/graphics/compositor_ops.h"
-#include "widgets/property_value.h"
+#include "widgets/property_list.h"
 
 namespace widgets {
 
@@ -34,20 +34,15 @@ void TButton::SetFont(TFont font) {
 }
 
 bool TButton::ReadProperty(std::string_view name, const PropertyValue& value) {
-    if (name == "Caption") {
-        SetCaption(value.Text());
-    } else if (name == "Font") {
-        SetFont(value.Font());
-    } else if (name == "ModalResult") {
-        ModalResult = value.Int();
-    } else if (name == "Default") {
-        Default = value.Bool();
-    } else if (name == "Cancel") {
-        Cancel = value.Bool();
-    } else {
-        return TControl::ReadProperty(name, value);
-    }
-    return true;
+    using V = const PropertyValue&;
+    static constexpr Property<TButton> properties[] = {
+        {"Caption", [](TButton& b, V v) { b.SetCaption(v.Text()); }},
+        {"Font", [](TButton& b, V v) { b.SetFont(v.Font()); }},
+        {"ModalResult", [](TButton& b, V v) { b.ModalResult = v.Int(); }},
+        {"Default", [](TButton& b, V v) { b.Default = v.Bool(); }},
+        {"Cancel", [](TButton& b, V v) { b.Cancel = v.Bool(); }},
+    };
+    return ReadListed(properties, *this, name, value) || TControl::ReadProperty(name, value);
 }
 
 bool TButton::Focused() const { return Form() && Form()->ActiveControl() == this; }

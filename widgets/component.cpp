@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "widgets/property_value.h"
+#include "widgets/property_list.h"
 
 namespace widgets {
 
@@ -23,11 +23,10 @@ TComponent* TComponent::FindComponent(std::string_view name) const {
 }
 
 bool TComponent::ReadProperty(std::string_view name, const PropertyValue& value) {
-    if (name == "Tag") {
-        Tag = value.Int();
-        return true;
-    }
-    return false;
+    static constexpr Property<TComponent> properties[] = {
+        {"Tag", [](TComponent& c, const PropertyValue& v) { c.Tag = v.Int(); }},
+    };
+    return ReadListed(properties, *this, name, value);
 }
 
 }  // namespace widgets

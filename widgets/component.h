@@ -36,9 +36,10 @@ public:
     const std::vector<std::unique_ptr<TComponent>>& Components() const { return components_; }
 
     // Reads the property `name` of the window description into the
-    // component. Each class reads its own properties and hands every other
-    // name to its base class; false when no class up the line has a
-    // property of that name. Throws EDescriptionError when the value does
+    // component. Each class lists its own properties once (property_list.h)
+    // and hands every other name to its base class; false when no class up
+    // the line has a property of that name. A window (TForm) is the one
+    // exception: its description names the window's own properties only. Throws EDescriptionError when the value does
     // not fit the property. The window's own properties are read before
     // its components', but a component's come in no promised order (the
     // parser sorts them by name), so one property must not wait for

@@ -1,7 +1,7 @@
 #include "widgets/control.h"
 
 #include "widgets/form.h"
-#include "widgets/property_value.h"
+#include "widgets/property_list.h"
 
 namespace widgets {
 
@@ -89,55 +89,33 @@ void TControl::Click() {
 }
 
 bool TControl::ReadProperty(std::string_view name, const PropertyValue& value) {
-    int* side = name == "Left"     ? &design_.x
-                : name == "Top"    ? &design_.y
-                : name == "Width"  ? &design_.w
-                : name == "Height" ? &design_.h
-                                   : nullptr;
-    if (side) {
-        *side = value.Int();
-    } else if (name == "Visible") {
-        SetVisible(value.Bool());
-    } else if (name == "Cursor") {
-        Cursor = value.Cursor();
-    } else if (name == "Align") {
-        Align = value.Align();
-    } else if (name == "Anchors") {
-        Anchors = value.Anchors();
-    } else if (name == "AnchorSideLeft") {
-        value.AnchorSide(AnchorSideLeft);
-    } else if (name == "AnchorSideTop") {
-        value.AnchorSide(AnchorSideTop);
-    } else if (name == "AnchorSideRight") {
-        value.AnchorSide(AnchorSideRight);
-    } else if (name == "AnchorSideBottom") {
-        value.AnchorSide(AnchorSideBottom);
-    } else if (name == "BorderSpacing") {
-        BorderSpacing = value.BorderSpacing();
-    } else if (name == "TabOrder") {
-        TabOrder = value.Int();
-    } else if (name == "TabStop") {
-        TabStop = value.Bool();
-    } else if (name == "Hint") {
-        Hint = value.Text();
-    } else if (name == "ShowHint") {
-        ShowHint = value.Bool();
-    } else if (name == "ParentShowHint") {
-        ParentShowHint = value.Bool();
-    } else if (name == "OnMouseDown") {
-        OnMouseDown = value.Handler<TMouseEvent>();
-    } else if (name == "OnMouseUp") {
-        OnMouseUp = value.Handler<TMouseEvent>();
-    } else if (name == "OnMouseEnter") {
-        OnMouseEnter = value.Handler<TNotifyEvent>();
-    } else if (name == "OnMouseLeave") {
-        OnMouseLeave = value.Handler<TNotifyEvent>();
-    } else if (name == "OnClick") {
-        OnClick = value.Handler<TNotifyEvent>();
-    } else {
-        return TComponent::ReadProperty(name, value);
-    }
-    return true;
+    using V = const PropertyValue&;
+    static constexpr Property<TControl> properties[] = {
+        {"Left", [](TControl& c, V v) { c.design_.x = v.Int(); }},
+        {"Top", [](TControl& c, V v) { c.design_.y = v.Int(); }},
+        {"Width", [](TControl& c, V v) { c.design_.w = v.Int(); }},
+        {"Height", [](TControl& c, V v) { c.design_.h = v.Int(); }},
+        {"Visible", [](TControl& c, V v) { c.SetVisible(v.Bool()); }},
+        {"Cursor", [](TControl& c, V v) { c.Cursor = v.Named<TCursor>(); }},
+        {"Align", [](TControl& c, V v) { c.Align = v.Named<TAlign>(); }},
+        {"Anchors", [](TControl& c, V v) { c.Anchors = v.Anchors(); }},
+        {"AnchorSideLeft", [](TControl& c, V v) { v.AnchorSide(c.AnchorSideLeft); }},
+        {"AnchorSideTop", [](TControl& c, V v) { v.AnchorSide(c.AnchorSideTop); }},
+        {"AnchorSideRight", [](TControl& c, V v) { v.AnchorSide(c.AnchorSideRight); }},
+        {"AnchorSideBottom", [](TControl& c, V v) { v.AnchorSide(c.AnchorSideBottom); }},
+        {"BorderSpacing", [](TControl& c, V v) { c.BorderSpacing = v.BorderSpacing(); }},
+        {"TabOrder", [](TControl& c, V v) { c.TabOrder = v.Int(); }},
+        {"TabStop", [](TControl& c, V v) { c.TabStop = v.Bool(); }},
+        {"Hint", [](TControl& c, V v) { c.Hint = v.Text(); }},
+        {"ShowHint", [](TControl& c, V v) { c.ShowHint = v.Bool(); }},
+        {"ParentShowHint", [](TControl& c, V v) { c.ParentShowHint = v.Bool(); }},
+        {"OnMouseDown", [](TControl& c, V v) { c.OnMouseDown = v.Handler<TMouseEvent>(); }},
+        {"OnMouseUp", [](TControl& c, V v) { c.OnMouseUp = v.Handler<TMouseEvent>(); }},
+        {"OnMouseEnter", [](TControl& c, V v) { c.OnMouseEnter = v.Handler<TNotifyEvent>(); }},
+        {"OnMouseLeave", [](TControl& c, V v) { c.OnMouseLeave = v.Handler<TNotifyEvent>(); }},
+        {"OnClick", [](TControl& c, V v) { c.OnClick = v.Handler<TNotifyEvent>(); }},
+    };
+    return ReadListed(properties, *this, name, value) || TComponent::ReadProperty(name, value);
 }
 
 }  // namespace widgets

@@ -31,13 +31,6 @@ public:
     TFont Font() const override { return ReadFont(node_); }
     TAnchors Anchors() const override { return ReadAnchors(node_); }
     TBorderSpacing BorderSpacing() const override { return ReadBorderSpacing(node_); }
-    TAlign Align() const override { return ReadAlign(node_); }
-    TCursor Cursor() const override { return ReadCursor(node_); }
-    TBorderStyle BorderStyle() const override { return ReadBorderStyle(node_); }
-    TWindowState WindowState() const override { return ReadWindowState(node_); }
-    TPosition Position() const override { return ReadPosition(node_); }
-    TAlignment Alignment() const override { return ReadAlignment(node_); }
-    TTextLayout TextLayout() const override { return ReadTextLayout(node_); }
     void AnchorSide(TAnchorSide& side) const override;
 
 private:

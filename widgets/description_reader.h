@@ -1,8 +1,10 @@
 // Builds a window from its window description: the window's settings, then
-// every component in the order listed (the drawing order), their pictures
-// decoded from the program's resources, their events bound by name to the
-// window class's published handlers and its published fields filled. Any
-// name that cannot be matched is an error, never silently dropped.
+// every component in the order listed (the drawing order), each reading its
+// own properties (a picture is found among the program's resources and only
+// its header read; it is decoded when first drawn), their events bound by
+// name to the window class's published handlers and its published fields
+// filled. Any name that cannot be matched is an error, never silently
+// dropped.
 #pragma once
 
 #include <string>

@@ -1,28 +1,16 @@
 #include "widgets/description_values.h"
 
-#include <array>
 #include <charconv>
 #include <cstdint>
-#include <utility>
 
 #include "widgets/exceptions.h"
+#include "widgets/property_value.h"
 
 namespace widgets {
 
 namespace {
 
 [[noreturn]] void Bad(const std::string& what) { throw EDescriptionError(what); }
-
-template <class E, size_t N>
-E ReadName(const toml::node& value, const std::array<std::pair<const char*, E>, N>& names, const char* kind) {
-    const std::string name = ReadString(value);
-    for (const auto& [text, item] : names) {
-        if (name == text) {
-            return item;
-        }
-    }
-    Bad("unknown " + std::string(kind) + " \"" + name + "\"");
-}
 
 }  // namespace
 
@@ -51,12 +39,12 @@ std::string ReadString(const toml::node& value) {
 }
 
 uint32_t ReadColor(const toml::node& value) {
-    static constexpr std::array<std::pair<const char*, uint32_t>, 4> kNamed{{
+    static constexpr EnumName<uint32_t> named[] = {
         {"clWhite", 0xFFFFFF},
         {"clPurple", 0x800080},
         {"clBlack", 0x000000},
         {"clDefault", 0x000000},
-    }};
+    };
     const std::string text = ReadString(value);
     if (text.size() == 7 && text[0] == '#') {
         uint32_t rgb = 0;
@@ -65,7 +53,7 @@ uint32_t ReadColor(const toml::node& value) {
             return rgb;
         }
     }
-    return ReadName(value, kNamed, "colour");
+    return NamedValue(text, named, "colour");
 }
 
 TFont ReadFont(const toml::node& value) {
@@ -98,19 +86,13 @@ TFont ReadFont(const toml::node& value) {
 }
 
 TAnchors ReadAnchors(const toml::node& value) {
-    static constexpr std::array<std::pair<const char*, TAnchorKind>, 4> kKinds{{
-        {"akLeft", akLeft},
-        {"akTop", akTop},
-        {"akRight", akRight},
-        {"akBottom", akBottom},
-    }};
     const toml::array* list = value.as_array();
     if (!list) {
         Bad("a list of anchors was expected");
     }
     TAnchors anchors = 0;
     for (const toml::node& item : *list) {
-        anchors |= ReadName(item, kKinds, "anchor");
+        anchors |= NamedValue(ReadString(item), EnumNames<TAnchorKind>::names, EnumNames<TAnchorKind>::kind);
     }
     return anchors;
 }
@@ -135,65 +117,8 @@ TBorderSpacing ReadBorderSpacing(const toml::node& value) {
     return spacing;
 }
 
-TAlign ReadAlign(const toml::node& value) {
-    static constexpr std::array<std::pair<const char*, TAlign>, 2> k{{{"alNone", TAlign::alNone},
-                                                                      {"alClient", TAlign::alClient}}};
-    return ReadName(value, k, "alignment");
-}
-
-TCursor ReadCursor(const toml::node& value) {
-    static constexpr std::array<std::pair<const char*, TCursor>, 3> k{{{"crDefault", TCursor::crDefault},
-                                                                       {"crHandPoint", TCursor::crHandPoint},
-                                                                       {"crIBeam", TCursor::crIBeam}}};
-    return ReadName(value, k, "cursor");
-}
-
-TBorderStyle ReadBorderStyle(const toml::node& value) {
-    static constexpr std::array<std::pair<const char*, TBorderStyle>, 3> k{
-        {{"bsNone", TBorderStyle::bsNone}, {"bsSingle", TBorderStyle::bsSingle}, {"bsSizeable", TBorderStyle::bsSizeable}}};
-    return ReadName(value, k, "border style");
-}
-
-TWindowState ReadWindowState(const toml::node& value) {
-    static constexpr std::array<std::pair<const char*, TWindowState>, 3> k{{{"wsNormal", TWindowState::wsNormal},
-                                                                            {"wsMaximized", TWindowState::wsMaximized},
-                                                                            {"wsFullScreen", TWindowState::wsFullScreen}}};
-    return ReadName(value, k, "window state");
-}
-
-TPosition ReadPosition(const toml::node& value) {
-    static constexpr std::array<std::pair<const char*, TPosition>, 3> k{
-        {{"poDesigned", TPosition::poDesigned},
-         {"poScreenCenter", TPosition::poScreenCenter},
-         {"poMainFormCenter", TPosition::poMainFormCenter}}};
-    return ReadName(value, k, "window position");
-}
-
-TAlignment ReadAlignment(const toml::node& value) {
-    static constexpr std::array<std::pair<const char*, TAlignment>, 3> k{
-        {{"taLeftJustify", TAlignment::taLeftJustify},
-         {"taCenter", TAlignment::taCenter},
-         {"taRightJustify", TAlignment::taRightJustify}}};
-    return ReadName(value, k, "text alignment");
-}
-
-TTextLayout ReadTextLayout(const toml::node& value) {
-    static constexpr std::array<std::pair<const char*, TTextLayout>, 3> k{
-        {{"tlTop", TTextLayout::tlTop}, {"tlCenter", TTextLayout::tlCenter}, {"tlBottom", TTextLayout::tlBottom}}};
-    return ReadName(value, k, "text layout");
-}
-
 TAnchorSideReference ReadAnchorSideReference(const std::string& name) {
-    if (name == "asrTop" || name == "asrLeft") {
-        return TAnchorSideReference::asrTop;
-    }
-    if (name == "asrBottom" || name == "asrRight") {
-        return TAnchorSideReference::asrBottom;
-    }
-    if (name == "asrCenter") {
-        return TAnchorSideReference::asrCenter;
-    }
-    Bad("unknown anchor side \"" + name + "\"");
+    return NamedValue(name, EnumNames<TAnchorSideReference>::names, EnumNames<TAnchorSideReference>::kind);
 }
 
 }  // namespace widgets

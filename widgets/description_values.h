@@ -18,13 +18,6 @@ uint32_t ReadColor(const toml::node& value);
 TFont ReadFont(const toml::node& value);
 TAnchors ReadAnchors(const toml::node& value);
 TBorderSpacing ReadBorderSpacing(const toml::node& value);
-TAlign ReadAlign(const toml::node& value);
-TCursor ReadCursor(const toml::node& value);
-TBorderStyle ReadBorderStyle(const toml::node& value);
-TWindowState ReadWindowState(const toml::node& value);
-TPosition ReadPosition(const toml::node& value);
-TAlignment ReadAlignment(const toml::node& value);
-TTextLayout ReadTextLayout(const toml::node& value);
 TAnchorSideReference ReadAnchorSideReference(const std::string& name);
 
 }  // namespace widgets

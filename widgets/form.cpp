@@ -7,7 +7,7 @@
 #include "widgets/application.h"
 #include "widgets/graphics/compositor_ops.h"
 #include "widgets/layout.h"
-#include "widgets/property_value.h"
+#include "widgets/property_list.h"
 
 namespace widgets {
 
@@ -25,42 +25,37 @@ void TForm::AddControl(TControl* control) {
 }
 
 bool TForm::ReadProperty(std::string_view name, const PropertyValue& value) {
-    if (name == "Name") {
-        Name = value.Text();
-    } else if (name == "Caption") {
-        Caption = value.Text();
-    } else if (name == "BorderStyle") {
-        BorderStyle = value.BorderStyle();
-    } else if (name == "WindowState") {
-        WindowState = value.WindowState();
-    } else if (name == "Position") {
-        Position = value.Position();
-    } else if (name == "Left") {
-        SetBounds({value.Int(), Top(), Width(), Height()});
-    } else if (name == "Top") {
-        SetBounds({Left(), value.Int(), Width(), Height()});
-    } else if (name == "ClientWidth") {
-        SetBounds({Left(), Top(), value.Int(), Height()});
-    } else if (name == "ClientHeight") {
-        SetBounds({Left(), Top(), Width(), value.Int()});
-    } else if (name == "Color") {
-        Color = value.Color();
-    } else if (name == "Scaled") {
-        Scaled = value.Bool();
-    } else if (name == "DesignTimePPI") {
-        DesignTimePPI = value.Int();
-    } else if (name == "KeyPreview") {
-        if (value.Bool()) {
-            throw EDescriptionError("key preview is not supported");
-        }
-    } else if (name == "OnResize") {
-        OnResize = value.Handler<TNotifyEvent>();
-    } else if (name.starts_with("On")) {
-        throw EDescriptionError("the window binds no such event of its own");
-    } else {
-        return false;
+    using V = const PropertyValue&;
+    static constexpr Property<TForm> properties[] = {
+        {"Name", [](TForm& f, V v) { f.Name = v.Text(); }},
+        {"Caption", [](TForm& f, V v) { f.Caption = v.Text(); }},
+        {"BorderStyle", [](TForm& f, V v) { f.BorderStyle = v.Named<TBorderStyle>(); }},
+        {"WindowState", [](TForm& f, V v) { f.WindowState = v.Named<TWindowState>(); }},
+        {"Position", [](TForm& f, V v) { f.Position = v.Named<TPosition>(); }},
+        {"Left", [](TForm& f, V v) { f.SetBounds({v.Int(), f.Top(), f.Width(), f.Height()}); }},
+        {"Top", [](TForm& f, V v) { f.SetBounds({f.Left(), v.Int(), f.Width(), f.Height()}); }},
+        {"ClientWidth", [](TForm& f, V v) { f.SetBounds({f.Left(), f.Top(), v.Int(), f.Height()}); }},
+        {"ClientHeight", [](TForm& f, V v) { f.SetBounds({f.Left(), f.Top(), f.Width(), v.Int()}); }},
+        {"Color", [](TForm& f, V v) { f.Color = v.Color(); }},
+        {"Scaled", [](TForm& f, V v) { f.Scaled = v.Bool(); }},
+        {"DesignTimePPI", [](TForm& f, V v) { f.DesignTimePPI = v.Int(); }},
+        {"KeyPreview",
+         [](TForm&, V v) {
+             if (v.Bool()) {
+                 throw EDescriptionError("key preview is not supported");
+             }
+         }},
+        {"OnResize", [](TForm& f, V v) { f.OnResize = v.Handler<TNotifyEvent>(); }},
+    };
+    if (ReadListed(properties, *this, name, value)) {
+        return true;
     }
-    return true;
+    if (name.starts_with("On")) {
+        throw EDescriptionError("the window binds no such event of its own");
+    }
+    // A window's description names only the window's own properties: its
+    // base's Tag is a control's, and stays unknown here.
+    return false;
 }
 
 void TForm::CreateHandle() {

@@ -3,7 +3,7 @@
 #include "widgets/application.h"
 #include "widgets/graphics/compositor_ops.h"
 #include "widgets/graphics/scaler.h"
-#include "widgets/property_value.h"
+#include "widgets/property_list.h"
 
 namespace widgets {
 
@@ -15,34 +15,32 @@ void TImage::SetPicture(std::span<const uint8_t> encoded) {
 }
 
 bool TImage::ReadProperty(std::string_view name, const PropertyValue& value) {
-    bool* flag = name == "Stretch"                  ? &Fit.Stretch
-                 : name == "Proportional"           ? &Fit.Proportional
-                 : name == "Center"                 ? &Fit.Center
-                 : name == "StretchInEnabled"       ? &Fit.StretchInEnabled
-                 : name == "StretchOutEnabled"      ? &Fit.StretchOutEnabled
-                 : name == "KeepOriginXWhenClipped" ? &Fit.KeepOriginXWhenClipped
-                 : name == "KeepOriginYWhenClipped" ? &Fit.KeepOriginYWhenClipped
-                 : name == "Transparent"            ? &Transparent
-                 : name == "AutoSize"               ? &AutoSize
-                                                    : nullptr;
-    if (flag) {
-        *flag = value.Bool();
-        return true;
+    using V = const PropertyValue&;
+    static constexpr Property<TImage> properties[] = {
+        {"Picture", [](TImage& i, V v) { i.LoadPictureResource(v.Text()); }},
+        {"Stretch", [](TImage& i, V v) { i.Fit.Stretch = v.Bool(); }},
+        {"Proportional", [](TImage& i, V v) { i.Fit.Proportional = v.Bool(); }},
+        {"Center", [](TImage& i, V v) { i.Fit.Center = v.Bool(); }},
+        {"StretchInEnabled", [](TImage& i, V v) { i.Fit.StretchInEnabled = v.Bool(); }},
+        {"StretchOutEnabled", [](TImage& i, V v) { i.Fit.StretchOutEnabled = v.Bool(); }},
+        {"KeepOriginXWhenClipped", [](TImage& i, V v) { i.Fit.KeepOriginXWhenClipped = v.Bool(); }},
+        {"KeepOriginYWhenClipped", [](TImage& i, V v) { i.Fit.KeepOriginYWhenClipped = v.Bool(); }},
+        {"Transparent", [](TImage& i, V v) { i.Transparent = v.Bool(); }},
+        {"AutoSize", [](TImage& i, V v) { i.AutoSize = v.Bool(); }},
+    };
+    return ReadListed(properties, *this, name, value) || TControl::ReadProperty(name, value);
+}
+
+void TImage::LoadPictureResource(const std::string& resource) {
+    const std::span<const uint8_t> bytes = Application->Platform().find_resource(resource);
+    if (bytes.empty()) {
+        throw EDescriptionError("picture resource \"" + resource + "\" not found");
     }
-    if (name == "Picture") {
-        const std::string resource = value.Text();
-        const std::span<const uint8_t> bytes = Application->Platform().find_resource(resource);
-        if (bytes.empty()) {
-            throw EDescriptionError("picture resource \"" + resource + "\" not found");
-        }
-        try {
-            SetPicture(bytes);
-        } catch (const std::runtime_error& error) {
-            throw EDescriptionError("picture resource \"" + resource + "\": " + error.what());
-        }
-        return true;
+    try {
+        SetPicture(bytes);
+    } catch (const std::runtime_error& error) {
+        throw EDescriptionError("picture resource \"" + resource + "\": " + error.what());
     }
-    return TControl::ReadProperty(name, value);
 }
 
 Rect TImage::DestRect() const {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 
 #include "widgets/control.h"
 #include "widgets/picture_fit.h"
@@ -37,6 +38,9 @@ public:
     void AdjustSize() override;
 
 private:
+    // The picture resource of that name; throws EDescriptionError when it
+    // is missing or no picture.
+    void LoadPictureResource(const std::string& resource);
     // True when the picture has been scaled to `size` already.
     bool HasScaled(Size size) const;
     const platform::Bitmap& ScaledTo(Size size);

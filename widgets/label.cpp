@@ -1,7 +1,7 @@
 #include "widgets/label.h"
 
 #include "widgets/graphics/compositor_ops.h"
-#include "widgets/property_value.h"
+#include "widgets/property_list.h"
 
 namespace widgets {
 
@@ -21,23 +21,22 @@ Size TLabel::TextSize() {
 }
 
 bool TLabel::ReadProperty(std::string_view name, const PropertyValue& value) {
-    if (name == "Caption") {
-        SetCaption(value.Text());
-    } else if (name == "Font") {
-        SetFont(value.Font());
-    } else if (name == "Alignment") {
-        Alignment = value.Alignment();
-    } else if (name == "Layout") {
-        Layout = value.TextLayout();
-    } else if (name == "AutoSize" || name == "WordWrap") {
-        // The label draws one line in its fixed box; nothing else is offered.
-        if (value.Bool()) {
+    using V = const PropertyValue&;
+    // The label draws one line in its fixed box; nothing else is offered.
+    static constexpr auto fixed_one_line = [](TLabel&, V v) {
+        if (v.Bool()) {
             throw EDescriptionError("only a fixed one-line label is supported");
         }
-    } else {
-        return TControl::ReadProperty(name, value);
-    }
-    return true;
+    };
+    static constexpr Property<TLabel> properties[] = {
+        {"Caption", [](TLabel& l, V v) { l.SetCaption(v.Text()); }},
+        {"Font", [](TLabel& l, V v) { l.SetFont(v.Font()); }},
+        {"Alignment", [](TLabel& l, V v) { l.Alignment = v.Named<TAlignment>(); }},
+        {"Layout", [](TLabel& l, V v) { l.Layout = v.Named<TTextLayout>(); }},
+        {"AutoSize", fixed_one_line},
+        {"WordWrap", fixed_one_line},
+    };
+    return ReadListed(properties, *this, name, value) || TControl::ReadProperty(name, value);
 }
 
 void TLabel::Paint(const platform::Canvas& frame, Rect clip) {

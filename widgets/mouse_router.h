@@ -30,8 +30,6 @@ public:
     void CancelCapture();
 
     TControl* HitTest(Point pos) const;
-    TControl* Hovered() const { return hovered_; }
-    TControl* Captured() const { return captured_; }
 
 private:
     void UpdateHover(Point pos);

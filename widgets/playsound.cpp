@@ -1,7 +1,7 @@
 #include "widgets/playsound.h"
 
 #include "widgets/application.h"
-#include "widgets/property_value.h"
+#include "widgets/property_list.h"
 
 namespace widgets {
 
@@ -14,14 +14,13 @@ void Tplaysound::Play() {
 }
 
 bool Tplaysound::ReadProperty(std::string_view name, const PropertyValue& value) {
-    if (name == "PlayCommand") {
-        PlayCommand = value.Text();
-    } else if (name == "SoundFile") {
-        SoundFile = value.Text();
-    } else {
-        return TComponent::ReadProperty(name, value);
-    }
-    return true;
+    using V = const PropertyValue&;
+    static constexpr Property<Tplaysound> properties[] = {
+        {"PlayCommand", [](Tplaysound& p, V v) { p.PlayCommand = v.Text(); }},
+        {"SoundFile", [](Tplaysound& p, V v) { p.SoundFile = v.Text(); }},
+        {"PlayStyle", [](Tplaysound& p, V v) { p.PlayStyle = v.Named<TPlayStyle>(); }},
+    };
+    return ReadListed(properties, *this, name, value) || TComponent::ReadProperty(name, value);
 }
 
 void Tplaysound::Stop() { Application->Platform().stop_sound(); }

@@ -9,6 +9,11 @@
 namespace widgets {
 
 enum class TPlayStyle : uint8_t { psAsync, psSync };
+template <>
+struct EnumNames<TPlayStyle> {
+    static constexpr const char* kind = "play style";
+    static constexpr EnumName<TPlayStyle> names[] = {{"psAsync", TPlayStyle::psAsync}, {"psSync", TPlayStyle::psSync}};
+};
 
 class Tplaysound : public TComponent {
 public:

@@ -8,6 +8,7 @@
 // need no TOML parser: only the description's reader knows the format.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <variant>
@@ -17,6 +18,18 @@
 #include "widgets/types.h"
 
 namespace widgets {
+
+// The value `name` stands for in `names`, whose values are of that `kind`;
+// throws EDescriptionError when it stands for none.
+template <class T, std::size_t N>
+T NamedValue(const std::string& name, const EnumName<T> (&names)[N], const char* kind) {
+    for (const auto& [text, item] : names) {
+        if (name == text) {
+            return item;
+        }
+    }
+    throw EDescriptionError("unknown " + std::string(kind) + " \"" + name + "\"");
+}
 
 class PropertyValue {
 public:
@@ -28,13 +41,13 @@ public:
     virtual TFont Font() const = 0;
     virtual TAnchors Anchors() const = 0;
     virtual TBorderSpacing BorderSpacing() const = 0;
-    virtual TAlign Align() const = 0;
-    virtual TCursor Cursor() const = 0;
-    virtual TBorderStyle BorderStyle() const = 0;
-    virtual TWindowState WindowState() const = 0;
-    virtual TPosition Position() const = 0;
-    virtual TAlignment Alignment() const = 0;
-    virtual TTextLayout TextLayout() const = 0;
+
+    // A value of the enumeration E, by one of the names listed beside it
+    // (EnumNames<E>).
+    template <class E>
+    E Named() const {
+        return NamedValue(Text(), EnumNames<E>::names, EnumNames<E>::kind);
+    }
 
     // An anchor side table ({ Control = "Name", Side = "asrTop" }). The
     // control it names may be listed later in the description, so `side`

@@ -4,10 +4,6 @@
 
 namespace widgets {
 
-std::string GetEnvironmentVariable(const char* name) {
-    return Application->Platform().env(name).value_or(std::string());
-}
-
 std::string GetTempDir() { return Application->Platform().temp_folder(); }
 
 Point MouseCursorPos() { return Application->Platform().pointer_on_screen(); }

@@ -25,8 +25,6 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The value of an environment variable; empty when it is not set.
-std::string GetEnvironmentVariable(const char* name);
 // The folder temporary files go into, with its trailing separator so that a
 // file name can follow it: TEMP, else TMP, else the system's default (see
 // Platform::temp_folder).

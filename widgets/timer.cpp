@@ -1,7 +1,7 @@
 #include "widgets/timer.h"
 
 #include "widgets/application.h"
-#include "widgets/property_value.h"
+#include "widgets/property_list.h"
 
 namespace widgets {
 
@@ -30,20 +30,20 @@ void TTimer::SetInterval(uint32_t value) {
 }
 
 bool TTimer::ReadProperty(std::string_view name, const PropertyValue& value) {
-    if (name == "Enabled") {
-        SetEnabled(value.Bool());
-    } else if (name == "Interval") {
-        const int interval = value.Int();
-        if (interval < 0) {
-            throw EDescriptionError("an interval cannot be negative");
-        }
-        SetInterval(static_cast<uint32_t>(interval));
-    } else if (name == "OnTimer") {
-        OnTimer = value.Handler<TNotifyEvent>();
-    } else {
-        return TComponent::ReadProperty(name, value);
-    }
-    return true;
+    using V = const PropertyValue&;
+    static constexpr Property<TTimer> properties[] = {
+        {"Enabled", [](TTimer& t, V v) { t.SetEnabled(v.Bool()); }},
+        {"Interval",
+         [](TTimer& t, V v) {
+             const int interval = v.Int();
+             if (interval < 0) {
+                 throw EDescriptionError("an interval cannot be negative");
+             }
+             t.SetInterval(static_cast<uint32_t>(interval));
+         }},
+        {"OnTimer", [](TTimer& t, V v) { t.OnTimer = v.Handler<TNotifyEvent>(); }},
+    };
+    return ReadListed(properties, *this, name, value) || TComponent::ReadProperty(name, value);
 }
 
 void TTimer::Loaded() {

@@ -51,16 +51,52 @@ public:
     virtual ~TObject() = default;
 };
 
+// The names a window description gives the values of an enumeration, kept
+// beside it: `kind` says in an error what the values are, `names` lists
+// each name with its value (two names may stand for one value).
+template <class T>
+struct EnumName {
+    const char* name;
+    T value;
+};
+template <class E>
+struct EnumNames;
+
 enum class TAlign : uint8_t { alNone, alClient };
+template <>
+struct EnumNames<TAlign> {
+    static constexpr const char* kind = "alignment";
+    static constexpr EnumName<TAlign> names[] = {{"alNone", TAlign::alNone}, {"alClient", TAlign::alClient}};
+};
 
 enum TAnchorKind : uint8_t { akLeft = 1, akTop = 2, akRight = 4, akBottom = 8 };
 using TAnchors = uint8_t;  // a set of TAnchorKind bits
+template <>
+struct EnumNames<TAnchorKind> {
+    static constexpr const char* kind = "anchor";
+    static constexpr EnumName<TAnchorKind> names[] = {
+        {"akLeft", akLeft}, {"akTop", akTop}, {"akRight", akRight}, {"akBottom", akBottom}};
+};
 
 // Which side of the sibling an anchored side lies at. As in most toolkits
 // "top" also names the left side and "bottom" the right side.
 enum class TAnchorSideReference : uint8_t { asrTop, asrBottom, asrCenter };
+template <>
+struct EnumNames<TAnchorSideReference> {
+    static constexpr const char* kind = "anchor side";
+    static constexpr EnumName<TAnchorSideReference> names[] = {
+        {"asrTop", TAnchorSideReference::asrTop},       {"asrLeft", TAnchorSideReference::asrTop},
+        {"asrBottom", TAnchorSideReference::asrBottom}, {"asrRight", TAnchorSideReference::asrBottom},
+        {"asrCenter", TAnchorSideReference::asrCenter}};
+};
 
 enum class TCursor : uint8_t { crDefault, crHandPoint, crIBeam };
+template <>
+struct EnumNames<TCursor> {
+    static constexpr const char* kind = "cursor";
+    static constexpr EnumName<TCursor> names[] = {
+        {"crDefault", TCursor::crDefault}, {"crHandPoint", TCursor::crHandPoint}, {"crIBeam", TCursor::crIBeam}};
+};
 
 enum class TMouseButton : uint8_t { mbLeft, mbRight, mbMiddle };
 
@@ -68,10 +104,47 @@ enum TShiftStateBit : uint8_t { ssShift = 1, ssAlt = 2, ssLeft = 8, ssRight = 16
 using TShiftState = uint8_t;
 
 enum class TBorderStyle : uint8_t { bsNone, bsSingle, bsSizeable };
+template <>
+struct EnumNames<TBorderStyle> {
+    static constexpr const char* kind = "border style";
+    static constexpr EnumName<TBorderStyle> names[] = {
+        {"bsNone", TBorderStyle::bsNone}, {"bsSingle", TBorderStyle::bsSingle}, {"bsSizeable", TBorderStyle::bsSizeable}};
+};
+
 enum class TWindowState : uint8_t { wsNormal, wsMaximized, wsFullScreen };
+template <>
+struct EnumNames<TWindowState> {
+    static constexpr const char* kind = "window state";
+    static constexpr EnumName<TWindowState> names[] = {{"wsNormal", TWindowState::wsNormal},
+                                                       {"wsMaximized", TWindowState::wsMaximized},
+                                                       {"wsFullScreen", TWindowState::wsFullScreen}};
+};
+
 enum class TPosition : uint8_t { poDesigned, poScreenCenter, poMainFormCenter };
+template <>
+struct EnumNames<TPosition> {
+    static constexpr const char* kind = "window position";
+    static constexpr EnumName<TPosition> names[] = {{"poDesigned", TPosition::poDesigned},
+                                                    {"poScreenCenter", TPosition::poScreenCenter},
+                                                    {"poMainFormCenter", TPosition::poMainFormCenter}};
+};
+
 enum class TAlignment : uint8_t { taLeftJustify, taCenter, taRightJustify };
+template <>
+struct EnumNames<TAlignment> {
+    static constexpr const char* kind = "text alignment";
+    static constexpr EnumName<TAlignment> names[] = {{"taLeftJustify", TAlignment::taLeftJustify},
+                                                     {"taCenter", TAlignment::taCenter},
+                                                     {"taRightJustify", TAlignment::taRightJustify}};
+};
+
 enum class TTextLayout : uint8_t { tlTop, tlCenter, tlBottom };
+template <>
+struct EnumNames<TTextLayout> {
+    static constexpr const char* kind = "text layout";
+    static constexpr EnumName<TTextLayout> names[] = {
+        {"tlTop", TTextLayout::tlTop}, {"tlCenter", TTextLayout::tlCenter}, {"tlBottom", TTextLayout::tlBottom}};
+};
 
 using TModalResult = int;
 constexpr TModalResult mrNone = 0;

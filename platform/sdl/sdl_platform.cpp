@@ -131,7 +131,42 @@ void SdlPlatform::set_application_title(const std::string& title) {
     application_title_ = title;
 }
 
+void SdlPlatform::answer_second_starts(DesktopClaim claim) {
+    claim_ = std::move(claim);
+    forward_event_type_ = SDL_RegisterEvents(1);
+    claim_.answer([this](const ForwardRequest& request) {
+        {
+            const std::lock_guard lock(forward_lock_);
+            forward_request_ = request;
+        }
+        SDL_Event wake{};
+        wake.type = forward_event_type_;
+        SDL_PushEvent(&wake);
+    });
+}
+
+void SdlPlatform::bring_forward() {
+    std::optional<ForwardRequest> request;
+    {
+        const std::lock_guard lock(forward_lock_);
+        request.swap(forward_request_);
+    }
+    SDL_Window* window = find_window(main_window_);
+    // A game whose window is not up yet comes up in front anyway.
+    if (!request || !window || (SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN) == 0) {
+        return;
+    }
+    if (bring_x11_window_forward(window, startup_id_time(request->startup_id))) {
+        complete_x11_startup(window, request->startup_id);
+    } else {
+        // Wayland: SDL asks the compositor through xdg-activation.
+        SDL_RaiseWindow(window);
+    }
+}
+
 void SdlPlatform::shut_down() {
+    // No second start is answered by a back-end on its way out.
+    claim_.stop_answering();
     // Off the screen first: a child sees the game end at once, whatever
     // the tear-down below costs.
     for (const auto& [id, window] : windows_) {
@@ -170,6 +205,10 @@ bool SdlPlatform::poll_event(Event& out) {
         // The sound's device opened after the check above: its sound starts now.
         if (SdlSound::is_wake(e)) {
             sound_.poll();
+            continue;
+        }
+        if (forward_event_type_ != 0 && e.type == forward_event_type_) {
+            bring_forward();
             continue;
         }
         if (screen_watch_.is_screen_change(e)) {

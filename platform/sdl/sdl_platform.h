@@ -23,10 +23,12 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 
 #include "platform/platform.h"
+#include "platform/posix/desktop_claim.h"
 #include "platform/posix/posix_services.h"
 #include "platform/sdl/sdl_present.h"
 #include "platform/sdl/sdl_sound.h"
@@ -41,6 +43,10 @@ public:
     ~SdlPlatform() override;
     SdlPlatform(const SdlPlatform&) = delete;
     SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+    // Keeps the desktop's lock for as long as the back-end runs, and brings
+    // the game's window forward whenever a second start asks.
+    void answer_second_starts(DesktopClaim claim);
 
     void set_application_title(const std::string& title) override;
 
@@ -84,7 +90,12 @@ private:
     void keep_to_monitor(WindowId id);
     // Fits a shown window to `area` and tells the game of its new size.
     void refit(WindowId id, SDL_Window* window, Rect area);
+    // Keeps where a mouse event put the pointer (see pointer_).
+    void remember_pointer(const Event& event);
     SDL_Surface* icon();
+    // Answers the latest second start: the main window comes to the front,
+    // with whatever it shows (a dialog is drawn inside it).
+    void bring_forward();
     void shut_down();
 
     std::map<WindowId, SDL_Window*> windows_;
@@ -95,7 +106,6 @@ private:
     // What the desktop calls the program: every window's title, since task
     // bars, window lists and switchers list windows by their titles.
     std::string application_title_;
-    void remember_pointer(const Event& event);
     // Events the back-end makes itself (Alt+F4 gives a key and a close
     // request), handed out by the next polls.
     std::deque<Event> pending_;
@@ -107,6 +117,12 @@ private:
     std::unique_ptr<SDL_Surface, SurfaceDeleter> icon_;
     bool icon_loaded_ = false;
     SdlSound sound_;
+    DesktopClaim claim_ = DesktopClaim::unavailable();
+    // What the claim's thread hands over to the event loop, which it wakes
+    // with an event of this type.
+    Uint32 forward_event_type_ = 0;
+    std::mutex forward_lock_;
+    std::optional<ForwardRequest> forward_request_;
 };
 
 }  // namespace platform

@@ -95,11 +95,16 @@ void SdlSound::begin_opening(const SDL_AudioSpec& wanted) {
         opening->finished.notify_all();
         // Wakes the event loop, which may be waiting with the sound (see is_wake).
         SDL_Event wake{};
-        wake.type = SDL_USEREVENT;
+        wake.type = wake_event_type();
         SDL_PushEvent(&wake);
     });
     opening_ = std::move(opening);
     opening_for_waiting_ = true;
+}
+
+Uint32 SdlSound::wake_event_type() {
+    static const Uint32 type = SDL_RegisterEvents(1);
+    return type;
 }
 
 bool SdlSound::finish_opening(std::optional<uint64_t> ms) {

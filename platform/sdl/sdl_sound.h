@@ -44,7 +44,7 @@ public:
     void poll();
     // The event an opening that outlasted `play`'s wait posts when it ends:
     // whoever takes it from the queue calls `poll`.
-    static bool is_wake(const SDL_Event& event) { return event.type == SDL_USEREVENT; }
+    static bool is_wake(const SDL_Event& event) { return event.type == wake_event_type(); }
 
     // An open device keeps a thread of SDL's waking all the time, so it is
     // closed once it has been quiet for a while. The event loop waits no
@@ -53,6 +53,10 @@ public:
     void close_if_quiet(uint64_t now_ms);
 
 private:
+    // Registered with SDL, so that no other event of the program's own
+    // passes for the wake.
+    static Uint32 wake_event_type();
+
     struct Wave {
         SDL_AudioSpec audio{};  // rate, sample format, channels
         std::vector<Uint8> samples;

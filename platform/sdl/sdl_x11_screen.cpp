@@ -43,8 +43,13 @@ void X11ScreenWatch::start(SDL_Window* window) {
     if (!x || !XRRQueryExtension(x->display, &event_base, &error_base)) {
         return;
     }
-    // One mask per client and window: SDL's own interest in outputs is kept.
-    XRRSelectInput(x->display, DefaultRootWindow(x->display),
+    // Asked on the window itself, not on the root: SDL has asked for output
+    // changes on the root already, and the X server keeps a client's first
+    // mask for a window and ignores later ones. Output changes alone do not
+    // come with every switch (on Xvfb none comes with a switch back to a
+    // larger mode), and with no window manager to fit the window the game
+    // would stay small. The server tells each window of the screen that asked.
+    XRRSelectInput(x->display, x->window,
                    RRScreenChangeNotifyMask | RROutputChangeNotifyMask | RRCrtcChangeNotifyMask);
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     randr_event_base_ = event_base;

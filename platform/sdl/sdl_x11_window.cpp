@@ -4,6 +4,9 @@
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 
+#include <algorithm>
+#include <cstring>
+
 #include "platform/sdl/sdl_x11_info.h"
 
 namespace platform {
@@ -75,6 +78,111 @@ void leave_x11_fullscreen_state(SDL_Window* window) {
     request.xclient.data.l[3] = 1;  // from an application
     XSendEvent(x->display, DefaultRootWindow(x->display), False, SubstructureRedirectMask | SubstructureNotifyMask,
                &request);
+    XFlush(x->display);
+}
+
+}  // namespace platform
+
+namespace platform {
+
+namespace {
+
+// The server's time now: the time stamp of a property change of our own,
+// which the server reports at once. XIfEvent takes only that event from the
+// queue and leaves the rest to SDL.
+Time x11_server_time(const X11Window& x) {
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(x.display, x.window, &attributes);
+    if ((attributes.your_event_mask & PropertyChangeMask) == 0) {
+        XSelectInput(x.display, x.window, attributes.your_event_mask | PropertyChangeMask);
+    }
+    const Atom stamp = XInternAtom(x.display, "_KRAMPLIKI_TIME_STAMP", False);
+    XChangeProperty(x.display, x.window, stamp, XA_INTEGER, 32, PropModeAppend, nullptr, 0);
+    struct Wanted {
+        Window window;
+        Atom atom;
+    } wanted{x.window, stamp};
+    XEvent event{};
+    XIfEvent(
+        x.display, &event,
+        [](Display*, XEvent* e, XPointer arg) -> Bool {
+            const auto* w = reinterpret_cast<const Wanted*>(arg);
+            return e->type == PropertyNotify && e->xproperty.window == w->window && e->xproperty.atom == w->atom;
+        },
+        reinterpret_cast<XPointer>(&wanted));
+    return event.xproperty.time;
+}
+
+bool window_manager_activates(Display* display) {
+    const Atom supported = XInternAtom(display, "_NET_SUPPORTED", False);
+    const Atom active = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    bool found = false;
+    if (XGetWindowProperty(display, DefaultRootWindow(display), supported, 0, 4096, False, XA_ATOM, &type, &format,
+                           &count, &after, &data) == Success &&
+        data && format == 32) {
+        const auto* atoms = reinterpret_cast<const Atom*>(data);
+        for (unsigned long i = 0; i < count && !found; ++i) {
+            found = atoms[i] == active;
+        }
+    }
+    if (data) {
+        XFree(data);
+    }
+    return found;
+}
+
+}  // namespace
+
+bool bring_x11_window_forward(SDL_Window* window, std::optional<uint32_t> time) {
+    const std::optional<X11Window> x = x11_window(window);
+    if (!x) {
+        return false;
+    }
+    const Time when = time ? Time{*time} : x11_server_time(*x);
+    if (window_manager_activates(x->display)) {
+        XEvent request{};
+        request.xclient.type = ClientMessage;
+        request.xclient.window = x->window;
+        request.xclient.message_type = XInternAtom(x->display, "_NET_ACTIVE_WINDOW", False);
+        request.xclient.format = 32;
+        request.xclient.data.l[0] = 1;  // from an application, on the user's word
+        request.xclient.data.l[1] = static_cast<long>(when);
+        XSendEvent(x->display, DefaultRootWindow(x->display), False,
+                   SubstructureRedirectMask | SubstructureNotifyMask, &request);
+    } else {
+        XRaiseWindow(x->display, x->window);
+        XSetInputFocus(x->display, x->window, RevertToParent, when);
+    }
+    XFlush(x->display);
+    return true;
+}
+
+void complete_x11_startup(SDL_Window* window, const std::string& startup_id) {
+    const std::optional<X11Window> x = x11_window(window);
+    if (!x || startup_id.empty()) {
+        return;
+    }
+    // The message goes out in pieces of 20 bytes, the first marked as the
+    // beginning, the whole ended by a zero byte. The id holds no spaces or
+    // quotes (the request's parser refuses them), so it needs no quoting.
+    const std::string message = "remove: ID=" + startup_id;
+    const Atom begin = XInternAtom(x->display, "_NET_STARTUP_INFO_BEGIN", False);
+    const Atom more = XInternAtom(x->display, "_NET_STARTUP_INFO", False);
+    constexpr std::size_t piece = 20;
+    for (std::size_t at = 0; at <= message.size(); at += piece) {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = x->window;
+        event.xclient.message_type = at == 0 ? begin : more;
+        event.xclient.format = 8;
+        const std::size_t length = std::min(piece, message.size() + 1 - at);  // the zero byte included
+        std::memcpy(event.xclient.data.b, message.c_str() + at, length);
+        XSendEvent(x->display, DefaultRootWindow(x->display), False, PropertyChangeMask, &event);
+    }
     XFlush(x->display);
 }
 

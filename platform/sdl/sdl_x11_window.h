@@ -5,6 +5,8 @@
 
 #include <SDL.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -32,5 +34,17 @@ bool mark_fullscreen_before_mapping(SDL_Window* window);
 // Asks the window manager to take a mapped window out of full-screen state,
 // after which the window keeps whatever place and size it is given.
 void leave_x11_fullscreen_state(SDL_Window* window);
+
+// Brings the window to the front and gives it the keyboard, as the user's
+// own wish made at `time` (the X server's time of the click that asked for
+// it; nullopt: now). With a window manager that is _NET_ACTIVE_WINDOW, which
+// also restores a minimised window; without one the window is raised and
+// focused directly. False when the window is not an X11 one.
+bool bring_x11_window_forward(SDL_Window* window, std::optional<uint32_t> time);
+
+// Tells the launcher that the start it announced under `startup_id` is
+// complete (the start-up notification's "remove" message), so that it stops
+// showing the busy pointer for a start that opened no window of its own.
+void complete_x11_startup(SDL_Window* window, const std::string& startup_id);
 
 }  // namespace platform

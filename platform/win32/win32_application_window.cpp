@@ -12,17 +12,14 @@ namespace platform {
 
 namespace {
 
-constexpr wchar_t class_name[] = L"KramplikiApplication";
-
 // Just outside the top-left corner of the whole desktop, all monitors
 // together: a window of no size there touches no screen.
 POINT off_every_screen() {
     return {GetSystemMetrics(SM_XVIRTUALSCREEN) - 1, GetSystemMetrics(SM_YVIRTUALSCREEN) - 1};
 }
 
-// The window it owns, directly or through another, that stands highest on
-// the screen and takes input: the dialog above the main window, the error
-// box above both. Null when none is shown.
+}  // namespace
+
 HWND front_owned_window(HWND owner) {
     struct Search {
         HWND owner;
@@ -43,8 +40,6 @@ HWND front_owned_window(HWND owner) {
     return search.found;
 }
 
-}  // namespace
-
 ApplicationWindow::ApplicationWindow(HINSTANCE instance, const ProgramIcons& icons, const std::string& title,
                                      std::function<void()> on_close)
     : instance_(instance), on_close_(std::move(on_close)) {
@@ -56,7 +51,7 @@ ApplicationWindow::ApplicationWindow(HINSTANCE instance, const ProgramIcons& ico
     // The task bar and the window switcher show these.
     wc.hIcon = icons.large_icon;
     wc.hIconSm = icons.small_icon;
-    wc.lpszClassName = class_name;
+    wc.lpszClassName = application_window_class;
     if (!RegisterClassExW(&wc)) {
         throw std::runtime_error("cannot register the application window's class: " +
                                  system_error_text(GetLastError()));
@@ -64,12 +59,12 @@ ApplicationWindow::ApplicationWindow(HINSTANCE instance, const ProgramIcons& ico
     // A caption, a system menu and a minimise box, as the task bar expects of
     // an application's window: its menu offers Close, a click minimises.
     const POINT at = off_every_screen();
-    hwnd_ = CreateWindowExW(0, class_name, to_utf16(title).c_str(),
+    hwnd_ = CreateWindowExW(0, application_window_class, to_utf16(title).c_str(),
                             WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, at.x, at.y, 0, 0, nullptr, nullptr,
                             instance_, this);
     if (!hwnd_) {
         const DWORD error = GetLastError();
-        UnregisterClassW(class_name, instance_);
+        UnregisterClassW(application_window_class, instance_);
         throw std::runtime_error("cannot create the application window: " + system_error_text(error));
     }
 }
@@ -78,7 +73,7 @@ ApplicationWindow::~ApplicationWindow() {
     if (hwnd_) {
         DestroyWindow(hwnd_);
     }
-    UnregisterClassW(class_name, instance_);
+    UnregisterClassW(application_window_class, instance_);
 }
 
 void ApplicationWindow::set_title(const std::string& title) { SetWindowTextW(hwnd_, to_utf16(title).c_str()); }

@@ -21,6 +21,15 @@
 
 namespace platform {
 
+// The application window's class, by which another start of the program
+// finds it.
+inline constexpr wchar_t application_window_class[] = L"KramplikiApplication";
+
+// The window `owner` owns, directly or through another, that stands highest
+// on the screen and takes input: the dialog above the main window, the
+// error box above both. Null when none is shown.
+HWND front_owned_window(HWND owner);
+
 class ApplicationWindow {
 public:
     // Registers its window class and creates the window, hidden. Throws

@@ -51,7 +51,8 @@ def on_x(session, pid):
     return tops
 
 
-def on_sway(session, pid):
+def _sway_nodes(session):
+    """Every node of sway's tree (swaymsg), floating ones too."""
     try:
         done = subprocess.run(["swaymsg", "-r", "-t", "get_tree"], env=session.env(), capture_output=True,
                               text=True, timeout=10)
@@ -59,16 +60,26 @@ def on_sway(session, pid):
         raise HarnessError("swaymsg is not installed (tools/install-deps.sh desktops installs sway)") from error
     if done.returncode != 0:
         raise HarnessError(f"swaymsg cannot read sway's tree: {done.stderr.strip()}")
-    tops = []
     nodes = [json.loads(done.stdout)]
     while nodes:
         node = nodes.pop()
         nodes += node.get("nodes", []) + node.get("floating_nodes", [])
+        yield node
+
+
+def on_sway(session, pid):
+    tops = []
+    for node in _sway_nodes(session):
         if node.get("pid") == pid:
             rect = node["rect"]
             tops.append(TopLevel(node["id"], f"sway view {node['id']}", {"title": node.get("name")}, node.get("app_id"),
                                  Box(rect["x"], rect["y"], rect["width"], rect["height"]), node.get("visible", False)))
     return tops
+
+
+def focused_sway_view(session):
+    """The id of the view sway gives the keyboard, or None."""
+    return next((node["id"] for node in _sway_nodes(session) if node.get("focused")), None)
 
 
 def expect_one_window(game, top_levels, when):

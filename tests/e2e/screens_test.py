@@ -46,43 +46,53 @@ def switch_screen(game, width, height):
     x_windows.wait_until_covers(game.session, board.MAIN_TITLE, Box(0, 0, width, height))
 
 
-def resolution_change(case):
-    """The resolution changes under openbox while the game runs; the game follows it, a round goes on."""
-    with case.session(1920, 1080, desktop.DESKTOPS["openbox"]) as session, board.Game(session, case) as game:
-        game.wait_for_scene()
-        game.wait_for_tables()
-        # After each switch the whole scene, laid out anew, to the last pixel.
-        for width, height in ((1366, 768), (1920, 1080)):
-            switch_screen(game, width, height)
-            game.wait_until_exactly("scene", f"scene-{width}x{height}-exactly")
+def window_manager(kind):
+    """The desktop `kind` names; None for the bare X server, where the game alone fits its window."""
+    return desktop.DESKTOPS[kind] if kind else None
 
-        # A round begun on the large screen goes on on the smaller one: the
-        # placed bug sits on its slot there, the others at their homes.
-        game.place(2)
-        switch_screen(game, 1366, 768)
-        game.wait_until(lambda s: board.all_of(s.bug_at(2, game.layout.slot_place(2)),
-                                               *(s.bug_at(bug, game.layout.home(bug)) for bug in (1, 3, 4, 5))),
-                        "placed-bug-on-the-smaller-screen")
-        # Bug 5 rests on the exit picture there, and still goes where it is carried.
-        game.place(5)
-        switch_screen(game, 1920, 1080)
-        game.wait_until(lambda s: board.all_of(*(s.bug_at(bug, game.layout.slot_place(bug)) for bug in (2, 5)),
-                                               *(s.bug_at(bug, game.layout.home(bug)) for bug in (1, 3, 4))),
-                        "placed-bugs-on-the-larger-screen")
-        game.place(1)
-        game.place(3)
-        game.carry(4, game.layout.slot_centre(4))
-        game.wait_until(Screen.dialog, "dialog")
-        session.key("Return")
-        game.wait_until(lambda s: board.all_of(s.no_dialog(), s.bugs_home()), "new-round")
-        click_exit(game)
+
+def resolution_change(kind):
+    """The resolution changes while the game runs; the game follows it, a round goes on.
+
+    `kind` names the window manager; None runs the game on the bare X server,
+    as a kiosk does, where only RandR's notices tell the game of the change.
+    """
+    def run(case):
+        with case.session(1920, 1080, window_manager(kind)) as session, board.Game(session, case) as game:
+            game.wait_for_scene()
+            game.wait_for_tables()
+            # After each switch the whole scene, laid out anew, to the last pixel.
+            for width, height in ((1366, 768), (1920, 1080)):
+                switch_screen(game, width, height)
+                game.wait_until_exactly("scene", f"scene-{width}x{height}-exactly")
+
+            # A round begun on the large screen goes on on the smaller one: the
+            # placed bug sits on its slot there, the others at their homes.
+            game.place(2)
+            switch_screen(game, 1366, 768)
+            game.wait_until(lambda s: board.all_of(s.bug_at(2, game.layout.slot_place(2)),
+                                                   *(s.bug_at(bug, game.layout.home(bug)) for bug in (1, 3, 4, 5))),
+                            "placed-bug-on-the-smaller-screen")
+            # Bug 5 rests on the exit picture there, and still goes where it is carried.
+            game.place(5)
+            switch_screen(game, 1920, 1080)
+            game.wait_until(lambda s: board.all_of(*(s.bug_at(bug, game.layout.slot_place(bug)) for bug in (2, 5)),
+                                                   *(s.bug_at(bug, game.layout.home(bug)) for bug in (1, 3, 4))),
+                            "placed-bugs-on-the-larger-screen")
+            game.place(1)
+            game.place(3)
+            game.carry(4, game.layout.slot_centre(4))
+            game.wait_until(Screen.dialog, "dialog")
+            session.key("Return")
+            game.wait_until(lambda s: board.all_of(s.no_dialog(), s.bugs_home()), "new-round")
+            click_exit(game)
+    return run
 
 
 def two_monitors(kind):
     """`kind` names the window manager; None runs the game on the bare X server."""
     def run(case):
-        manager = desktop.DESKTOPS[kind] if kind else None
-        with case.session(3200, 1080, manager, monitors=TWO_MONITORS) as session, \
+        with case.session(3200, 1080, window_manager(kind), monitors=TWO_MONITORS) as session, \
                 board.Game(session, case, monitor=(1920, 1080)) as game:
             game.wait_for_scene()
             x_windows.wait_until_covers(session, board.MAIN_TITLE, Box(0, 0, 1920, 1080))
@@ -110,15 +120,18 @@ def two_monitors_wayland(case):
         click_exit(game)
 
 
+def under_every_window_manager(name, case_under):
+    """The cases `case_under(kind)` makes, named `name`_bare with no window manager and `name`_`kind` under each."""
+    return {f"{name}_{kind or 'bare'}": case_under(kind) for kind in (None, *desktop.DESKTOPS)}
+
+
 if __name__ == "__main__":
     cases = {
         # The netbook's 1024 x 600, and the 7-inch panel, the smallest screen served.
         "screens_netbook_round": short_screen_round(1024, 600),
         "screens_panel_round": short_screen_round(800, 480),
-        "screens_resolution_change": resolution_change,
+        **under_every_window_manager("screens_resolution_change", resolution_change),
+        **under_every_window_manager("screens_two_monitors", two_monitors),
     }
-    cases["screens_two_monitors_bare"] = two_monitors(None)
-    for kind in desktop.DESKTOPS:
-        cases[f"screens_two_monitors_{kind}"] = two_monitors(kind)
     cases["screens_two_monitors_mutter_wayland"] = two_monitors_wayland
     sys.exit(main(cases, board.add_arguments))

@@ -160,21 +160,22 @@ class Sway(_Compositor):
 
     With `wayland_input` (the path of the tool built from wayland_input.c)
     the session's input goes to native Wayland clients; without, to
-    Xwayland's clients.
+    Xwayland's clients. `extra_config` ends sway's configuration.
     """
 
     name = "sway"
 
-    def __init__(self, width, height, log_path, wayland_input=None):
+    def __init__(self, width, height, log_path, wayland_input=None, extra_config=""):
         super().__init__(log_path)
         self.width = width
         self.height = height
         self.wayland_input = wayland_input
+        self.extra_config = extra_config
 
     def start(self):
         runtime = self._make_runtime()
         config = runtime / "config"
-        config.write_text(SWAY_CONFIG.format(width=self.width, height=self.height, runtime=runtime))
+        config.write_text(SWAY_CONFIG.format(width=self.width, height=self.height, runtime=runtime) + self.extra_config)
         env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": str(runtime), "XDG_RUNTIME_DIR": str(runtime),
                "WLR_BACKENDS": "headless", "WLR_LIBINPUT_NO_DEVICES": "1", "WLR_RENDERER": "pixman"}
         command = ["sway", "-c", str(config)]

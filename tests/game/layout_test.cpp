@@ -225,4 +225,49 @@ TEST(Layout, ASizeChangeSendsEveryBugButTheCarriedOneToItsHomeOrSlotForTheNewSiz
     EXPECT_TRUE(Unit1::Placed[4]);
 }
 
+// With no bug in the hand the markers are hidden through the size change and
+// keep their old places until shown: the slots for the new size come from
+// the layout all the same. The bug dropped last is still the one the game
+// remembers carrying, and moves like any other.
+TEST(Layout, ASizeChangeWithNoCarryMovesTheBugDroppedLastAndANewDropSnapsOnTheNewSlot) {
+    const platform::Size large{1920, 1080};
+    const platform::Size small{1366, 768};
+    const auto place = [](const char* control, platform::Size screen) {
+        return test_support::WorkedPlaceOf(control).At(screen);
+    };
+    // Where to let go of a bug for it to sit exactly on that slot.
+    const auto onto = [&](const char* slot, platform::Size screen) {
+        const Rect r = place(slot, screen);
+        return GameSession::CentreFor({r.x, r.y});
+    };
+    const struct {
+        const char* how;
+        platform::Point release;  // where bug 2 is let go on the large screen
+        const char* lands_on;     // where it sits on the small one
+    } drops[] = {
+        {"bug 2 dropped on its slot", onto("ImageSvet2", large), "ImageSvet2"},
+        {"bug 2 dropped on the meadow", {300, 900}, "ImageBug2"},
+    };
+    for (const auto& drop : drops) {
+        SCOPED_TRACE(drop.how);
+        GameSession game(large);
+        game.StartAndSettle();
+        game.Drag(game.GrabPoint(2), drop.release);
+        ASSERT_FALSE(Unit1::Dragging);
+        ASSERT_FALSE(game.MarkersVisible());
+
+        game.system.resize_screen(small);
+        game.Pump();
+        ASSERT_EQ(game.form().ClientSize(), small);
+        const Rect landed = place(drop.lands_on, small);
+        EXPECT_EQ(game.bug(2).BoundsRect(), (Rect{landed.x, landed.y, 150, 152}));
+
+        // Dropped where the slot shows at the new size, bug 4 snaps onto it.
+        const Rect slot = place("ImageSvet4", small);
+        game.Drag(game.GrabPoint(4), onto("ImageSvet4", small));
+        EXPECT_TRUE(Unit1::Placed[4]);
+        EXPECT_EQ(game.bug(4).BoundsRect(), (Rect{slot.x, slot.y, 150, 152}));
+    }
+}
+
 }  // namespace

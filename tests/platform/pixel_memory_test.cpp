@@ -1,6 +1,7 @@
-// Large pixel buffers in huge pages: a mapping the kernel did not put on a
-// 2 MB boundary is cut down to a whole aligned buffer, and exactly the slack
-// around it goes back to the system.
+// Large pixel buffers: each is a mapping of its own, whole while in use and
+// gone whole when released; in huge pages, a mapping the kernel did not put
+// on a 2 MB boundary is cut down to a whole aligned buffer, and exactly the
+// slack around it goes back to the system.
 #include "platform/pixel_memory.h"
 
 #include <gtest/gtest.h>
@@ -68,6 +69,33 @@ TEST(PixelMemory, AMisalignedMappingKeepsAWholeAlignedBufferAndReturnsExactlyThe
         munmap(raw - kPage, kPage);
         munmap(start, size);
         munmap(raw_end, kPage);
+    }
+}
+
+// A buffer left partly mapped after its release would make the program grow
+// at every picture decoded and every screen change.
+TEST(PixelMemory, EveryPageOfAReleasedBufferGoesBackToTheSystem) {
+    constexpr size_t kMB = size_t{1} << 20;
+    const struct {
+        size_t bytes;
+        size_t mapped;  // the whole mapping that holds them
+    } buffers[] = {
+        {256 * 1024, 256 * 1024},              // the first size mapped by itself
+        {256 * 1024 + 1, 256 * 1024 + kPage},  // rounded to whole pages
+        {2 * kMB - 1, 2 * kMB},                // the largest in ordinary pages
+        {2 * kMB, 2 * kMB},                    // the first in huge pages
+        {2 * kMB + 1, 4 * kMB},                // rounded to whole huge pages
+        {1920 * 1080 * 4, 8 * kMB},            // a full-screen frame
+        {3840 * 2160 * 4, 32 * kMB},           // a 4K frame
+    };
+    for (const auto& buffer : buffers) {
+        SCOPED_TRACE(std::to_string(buffer.bytes) + " bytes");
+        auto* const start = static_cast<char*>(pixel_memory::allocate(buffer.bytes));
+        char* const end = start + buffer.mapped;
+        EXPECT_EQ(pages_not(true, start, end), "") << "while in use";
+        std::memset(start, 0x5A, buffer.bytes);
+        pixel_memory::release(start, buffer.bytes);
+        EXPECT_EQ(pages_not(false, start, end), "") << "after the release";
     }
 }
 

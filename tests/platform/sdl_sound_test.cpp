@@ -1,9 +1,11 @@
 // The sound of the SDL back-end: its audio device stays open while sounds
 // of one format follow each other, and closes two seconds after the last
 // sound has ended, the event loop waking for it even when nothing else
-// happens. On SDL's dummy audio driver, with SDL's clock replaced for the
-// code under test by one the test sets, waits that pass on that clock at
-// once, and the device's opening and closing recorded on their way to SDL.
+// happens; a device that opens late wakes the event loop for its sound. On
+// SDL's dummy audio driver, with SDL's clock replaced for the code under
+// test by one the test sets, waits that pass on that clock at once (or, where
+// a test says so, SDL's own), and the device's opening and closing recorded
+// on their way to SDL.
 #include "platform/sdl/sdl_sound.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +16,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <thread>
 #include <cstdlib>
 #include <fstream>
@@ -39,11 +42,40 @@ std::atomic<bool> g_device_lost{false};    // as when SDL finds the server gone
 // How long the next opening takes, and whether it fails, as a server slow to
 // refuse that is back a moment later.
 std::atomic<int> g_slow_failing_openings{0};
+// A sound server slow to answer: openings are held until the event loop
+// waits with nothing to do, and end while it waits.
+std::mutex g_opening_lock;
+std::condition_variable g_opening_let_go;
+bool g_openings_held = false;
+// Where set, the event loop's wait with no deadline is SDL's own, blocking
+// up to this long: longer than anything here takes, short of the test's
+// time-out.
+std::atomic<bool> g_waits_block{false};
+constexpr int kLongestBlockingWaitMs = 10'000;
+std::atomic<int> g_sounds_queued{0};
 
 void record(const std::string& call) {
     const std::lock_guard lock(g_calls_lock);
     g_calls.push_back(call);
 }
+
+void hold_openings(bool held) {
+    {
+        const std::lock_guard lock(g_opening_lock);
+        g_openings_held = held;
+    }
+    g_opening_let_go.notify_all();
+}
+
+// Holds the openings while it lives. Made after the back-end, it goes first:
+// an opening still held when a check fails is let go before the back-end,
+// ending, waits for it.
+struct OpeningsHeld {
+    OpeningsHeld() { hold_openings(true); }
+    ~OpeningsHeld() { hold_openings(false); }
+    OpeningsHeld(const OpeningsHeld&) = delete;
+    OpeningsHeld& operator=(const OpeningsHeld&) = delete;
+};
 
 template <class Function>
 Function sdl_function(const char* name) {
@@ -63,6 +95,10 @@ extern "C" SDL_AudioDeviceID SDL_OpenAudioDevice(const char* device, int capture
     using Open = SDL_AudioDeviceID (*)(const char*, int, const SDL_AudioSpec*, SDL_AudioSpec*, int);
     static const auto sdl = sdl_function<Open>("SDL_OpenAudioDevice");
     record("open " + std::to_string(desired->freq) + " Hz " + std::to_string(desired->channels) + " ch");
+    {
+        std::unique_lock lock(g_opening_lock);
+        g_opening_let_go.wait(lock, [] { return !g_openings_held; });
+    }
     if (g_slow_failing_openings > 0) {
         --g_slow_failing_openings;
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -85,6 +121,12 @@ extern "C" SDL_AudioStatus SDL_GetAudioDeviceStatus(SDL_AudioDeviceID device) {
     return g_device_lost ? SDL_AUDIO_STOPPED : sdl(device);
 }
 
+extern "C" int SDL_QueueAudio(SDL_AudioDeviceID device, const void* data, Uint32 length) {
+    static const auto sdl = sdl_function<int (*)(SDL_AudioDeviceID, const void*, Uint32)>("SDL_QueueAudio");
+    ++g_sounds_queued;
+    return sdl(device, data, length);
+}
+
 extern "C" void SDL_CloseAudioDevice(SDL_AudioDeviceID device) {
     static const auto sdl = sdl_function<void (*)(SDL_AudioDeviceID)>("SDL_CloseAudioDevice");
     record("close");
@@ -98,9 +140,16 @@ extern "C" int SDL_WaitEventTimeout(SDL_Event*, int timeout_ms) {
     return 0;
 }
 
-extern "C" int SDL_WaitEvent(SDL_Event*) {
-    g_waits.push_back("wait for an event");
-    return 1;
+extern "C" int SDL_WaitEvent(SDL_Event* event) {
+    if (!g_waits_block) {
+        g_waits.push_back("wait for an event");
+        return 1;
+    }
+    hold_openings(false);
+    static const auto sdl = sdl_function<int (*)(SDL_Event*, int)>("SDL_WaitEventTimeout");
+    const bool woken = sdl(event, kLongestBlockingWaitMs) == 1;
+    g_waits.push_back(woken ? "woken" : "not woken in " + std::to_string(kLongestBlockingWaitMs) + " ms");
+    return woken ? 1 : 0;
 }
 
 namespace platform {
@@ -118,6 +167,8 @@ protected:
         g_starting_fails = false;
         g_device_lost = false;
         g_slow_failing_openings = 0;
+        g_waits_block = false;
+        g_sounds_queued = 0;
         const std::lock_guard lock(g_calls_lock);
         g_calls.clear();
         g_starts.clear();
@@ -339,6 +390,34 @@ TEST_F(SdlSoundTest, TheEventLoopWakesForTheQuietCloseAndThenNoMore) {
         system.wait_event(step.deadline);
         EXPECT_EQ(g_waits, std::vector<std::string>{step.wait});
     }
+}
+
+// A sound server slower to answer than a pointing waits: the device opens
+// while the event loop waits with no deadline and nothing else happens. Its
+// sound starts then, not at the next input: a child resting the pointer on a
+// bug would hear nothing.
+TEST_F(SdlSoundTest, ADeviceOpenedAfterThePointingStoppedWaitingWakesTheEventLoopForItsSound) {
+    const std::string sound_file = wave(44100, 1, 500);
+    SdlPlatform system;
+    // SDL's news of the audio devices it finds as its audio starts would
+    // wake the loop before the device is open.
+    SDL_EventState(SDL_AUDIODEVICEADDED, SDL_IGNORE);
+    const OpeningsHeld held;
+    ASSERT_TRUE(system.play_wave_file(sound_file, false)) << "it starts once the device is open";
+    EXPECT_EQ(g_sounds_queued, 0) << "the device cannot be open yet";
+
+    // The rest of the event loop's round: every event taken, then the wait.
+    const auto take_events = [&] {
+        for (Event event; system.poll_event(event);) {
+        }
+    };
+    take_events();
+    g_waits_block = true;
+    system.wait_event(std::nullopt);
+    take_events();
+    EXPECT_EQ(g_waits, std::vector<std::string>{"woken"});
+    EXPECT_EQ(g_sounds_queued, 1);
+    EXPECT_EQ(calls(), std::vector<std::string>{"open 44100 Hz 1 ch"});
 }
 
 }  // namespace

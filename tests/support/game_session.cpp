@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -50,7 +52,10 @@ Hue HueOf(uint32_t pixel) {
 
 GameSession::GameSession(Size screen, int dpi) : system(screen, dpi) {
     std::string pattern = (std::filesystem::temp_directory_path() / "krampliki-test-XXXXXX").string();
-    scratch_ = mkdtemp(pattern.data());
+    if (!mkdtemp(pattern.data())) {
+        throw std::runtime_error("cannot make a scratch folder from " + pattern + ": " + std::strerror(errno));
+    }
+    scratch_ = pattern;
     system.environment["TEMP"] = scratch_.string();
     application_ = std::make_unique<widgets::TApplication>(system);
     Unit1::InitializeGameState();

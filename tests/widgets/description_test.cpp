@@ -2,6 +2,9 @@
 // window fails with an error that says where.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+
 #include "tests/widgets/test_form.h"
 
 namespace {
@@ -61,6 +64,8 @@ TEST(Description, RejectsWhatItCannotMatch) {
          "TTESTFORM: TTestForm.L.WordWrap: only a fixed one-line label is supported"},
         {WithFront("[[Component]]\nClass = \"TButton\"\nName = \"B\"\nStretch = true\n"),
          "TTESTFORM: TTestForm.B.Stretch: unknown property"},
+        {WithFront("[[Component]]\nClass = \"Tplaysound\"\nName = \"P\"\nPlayStyle = \"psLoud\"\n"),
+         "TTESTFORM: TTestForm.P.PlayStyle: unknown play style \"psLoud\""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(CreationError(c.description), c.error);
@@ -75,6 +80,9 @@ TEST(Description, AWindowClassWithoutADescriptionFailsWhenOneIsRequired) {
     platform::HeadlessPlatform system;
     TApplication app(system);
     RequireDerivedFormResource = true;
+    struct Restore {
+        ~Restore() { RequireDerivedFormResource = false; }
+    } restore;
     TTestForm* form = nullptr;
     try {
         app.CreateForm(form);
@@ -107,6 +115,26 @@ TEST(Description, EveryClassReadsThePropertiesOfTheClassesItComesFrom) {
             EXPECT_EQ(control->Hint, "h") << c.kind;
         }
     }
+}
+
+TEST(Description, ThePlayStyleSaysWhetherPlayWaitsForTheSound) {
+    const struct {
+        const char* setting;  // a line of the player's description
+        bool waits;
+    } cases[] = {{"", false}, {"PlayStyle = \"psAsync\"\n", false}, {"PlayStyle = \"psSync\"\n", true}};
+    // Play plays only a file that is there.
+    const std::string sound = testing::TempDir() + "play_style_test.wav";
+    std::ofstream(sound).put('x');
+    for (const auto& c : cases) {
+        TestApp test(WithFront(std::string("[[Component]]\nClass = \"Tplaysound\"\nName = \"P\"\n") + c.setting));
+        auto* player = dynamic_cast<Tplaysound*>(test.Create().FindComponent("P"));
+        ASSERT_NE(player, nullptr);
+        player->SoundFile = sound;
+        player->Play();
+        ASSERT_EQ(test.system.sound_calls.size(), 1u) << c.setting;
+        EXPECT_EQ(test.system.sound_calls[0].wait, c.waits) << c.setting;
+    }
+    std::remove(sound.c_str());
 }
 
 TEST(Description, BindsFieldsHandlersAndSettings) {

@@ -25,7 +25,7 @@ import exe_checks  # noqa: E402
 import x_windows  # noqa: E402
 from mashing import Masher  # noqa: E402
 import scene_checks as windows_screen  # noqa: E402
-from harness import Box, CheckFailed, HarnessError, Report, Session, check, wait_for  # noqa: E402
+from harness import Box, CheckFailed, HarnessError, Report, Session, check, run_tool, wait_for  # noqa: E402
 from pe_file import PeFormatError  # noqa: E402
 from pe_resources import rename_resource  # noqa: E402
 from windows_finger import Finger, check_gestures_off  # noqa: E402
@@ -523,6 +523,57 @@ def mashing_run(report, game):
         game.stop()
 
 
+def second_start_run(report, game):
+    """Under openbox, a second start while the game runs behind another window ends, and the game runs on alone.
+
+    Bringing the game forward is Windows' own foreground rule: the program
+    the user has just started may hand the foreground on. Wine (8.0) keeps
+    that change to itself and asks no window manager to raise or focus the
+    window, so the case holds what Wine shows: one game, still running, and
+    nothing left by a kill -9 to stop the next start.
+    """
+    session = game.session
+    cover_title = "Another program"
+    other = []
+
+    def start():
+        game.start("second-start-first")
+        game.wait_for_scene()
+
+    def covered():
+        other.append(session.launch(["xmessage", "-title", cover_title, "-geometry", "600x300+100+100", "Hello"],
+                                    name="xmessage"))
+        wait_for(lambda: x_windows.visible_windows(session, title=cover_title), STEP_TIMEOUT, "the other window")
+        run_tool(["xdotool", "search", "--name", f"^{cover_title}$", "windowactivate", "--sync"], session.env())
+
+    def second_start_ends():
+        second = game.wine.launch(game.exe, "second-start-again")
+        got = second.wait_exit(EXIT_TIMEOUT)
+        check(got == 0, f"the second start ended with exit code {got}, expected 0")
+        game.running()
+        check(len(game.visible_x_windows(board.WINDOWS_MAIN_CAPTION)) == 1,
+              "the game's window is not shown exactly once after the second start")
+
+    def starts_after_a_kill():
+        os.kill(game.program.pid, signal.SIGKILL)
+        game.program.wait_exit(EXIT_TIMEOUT)
+        start()
+        session.key("alt+F4")
+        game.expect_exit_code(0)
+
+    try:
+        report.sequence([
+            ("under openbox the game starts", start),
+            ("another program's window takes the front and the keyboard", covered),
+            ("a second start ends with exit code 0; one game window, the game running on", second_start_ends),
+            ("killed with kill -9, the game starts again at the next start", starts_after_a_kill),
+        ])
+    finally:
+        game.stop()
+        for program in other:
+            program.stop()
+
+
 def error_box_in_front_run(report, game, wine):
     """Under openbox the error box stands above the game and takes the keyboard itself."""
     folder = wine.unix_path(MISSING_TEMP)
@@ -578,6 +629,7 @@ def desktop_checks(report, exe, assets, out_dir, prefix_folder):
             wine.set_dpi(96)
             resolution_change_run(report, game)
             mashing_run(report, game)
+            second_start_run(report, game)
             error_box_in_front_run(report, game, wine)
         finally:
             wine.shut_down()

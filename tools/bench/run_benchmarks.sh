@@ -31,8 +31,11 @@
 # 3. Times the way out of the real program, and of the Windows program under
 #    Wine when it has been built: how is written at the top of
 #    tools/bench/way_out.sh.
-# 4. Measures the start-up against the bare Xlib floor at the three sizes in
-#    one run, and where the start-up goes: tools/bench/startup_vs_floor.sh.
+# 4. Times a second start of the real program while it runs, which brings
+#    the running game forward and ends: tools/bench/second_start.sh.
+# 5. Measures the start-up against the bare Xlib floor at the three sizes in
+#    one run, and where the start-up goes: tools/bench/startup_vs_floor.sh;
+#    left out, with a note, where the start-up kit is not at hand.
 # Needs what tools/install-deps.sh installs (Xvfb, xdotool, x11-utils), and
 # for the Windows program its `windows` extra.
 set -euo pipefail
@@ -135,5 +138,8 @@ done
 source tools/bench/way_out.sh
 measure_way_out
 
+source tools/bench/second_start.sh
+measure_second_start
+
 echo
-tools/bench/startup_vs_floor.sh 5
+tools/bench/startup_vs_floor.sh --skip-without-kit 5

@@ -3,7 +3,7 @@
 # run (the machines are noisy; only ratios from one run mean much), and where
 # the program's start-up time goes.
 #
-#   tools/bench/startup_vs_floor.sh [runs]        (default 5)
+#   tools/bench/startup_vs_floor.sh [--skip-without-kit] [runs]   (default 5)
 #
 # 1. For 1366x768, 1920x1080 and 3840x2160: the start-up kit's startup-bench
 #    (../shared/bench, or KRAMPLIKI_BENCH_KIT) measures the bare Xlib floor
@@ -18,11 +18,17 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
+skip_without_kit=false
+if [ "${1:-}" = --skip-without-kit ]; then
+    skip_without_kit=true
+    shift
+fi
 runs=${1:-5}
 kit=${KRAMPLIKI_BENCH_KIT:-../shared/bench}
 build=build/bench
 if [ ! -x "$kit/startup-bench" ]; then
     echo "no start-up kit at $kit (set KRAMPLIKI_BENCH_KIT)" >&2
+    $skip_without_kit && echo "(the start-up against the floor is left out)" && exit 0
     exit 1
 fi
 gcc -O2 "$kit/xfloor.c" -o "$build/xfloor" -lX11

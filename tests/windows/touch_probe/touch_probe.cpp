@@ -80,7 +80,10 @@ std::string feedback_left_on(HWND hwnd) {
         // of 0 back means it has none, and the system's default holds.
         const bool off = get_feedback(hwnd, kind, 0, &size, &on) && size == sizeof(on) && !on;
         if (!off) {
-            out += (out.size() > 1 ? "," : "") + std::to_string(kind);
+            if (out.size() > 1) {
+                out += ',';
+            }
+            out += std::to_string(kind);
         }
     }
     return out + "]";
