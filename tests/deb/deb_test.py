@@ -174,10 +174,10 @@ def check_fields(deb, arch="amd64"):
 
 
 def readme_explained_tags(readme, tool):
-    """The tags of `tool` (lintian, rpmlint) that the README's list of its remaining warnings names."""
+    """The tags of `tool` (lintian, rpmlint) that the packaging notes' list of its remaining warnings names."""
     text = Path(readme).read_text(encoding="utf-8")
-    # The heading's line alone, then everything up to the next heading.
-    section = re.search(rf"^#+ [^\n]*{tool}[^\n]*$(.*?)(?=^#)", text, re.M | re.S | re.I)
+    # The heading's line alone, then everything up to the next heading or the end.
+    section = re.search(rf"^#+ [^\n]*{tool}[^\n]*$(.*?)(?=^#|\Z)", text, re.M | re.S | re.I)
     check(section is not None, f"{readme} has no section on {tool}'s warnings")
     return set(re.findall(r"^- `([a-z0-9-]+)`", section.group(1), re.M))
 
@@ -191,7 +191,7 @@ def check_lintian(deb, readme):
     check(not errors, "lintian reports errors:\n" + "\n".join(errors))
     warnings = {line.split()[2] for line in out.splitlines() if line.startswith("W:")}
     unexplained = warnings - readme_explained_tags(readme, "lintian")
-    check(not unexplained, f"lintian warns of {', '.join(sorted(unexplained))}, which the README does not explain:\n"
+    check(not unexplained, f"lintian warns of {', '.join(sorted(unexplained))}, which docs/packaging.md does not explain:\n"
           + out.strip())
 
 
@@ -301,7 +301,7 @@ def run_from_desktop_entry(session, assets):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--deb", required=True, type=Path, help="the package to check")
-    parser.add_argument("--source", required=True, type=Path, help="the repository (assets, README)")
+    parser.add_argument("--source", required=True, type=Path, help="the repository (assets, docs/packaging.md)")
     parser.add_argument("--out", required=True, type=Path, help="folder for screenshots and logs")
     options = parser.parse_args()
     deb = options.deb.resolve()
@@ -313,8 +313,8 @@ def main():
 
     report.check("the fields: krampliki, amd64, section games, a description, Depends on every library it links",
                  lambda: check_fields(deb))
-    report.check("lintian reports no error, and the README explains each warning",
-                 lambda: check_lintian(deb, options.source / "README.md"))
+    report.check("lintian reports no error, and docs/packaging.md explains each warning",
+                 lambda: check_lintian(deb, options.source / "docs" / "packaging.md"))
 
     # Left from an earlier run that stopped half way: the list of files
     # before must be of a machine without the package.

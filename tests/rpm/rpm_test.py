@@ -4,7 +4,7 @@ Reads the package's fields (`rpm -qip`), its Requires against the libraries
 the program links, and its files (`rpm -qlp`): the program, the desktop
 entry, the AppStream file, the icons, the manual page and the licence in the
 places those systems use, and none of the system's own folders. rpmlint
-reports no error, and the README explains each of its warnings. Then the
+reports no error, and docs/packaging.md explains each of its warnings. Then the
 package is installed into a scratch root (`rpm -i --root DIR --nodeps`,
 since this machine has no RPM database of the libraries): the desktop entry
 and AppStream file validated there, the program started from there on a
@@ -97,8 +97,8 @@ def check_rpmlint(rpm, source):
     errors = sorted({tag for level, tag in said if level == "E"})
     check(not errors, f"rpmlint reports errors: {', '.join(errors)}\n{out.strip()}")
     warnings = {tag for level, tag in said if level == "W"}
-    unexplained = warnings - deb_test.readme_explained_tags(source / "README.md", "rpmlint")
-    check(not unexplained, f"rpmlint warns of {', '.join(sorted(unexplained))}, which the README does not explain:\n"
+    unexplained = warnings - deb_test.readme_explained_tags(source / "docs" / "packaging.md", "rpmlint")
+    check(not unexplained, f"rpmlint warns of {', '.join(sorted(unexplained))}, which docs/packaging.md does not explain:\n"
           + out.strip())
 
 
@@ -123,7 +123,7 @@ def erase(root):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--rpm", required=True, type=Path, help="the package to check")
-    parser.add_argument("--source", required=True, type=Path, help="the repository (assets, README, rpmlint's setting)")
+    parser.add_argument("--source", required=True, type=Path, help="the repository (assets, docs/packaging.md, rpmlint's setting)")
     parser.add_argument("--out", required=True, type=Path, help="folder for screenshots and logs")
     options = parser.parse_args()
     rpm = options.rpm.resolve()
@@ -137,7 +137,7 @@ def main():
     report.check("rpm -qlp: the program in /usr/bin, the desktop entry, AppStream file, icons, manual page and the "
                  "licence (marked as one) where Fedora keeps them, and no folder of the system's",
                  lambda: check_files(rpm))
-    report.check("rpmlint reports no error, and the README explains each warning",
+    report.check("rpmlint reports no error, and docs/packaging.md explains each warning",
                  lambda: check_rpmlint(rpm, options.source))
 
     with tempfile.TemporaryDirectory(prefix="krampliki-rpm-") as root:
