@@ -484,7 +484,7 @@ class Game:
         self.expect_pointer_free(f"after bug {bug} was placed")
 
     def play_round(self):
-        """Places all five bugs; the last drop must bring up the dialog.
+        """Places every bug; the last drop must bring up the dialog.
 
         The dialog stands over the flower and hides the last slot, so the last
         bug is seen only to have left home.
