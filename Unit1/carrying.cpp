@@ -11,8 +11,7 @@ TPoint PointerCentredPlace(const TImage& bug) {
     return {pointer.x - Form1->Left() - bug.Width() / 2, pointer.y - Form1->Top() - bug.Height() / 2};
 }
 
-void TForm1::ImageBug1MouseDown(TObject* Sender, TMouseButton /*Button*/, TShiftState /*Shift*/, int /*X*/,
-                                int /*Y*/) {
+void TForm1::ImageBug1MouseDown(TObject* Sender, TMouseButton /*Button*/, TShiftState /*Shift*/, int /*X*/, int /*Y*/) {
     // Before the start-up timer has read the places of the bugs and slots, a
     // drop would compare with slot (0, 0) and make the window's corner the
     // bug's home for good; so a carry only starts once the tables are filled.

@@ -20,7 +20,7 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++ pkg-config clang-format
   libsdl2-dev libx11-dev libxrandr-dev libwayland-dev libxkbcommon-dev libjpeg62-turbo-dev libturbojpeg0-dev libspng-dev
   libstb-dev libtomlplusplus-dev
   libgtest-dev libgmock-dev libbenchmark-dev

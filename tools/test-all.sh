@@ -8,6 +8,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 tools/install-deps.sh desktops
+# Every C and C++ source laid out as .clang-format says.
+tools/check-format.sh
 cmake --preset linux
 cmake --build --preset linux
 ctest --preset linux

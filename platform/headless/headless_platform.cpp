@@ -93,9 +93,7 @@ void HeadlessPlatform::move_to(Point screen) {
     post_mouse(Event::Type::MouseMove, MouseButton::Left, 0);
 }
 
-void HeadlessPlatform::press(MouseButton button, uint8_t clicks) {
-    post_mouse(Event::Type::MouseDown, button, clicks);
-}
+void HeadlessPlatform::press(MouseButton button, uint8_t clicks) { post_mouse(Event::Type::MouseDown, button, clicks); }
 
 void HeadlessPlatform::release(MouseButton button) { post_mouse(Event::Type::MouseUp, button, 1); }
 

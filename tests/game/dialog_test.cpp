@@ -20,10 +20,7 @@ TEST(DialogGeometry, FollowsTheScreensDensityOnceAtCreation) {
         int measured_at;  // the density whose worked dialog it must show
         int font_height;
     } cases[] = {
-        {96, 96, -20},
-        {120, 120, -25},
-        {144, 144, -30},
-        {0, 120, -25},  // no density reported
+        {96, 96, -20}, {120, 120, -25}, {144, 144, -30}, {0, 120, -25},  // no density reported
     };
     for (const auto& c : cases) {
         GameSession game({1920, 1080}, c.dpi);

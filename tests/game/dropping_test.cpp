@@ -28,7 +28,7 @@ TEST_F(Dropping, SnapsWhenThePointerCentredPlaceIsWithin99PixelsOnBothAxes) {
         int dx, dy;
         bool placed;
     } cases[] = {
-        {99, 0, true},   {-99, 0, true},  {0, 99, true},   {0, -99, true},  {99, -99, true},
+        {99, 0, true},   {-99, 0, true},   {0, 99, true},   {0, -99, true},   {99, -99, true},
         {100, 0, false}, {-100, 0, false}, {0, 100, false}, {0, -100, false}, {99, 100, false},
     };
     for (const auto& c : cases) {
@@ -160,8 +160,8 @@ TEST(DroppingOverOthers, OnlyTheCarriedBugMovesToItsOwnSlotOrHomeWhereverTheButt
             const Point near_own_slot{game.bug(3).Left() + 3, game.SlotCentre(kCarried).y};
             ASSERT_TRUE(game.bug(3).BoundsRect().contains(near_own_slot));
             ASSERT_LT(std::abs(near_own_slot.x - game.SlotCentre(kCarried).x), 100);
-            const Point over[] = {game.BugCentre(1), near_own_slot,
-                                  game.CentreOf(*game.form().Image1), game.CentreOf(*game.form().Label1)};
+            const Point over[] = {game.BugCentre(1), near_own_slot, game.CentreOf(*game.form().Image1),
+                                  game.CentreOf(*game.form().Label1)};
             const Point target = over[static_cast<int>(c.over)];
 
             if (c.kind == Kind::CarryingButton) {

@@ -73,7 +73,8 @@ TEST(WorkedPlaces, EveryPointTheWayOutBenchmarkPressesReachesItsControl) {
 
 TEST(Layout, FlowerFollowsTheProportionalRuleForOddSizes) {
     // (W + 1) div 2 - 376 across and (431 H + 432) div 864 - 374 down.
-    for (const platform::Size screen : {platform::Size{1365, 767}, platform::Size{1601, 901}, platform::Size{800, 600}}) {
+    for (const platform::Size screen :
+         {platform::Size{1365, 767}, platform::Size{1601, 901}, platform::Size{800, 600}}) {
         GameSession game(screen);
         game.Start();
         EXPECT_EQ(game.form().ImageMain->Left(), (screen.w + 1) / 2 - 376) << screen.w;
@@ -114,7 +115,7 @@ TEST(ShortScreens, EveryBugShowsAWideStripAboveTheExitPictureAndTallScreensKeepT
 
 // Screens under 600 rows and the 600-row netbook: the 7-inch panel (800 x 480
 // and 854 x 480), the 1024 x 576 netbook, and the heights in between.
-constexpr platform::Size kShortScreens[] = {{800, 480}, {854, 480}, {800, 500}, {800, 540},
+constexpr platform::Size kShortScreens[] = {{800, 480},  {854, 480}, {800, 500}, {800, 540},
                                             {1024, 576}, {800, 599}, {1024, 600}};
 
 TEST(ShortScreens, EveryBugShowsABandAFingertipCanHitTheCaptionTheExitPictureAndEverySlotShowWhole) {

@@ -119,16 +119,18 @@ TEST(ScreenAfterChange, WhileTheDialogIsOpenTheMarkersAreGoneTheBugsSitOnTheirSl
     for (const DialogPlacement& placement : kPlacements) {
         SCOPED_TRACE(placement.name);
         GameSession game({1366, 768});
-        LookWhileTheDialogIsOpen(game, placement, [] {}, [&] {
-            EXPECT_FALSE(AnyMarkerVisible(game)) << "the markers must be hidden before the dialog opens";
-            for (int i = 1; i <= Unit1::kBugCount; ++i) {
-                EXPECT_EQ(game.bug(i).Left(), game.marker(i).Left()) << "bug " << i << " is not on its slot";
-                EXPECT_EQ(game.bug(i).Top(), game.marker(i).Top()) << "bug " << i << " is not on its slot";
-            }
-            EXPECT_TRUE(SameFrame(game.system.screenshot(), ExpectedSceneUnderTheDialog(game)))
-                << "under the open dialog the scene must be whole, the bugs on their slots and the markers "
-                   "gone, and the dialog must show its picture and both buttons";
-        });
+        LookWhileTheDialogIsOpen(
+            game, placement, [] {},
+            [&] {
+                EXPECT_FALSE(AnyMarkerVisible(game)) << "the markers must be hidden before the dialog opens";
+                for (int i = 1; i <= Unit1::kBugCount; ++i) {
+                    EXPECT_EQ(game.bug(i).Left(), game.marker(i).Left()) << "bug " << i << " is not on its slot";
+                    EXPECT_EQ(game.bug(i).Top(), game.marker(i).Top()) << "bug " << i << " is not on its slot";
+                }
+                EXPECT_TRUE(SameFrame(game.system.screenshot(), ExpectedSceneUnderTheDialog(game)))
+                    << "under the open dialog the scene must be whole, the bugs on their slots and the markers "
+                       "gone, and the dialog must show its picture and both buttons";
+            });
 
         // "Играть еще раз": every bug back home, the markers still hidden, the
         // mouse free for other programs.
@@ -157,8 +159,8 @@ TEST(ScreenAfterChange, AfterTheScreenSizeChangesEveryControlAndTheMeadowArePain
             }
         }
         EXPECT_TRUE(SameFrame(Presented(game, game.form()), ExpectedScene(game, Markers::Shown)))
-            << "after the screen changed size, the window must show the meadow and every control painted anew"
-            << at << ", with nothing left of the old size";
+            << "after the screen changed size, the window must show the meadow and every control painted anew" << at
+            << ", with nothing left of the old size";
     }
 }
 

@@ -75,9 +75,8 @@ std::vector<HWND> visible_windows_of(const std::wstring& program) {
             auto* s = reinterpret_cast<Search*>(param);
             DWORD process_id = 0;
             GetWindowThreadProcessId(hwnd, &process_id);
-            if (IsWindowVisible(hwnd) &&
-                CompareStringOrdinal(file_name_of_process(process_id).c_str(), -1, s->program->c_str(), -1, TRUE) ==
-                    CSTR_EQUAL) {
+            if (IsWindowVisible(hwnd) && CompareStringOrdinal(file_name_of_process(process_id).c_str(), -1,
+                                                              s->program->c_str(), -1, TRUE) == CSTR_EQUAL) {
                 s->found.push_back(hwnd);
             }
             return TRUE;
@@ -114,9 +113,9 @@ int list_windows(const std::wstring& program) {
         }
         out += "{\"title\":" + json_string(window_text(hwnd)) +
                ",\"task_bar_button\":" + (carries_task_bar_button(hwnd) ? "true" : "false") +
-               ",\"owner\":" + (owner ? json_string(window_text(owner)) : std::string("null")) +
-               ",\"rect\":[" + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) +
-               "," + std::to_string(r.bottom) + "]}";
+               ",\"owner\":" + (owner ? json_string(window_text(owner)) : std::string("null")) + ",\"rect\":[" +
+               std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+               std::to_string(r.bottom) + "]}";
     }
     std::printf("%s]\n", out.c_str());
     return 0;
@@ -296,9 +295,8 @@ int list_controls(const std::wstring& program) {
         out += "{\"id\":" + std::to_string(GetDlgCtrlID(hwnd)) + ",\"class\":" + json_string(class_name) +
                ",\"text\":" + json_string(control_text(hwnd)) + ",\"check_box\":" + (check_box ? "true" : "false") +
                ",\"checked\":" + (checked == BST_CHECKED ? "true" : "false") +
-               ",\"enabled\":" + (IsWindowEnabled(hwnd) ? "true" : "false") + ",\"rect\":[" +
-               std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
-               std::to_string(r.bottom) + "]}";
+               ",\"enabled\":" + (IsWindowEnabled(hwnd) ? "true" : "false") + ",\"rect\":[" + std::to_string(r.left) +
+               "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," + std::to_string(r.bottom) + "]}";
     }
     std::printf("%s]\n", out.c_str());
     return 0;
@@ -362,7 +360,8 @@ int wmain(int argc, wchar_t** argv) {
             return close_from_task_bar(argv[2]);
         }
     }
-    std::fwprintf(stderr, L"usage: shell_probe windows|activate|close|controls PROGRAM.exe, "
-                          L"shell_probe shortcut FILE.lnk, or shell_probe registry|subkeys HKLM\\KEY\n");
+    std::fwprintf(stderr,
+                  L"usage: shell_probe windows|activate|close|controls PROGRAM.exe, "
+                  L"shell_probe shortcut FILE.lnk, or shell_probe registry|subkeys HKLM\\KEY\n");
     return 2;
 }
