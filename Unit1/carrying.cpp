@@ -11,8 +11,7 @@ TPoint PointerCentredPlace(const TImage& bug) {
     return {pointer.x - Form1->Left() - bug.Width() / 2, pointer.y - Form1->Top() - bug.Height() / 2};
 }
 
-void TForm1::ImageBug1MouseDown(TObject* Sender, TMouseButton /*Button*/, TShiftState /*Shift*/, int /*X*/,
-                                int /*Y*/) {
+void TForm1::ImageBug1MouseDown(TObject* Sender, TMouseButton /*Button*/, TShiftState /*Shift*/, int /*X*/, int /*Y*/) {
     // Before the start-up timer has read the places of the bugs and slots, a
     // drop would compare with slot (0, 0) and make the window's corner the
     // bug's home for good; so a carry only starts once the tables are filled.
@@ -40,11 +39,9 @@ void TForm1::Timer1Timer(TObject* /*Sender*/) {
 }
 
 void TForm1::ShowSvet(bool Visible) {
-    ImageSvet3->SetVisible(Visible);
-    ImageSvet2->SetVisible(Visible);
-    ImageSvet1->SetVisible(Visible);
-    ImageSvet5->SetVisible(Visible);
-    ImageSvet4->SetVisible(Visible);
+    for (int i = 1; i <= kBugCount; ++i) {
+        SvetImage(i)->SetVisible(Visible);
+    }
 }
 
 }  // namespace Unit1

@@ -1,7 +1,6 @@
 // Dropping a bug: onto its own slot when close enough, else back home; the
-// fifth bug placed ends the round.
+// round ends when every bug sits on its slot.
 #include <cstdlib>
-#include <string>
 
 #include "Unit1/unit1.h"
 #include "unit_end_game_splash/unit_end_game_splash.h"
@@ -46,9 +45,8 @@ void TForm1::FinishRound() {
         return;
     }
     for (int i = 1; i <= kBugCount; ++i) {
-        const std::string name = "ImageBug" + std::to_string(i);
-        static_cast<TImage*>(FindComponent(name))->SetLeft(HomePos[i].X);
-        static_cast<TImage*>(FindComponent(name))->SetTop(HomePos[i].Y);
+        BugImage(i)->SetLeft(HomePos[i].X);
+        BugImage(i)->SetTop(HomePos[i].Y);
         Placed[i] = false;
     }
 }

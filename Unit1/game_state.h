@@ -18,7 +18,7 @@ struct TPoint {
     int32_t Y = 0;
 };
 
-// A table indexed by bug number, 1 to 5.
+// A table indexed by bug number, 1 to kBugCount.
 template <class T>
 class BugTable {
 public:

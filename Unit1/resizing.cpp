@@ -3,7 +3,7 @@
 // the first showing. The layout has placed the meadow, the flower with its
 // markers, the caption and the exit picture; the bugs follow here.
 #include <algorithm>
-#include <string>
+#include <iterator>
 
 #include "Unit1/unit1.h"
 
@@ -18,7 +18,8 @@ struct ShellRows {
     int top;
     int bottom;
 };
-constexpr ShellRows kShellRows[kBugCount] = {{34, 132}, {42, 129}, {23, 110}, {35, 116}, {23, 110}};
+constexpr ShellRows kShellRows[] = {{34, 132}, {42, 129}, {23, 110}, {35, 116}, {23, 110}};
+static_assert(std::size(kShellRows) == kBugCount, "the shell rows of every bug");
 // The see-through rows above bug 1's feelers.
 constexpr int kClearAboveBug1 = 17;
 
@@ -51,10 +52,11 @@ constexpr int kShortestDesignScreen = 600;
 // above the others, so any row they gave up would have to be off the screen
 // or under the exit picture, whose press ends the game.
 TPoint TForm1::BugHome(const TImage& Bug) {
+    static_assert(kBugCount == 5, "the column's rules below close up five bugs");
     const Rect design = DesignPlace(*this, Bug);
     const int exit_top = Image1->Top();
     const int lowest = exit_top - Bug.Height();  // the lowest top clear of the exit picture
-    if (DesignPlace(*this, *ImageBug5).y <= lowest) {
+    if (DesignPlace(*this, *BugImage(kBugCount)).y <= lowest) {
         return {design.x, design.y};
     }
     const int h = Bug.Height();
@@ -93,16 +95,16 @@ TPoint BugPlaceOnSlot(const TImage& Svet, Rect slot) {
 void TForm1::FitFlower() {
     const int h = ClientSize().h;
     const TLayoutScale scale = h < kShortestDesignScreen ? TLayoutScale{h, kShortestDesignScreen} : TLayoutScale{};
-    TImage* const slots[] = {ImageSvet1, ImageSvet2, ImageSvet3, ImageSvet4, ImageSvet5};
     ImageMain->LayoutScale = scale;
-    for (TImage* svet : slots) {
-        svet->LayoutScale = scale;
+    for (int i = 1; i <= kBugCount; ++i) {
+        SvetImage(i)->LayoutScale = scale;
     }
     AlignControl(*this, *ImageMain);
-    for (TImage* svet : slots) {
+    for (int i = 1; i <= kBugCount; ++i) {
+        TImage& svet = *SvetImage(i);
         // A hidden marker is placed when it is shown again.
-        if (svet->Visible()) {
-            AlignControl(*this, *svet);
+        if (svet.Visible()) {
+            AlignControl(*this, svet);
         }
     }
 }
@@ -133,7 +135,7 @@ void TForm1::FormResize(TObject* /*Sender*/) {
     FitFlower();
     FitCaption();
     for (int i = 1; i <= kBugCount; ++i) {
-        auto* bug = static_cast<TImage*>(FindComponent("ImageBug" + std::to_string(i)));
+        TImage* const bug = BugImage(i);
         const TPoint home = BugHome(*bug);
         if (TablesFilled()) {
             // A hidden marker is placed only when shown again; its place for

@@ -1,5 +1,7 @@
 #include "Unit1/unit1.h"
 
+#include <string>
+
 #include "Unit1/game_state.h"
 
 namespace Unit1 {
@@ -44,21 +46,20 @@ void TForm1::FormCreate(TObject* /*Sender*/) {
     ImageBackground->Align = TAlign::alClient;
     Application->ProcessMessages();
 
-    BugImages[1] = ImageBug1;
-    BugImages[2] = ImageBug2;
-    BugImages[3] = ImageBug3;
-    BugImages[4] = ImageBug4;
-    BugImages[5] = ImageBug5;
-    SvetImages[1] = ImageSvet1;
-    SvetImages[2] = ImageSvet2;
-    SvetImages[3] = ImageSvet3;
-    SvetImages[4] = ImageSvet4;
-    SvetImages[5] = ImageSvet5;
-
     for (int i = 1; i <= kBugCount; ++i) {
+        BugImages[i] = BugImage(i);
+        SvetImages[i] = SvetImage(i);
         HomePos[i] = {BugImages[i]->Left(), BugImages[i]->Top()};
         TargetPos[i] = BugPlaceOnSlot(*SvetImages[i], SvetImages[i]->BoundsRect());
     }
+}
+
+TImage* TForm1::BugImage(int Number) const {
+    return static_cast<TImage*>(FindComponent("ImageBug" + std::to_string(Number)));
+}
+
+TImage* TForm1::SvetImage(int Number) const {
+    return static_cast<TImage*>(FindComponent("ImageSvet" + std::to_string(Number)));
 }
 
 void TForm1::Image1Click(TObject* /*Sender*/) { Form1->Close(); }

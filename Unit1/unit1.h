@@ -1,5 +1,5 @@
-// The main window of the game: the meadow, the flower with its five slots,
-// the five bugs, the task caption and the exit picture. Its controls and the
+// The main window of the game: the meadow, the flower with a slot for each
+// bug, the bugs, the task caption and the exit picture. Its controls and the
 // binding of its handlers come from its window description (tform1.toml).
 #pragma once
 
@@ -47,7 +47,12 @@ public:
     void Timer1Timer(TObject* Sender);
     void Timer2Timer(TObject* Sender);
 
-    // Shows or hides the five question-mark markers.
+    // Bug `Number`'s picture and the marker of its slot, ImageBug<Number>
+    // and ImageSvet<Number>, for code that goes through every bug.
+    TImage* BugImage(int Number) const;
+    TImage* SvetImage(int Number) const;
+
+    // Shows or hides the question-mark markers.
     void ShowSvet(bool Visible);
     // The end of a round: play again, or finish.
     void FinishRound();

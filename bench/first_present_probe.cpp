@@ -106,8 +106,8 @@ extern "C" void SDL_ShowWindow(SDL_Window* window) {
     }
 }
 
-extern "C" XImage* XCreateImage(Display* display, Visual* visual, unsigned depth, int format, int offset,
-                                char* data, unsigned width, unsigned height, int pad, int bytes_per_line) {
+extern "C" XImage* XCreateImage(Display* display, Visual* visual, unsigned depth, int format, int offset, char* data,
+                                unsigned width, unsigned height, int pad, int bytes_per_line) {
     static const auto next = next_function<decltype(&XCreateImage)>("XCreateImage");
     static std::atomic<bool> first{true};
     if (first.exchange(false)) {

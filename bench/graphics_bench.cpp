@@ -69,7 +69,8 @@ BENCHMARK(draw_over_picture)->Unit(benchmark::kMicrosecond);
 std::vector<uint8_t> read_font(const char* name) {
     const std::string path = std::string(KRAMPLIKI_SOURCE_DIR) + "/assets/fonts/" + name;
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot open " + path);
+    if (!in)
+        throw std::runtime_error("cannot open " + path);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 

@@ -101,9 +101,8 @@ void DecodePicturesInParallel(benchmark::State& state) {
     for (auto _ : state) {
         std::vector<std::future<platform::Bitmap>> decoded;
         for (const std::string& name : pictures) {
-            decoded.push_back(std::async(std::launch::async, [bytes = system.find_resource(name)] {
-                return platform::decode_image(bytes);
-            }));
+            decoded.push_back(std::async(
+                std::launch::async, [bytes = system.find_resource(name)] { return platform::decode_image(bytes); }));
         }
         for (auto& picture : decoded) {
             benchmark::DoNotOptimize(picture.get());

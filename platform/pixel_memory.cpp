@@ -25,8 +25,10 @@ void back_now(void* p, size_t bytes) {
 char* keep_aligned(char* raw, size_t size) {
     const auto address = reinterpret_cast<uintptr_t>(raw);
     const size_t head = (kHugePage - address % kHugePage) % kHugePage;
-    if (head) munmap(raw, head);
-    if (kHugePage - head) munmap(raw + head + size, kHugePage - head);
+    if (head)
+        munmap(raw, head);
+    if (kHugePage - head)
+        munmap(raw + head + size, kHugePage - head);
     return raw + head;
 }
 
@@ -53,9 +55,7 @@ void* map(size_t bytes) {
 
 }  // namespace
 
-void* allocate(size_t bytes) {
-    return bytes >= kMappedThreshold ? map(bytes) : ::operator new(bytes);
-}
+void* allocate(size_t bytes) { return bytes >= kMappedThreshold ? map(bytes) : ::operator new(bytes); }
 
 void release(void* p, size_t bytes) noexcept {
     if (bytes >= kMappedThreshold) {

@@ -77,9 +77,7 @@ struct Bitmap {
     Bitmap(int32_t w, int32_t h, Unset)
         : width(w), height(h), pixels(static_cast<size_t>(w) * static_cast<size_t>(h)) {}
     uint32_t* row(int32_t y) { return pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(width); }
-    const uint32_t* row(int32_t y) const {
-        return pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
-    }
+    const uint32_t* row(int32_t y) const { return pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(width); }
     uint32_t at(int32_t x, int32_t y) const { return row(y)[x]; }
     Canvas canvas() { return {pixels.data(), width, height, width}; }
 };
@@ -125,11 +123,11 @@ enum class CursorShape : uint8_t { Arrow, Hand, IBeam };
 
 struct Event {
     enum class Type : uint8_t {
-        MouseMove,   // pointer moved; `pos` in the window's client coordinates
-        MouseDown,   // `button`, `pos`, `clicks` (2 for the second press of a double-click)
-        MouseUp,     // `button`, `pos`
+        MouseMove,  // pointer moved; `pos` in the window's client coordinates
+        MouseDown,  // `button`, `pos`, `clicks` (2 for the second press of a double-click)
+        MouseUp,    // `button`, `pos`
         MouseLeftWindow,
-        KeyDown,     // `key`, `shift`, `alt`
+        KeyDown,  // `key`, `shift`, `alt`
         KeyUp,
         CloseRequest,  // the system's close command (Alt+F4, the task bar's close)
         Resized,       // the client area now measures `size`
@@ -152,10 +150,10 @@ struct Event {
 };
 
 struct WindowParams {
-    std::string title;          // UTF-8
-    Size client_size;           // size before the window is shown
+    std::string title;  // UTF-8
+    Size client_size;   // size before the window is shown
     bool borderless = true;
-    bool fullscreen = false;    // to be shown over its monitor (a back-end may make it that size at once)
+    bool fullscreen = false;  // to be shown over its monitor (a back-end may make it that size at once)
 };
 
 enum class ErrorBoxAnswer : uint8_t { Ok, Abort };

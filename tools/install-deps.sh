@@ -11,15 +11,16 @@
 #                                  a touch screen (Xorg on its dummy video driver, whose
 #                                  inputtest driver makes the touch screen and a keyboard)
 #   tools/install-deps.sh assets   also the tools that regenerate the art in assets/
-#   tools/install-deps.sh packaging  also the tools that build the Debian package and the
-#                                    Windows installer, and the validators that check them
+#   tools/install-deps.sh packaging  also the tools that build the Debian package, the RPM
+#                                    (rpmbuild), the Windows installer and the MSI (wixl),
+#                                    and the validators that check them
 #   tools/install-deps.sh arm64    also cross-build the Linux program for 64-bit ARM: Debian's
 #                                  arm64 architecture added beside this one, the cross compiler,
 #                                  the arm64 libraries the program links, and qemu to run it here
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++ pkg-config clang-format
   libsdl2-dev libx11-dev libxrandr-dev libwayland-dev libxkbcommon-dev libjpeg62-turbo-dev libturbojpeg0-dev libspng-dev
   libstb-dev libtomlplusplus-dev
   libgtest-dev libgmock-dev libbenchmark-dev
@@ -32,7 +33,7 @@ for extra in "$@"; do
                          xfwm4 xfce4-panel icewm pulseaudio pulseaudio-utils
                          xserver-xorg-core xserver-xorg-video-dummy) ;;
     assets) packages+=(librsvg2-bin libjpeg-turbo-progs imagemagick python3 python3-numpy fonts-paratype) ;;
-    packaging) packages+=(dpkg-dev file desktop-file-utils appstream lintian nsis) ;;
+    packaging) packages+=(dpkg-dev file desktop-file-utils appstream lintian nsis wixl msitools rpm rpmlint) ;;
     # The -dev packages of the arm64 architecture install beside this
     # machine's own (multiarch); dpkg-shlibdeps reads the arm64 libraries'
     # symbols files they bring when it works out the arm64 package's Depends.

@@ -54,9 +54,8 @@ void TApplication::HandleException(const std::exception& error) {
 
 void TApplication::CreateFormFromDescription(TForm& form) {
     std::string resource = form.ClassName();
-    std::ranges::transform(resource, resource.begin(), [](char c) {
-        return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    });
+    std::ranges::transform(resource, resource.begin(),
+                           [](char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); });
     const auto description = platform_.find_resource(resource);
     if (description.empty()) {
         if (RequireDerivedFormResource) {

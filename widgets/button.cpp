@@ -104,4 +104,3 @@ void TButton::Paint(const platform::Canvas& frame, Rect clip) {
 }
 
 }  // namespace widgets
-

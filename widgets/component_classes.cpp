@@ -24,11 +24,8 @@ std::unique_ptr<TComponent> Make() {
 // own files, reading its own properties, and one line here. A constant
 // table: nothing is registered while the program starts.
 constexpr ComponentClass kClasses[] = {
-    {"TImage", Make<TImage>},
-    {"TLabel", Make<TLabel>},
-    {"TButton", Make<TButton>},
-    {"TTimer", Make<TTimer>},
-    {"Tplaysound", Make<Tplaysound>},
+    {"TImage", Make<TImage>}, {"TLabel", Make<TLabel>},         {"TButton", Make<TButton>},
+    {"TTimer", Make<TTimer>}, {"Tplaysound", Make<Tplaysound>},
 };
 
 }  // namespace

@@ -104,9 +104,9 @@ TBorderSpacing ReadBorderSpacing(const toml::node& value) {
     }
     TBorderSpacing spacing;
     for (const auto& [key, item] : *table) {
-        int* side = key == "Left"    ? &spacing.Left
-                    : key == "Top"   ? &spacing.Top
-                    : key == "Right" ? &spacing.Right
+        int* side = key == "Left"     ? &spacing.Left
+                    : key == "Top"    ? &spacing.Top
+                    : key == "Right"  ? &spacing.Right
                     : key == "Bottom" ? &spacing.Bottom
                                       : nullptr;
         if (!side) {

@@ -18,7 +18,8 @@ public:
     // True when some part of `area` must be composed again.
     bool Touches(Rect area) const {
         for (const Rect& r : rects_) {
-            if (!Intersect(r, area).empty()) return true;
+            if (!Intersect(r, area).empty())
+                return true;
         }
         return false;
     }

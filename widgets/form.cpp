@@ -24,6 +24,18 @@ void TForm::AddControl(TControl* control) {
     controls_.push_back(control);
 }
 
+namespace {
+
+// One side of the window's bounds, as the description gives it.
+template <int32_t Rect::*Side>
+void ReadBound(TForm& form, const PropertyValue& value) {
+    Rect bounds{form.Left(), form.Top(), form.Width(), form.Height()};
+    bounds.*Side = value.Int();
+    form.SetBounds(bounds);
+}
+
+}  // namespace
+
 bool TForm::ReadProperty(std::string_view name, const PropertyValue& value) {
     using V = const PropertyValue&;
     static constexpr Property<TForm> properties[] = {
@@ -32,10 +44,10 @@ bool TForm::ReadProperty(std::string_view name, const PropertyValue& value) {
         {"BorderStyle", [](TForm& f, V v) { f.BorderStyle = v.Named<TBorderStyle>(); }},
         {"WindowState", [](TForm& f, V v) { f.WindowState = v.Named<TWindowState>(); }},
         {"Position", [](TForm& f, V v) { f.Position = v.Named<TPosition>(); }},
-        {"Left", [](TForm& f, V v) { f.SetBounds({v.Int(), f.Top(), f.Width(), f.Height()}); }},
-        {"Top", [](TForm& f, V v) { f.SetBounds({f.Left(), v.Int(), f.Width(), f.Height()}); }},
-        {"ClientWidth", [](TForm& f, V v) { f.SetBounds({f.Left(), f.Top(), v.Int(), f.Height()}); }},
-        {"ClientHeight", [](TForm& f, V v) { f.SetBounds({f.Left(), f.Top(), f.Width(), v.Int()}); }},
+        {"Left", ReadBound<&Rect::x>},
+        {"Top", ReadBound<&Rect::y>},
+        {"ClientWidth", ReadBound<&Rect::w>},
+        {"ClientHeight", ReadBound<&Rect::h>},
         {"Color", [](TForm& f, V v) { f.Color = v.Color(); }},
         {"Scaled", [](TForm& f, V v) { f.Scaled = v.Bool(); }},
         {"DesignTimePPI", [](TForm& f, V v) { f.DesignTimePPI = v.Int(); }},
@@ -291,12 +303,9 @@ namespace {
 
 TMouseButton ButtonOf(platform::MouseButton button) {
     switch (button) {
-        case platform::MouseButton::Right:
-            return TMouseButton::mbRight;
-        case platform::MouseButton::Middle:
-            return TMouseButton::mbMiddle;
-        case platform::MouseButton::Left:
-            break;
+    case platform::MouseButton::Right: return TMouseButton::mbRight;
+    case platform::MouseButton::Middle: return TMouseButton::mbMiddle;
+    case platform::MouseButton::Left: break;
     }
     return TMouseButton::mbLeft;
 }
@@ -325,37 +334,22 @@ TShiftState ShiftOf(const platform::Event& event) {
 void TForm::HandleEvent(const platform::Event& event) {
     using Type = platform::Event::Type;
     switch (event.type) {
-        case Type::MouseMove:
-            mouse_.Move(event.pos);
-            break;
-        case Type::MouseDown:
-            mouse_.Down(ButtonOf(event.button), ShiftOf(event), event.pos, event.touch);
-            break;
-        case Type::MouseUp:
-            mouse_.Up(ButtonOf(event.button), ShiftOf(event), event.pos);
-            break;
-        case Type::MouseLeftWindow:
-            mouse_.LeftWindow();
-            break;
-        case Type::KeyDown:
-            HandleKey(event.key, event.shift);
-            break;
-        case Type::KeyUp:
-            break;
-        case Type::CloseRequest:
-            Close();
-            break;
-        case Type::Resized:
-            SetBounds({bounds_.x, bounds_.y, event.size.w, event.size.h});
-            Application->MainFormPlaced(this);
-            break;
-        case Type::Moved:
-            SetBounds({event.pos.x, event.pos.y, bounds_.w, bounds_.h});
-            Application->MainFormPlaced(this);
-            break;
-        case Type::Exposed:
-            InvalidateRect({0, 0, bounds_.w, bounds_.h});
-            break;
+    case Type::MouseMove: mouse_.Move(event.pos); break;
+    case Type::MouseDown: mouse_.Down(ButtonOf(event.button), ShiftOf(event), event.pos, event.touch); break;
+    case Type::MouseUp: mouse_.Up(ButtonOf(event.button), ShiftOf(event), event.pos); break;
+    case Type::MouseLeftWindow: mouse_.LeftWindow(); break;
+    case Type::KeyDown: HandleKey(event.key, event.shift); break;
+    case Type::KeyUp: break;
+    case Type::CloseRequest: Close(); break;
+    case Type::Resized:
+        SetBounds({bounds_.x, bounds_.y, event.size.w, event.size.h});
+        Application->MainFormPlaced(this);
+        break;
+    case Type::Moved:
+        SetBounds({event.pos.x, event.pos.y, bounds_.w, bounds_.h});
+        Application->MainFormPlaced(this);
+        break;
+    case Type::Exposed: InvalidateRect({0, 0, bounds_.w, bounds_.h}); break;
     }
 }
 

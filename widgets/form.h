@@ -141,8 +141,8 @@ private:
     platform::WindowId window_ = 0;
     bool showing_ = false;
     bool modal_ = false;
-    TForm* host_ = nullptr;   // the window this one is drawn inside
-    TForm* layer_ = nullptr;  // the window drawn inside this one
+    TForm* host_ = nullptr;          // the window this one is drawn inside
+    TForm* layer_ = nullptr;         // the window drawn inside this one
     platform::Bitmap layer_pixels_;  // a layer's own composed pixels
     TControl* active_control_ = nullptr;
     DirtyRegion dirty_;

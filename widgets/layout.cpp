@@ -33,12 +33,9 @@ int SiblingEdge(const TAnchorSide& side, bool across) {
     const int start = across ? sibling.Left() : sibling.Top();
     const int size = across ? sibling.Width() : sibling.Height();
     switch (side.Side) {
-        case TAnchorSideReference::asrTop:
-            return start;
-        case TAnchorSideReference::asrBottom:
-            return start + size;
-        case TAnchorSideReference::asrCenter:
-            return start + size / 2;
+    case TAnchorSideReference::asrTop: return start;
+    case TAnchorSideReference::asrBottom: return start + size;
+    case TAnchorSideReference::asrCenter: return start + size / 2;
     }
     return start;
 }
@@ -79,12 +76,12 @@ Rect PlaceBy(const TForm& form, const TControl& control, Rect ref, Size ref_clie
         return (a & kind) ? side : window_edge;
     };
     const Span across = PlaceAxis({(a & akLeft) != 0, (a & akRight) != 0, tied(akLeft, control.AnchorSideLeft),
-                                   tied(akRight, control.AnchorSideRight), scaled(spacing.Left),
-                                   scaled(spacing.Right), ref.x, ref.w, ref_client.w, client.w, scaled(ref.w)},
+                                   tied(akRight, control.AnchorSideRight), scaled(spacing.Left), scaled(spacing.Right),
+                                   ref.x, ref.w, ref_client.w, client.w, scaled(ref.w)},
                                   true);
     const Span down = PlaceAxis({(a & akTop) != 0, (a & akBottom) != 0, tied(akTop, control.AnchorSideTop),
-                                 tied(akBottom, control.AnchorSideBottom), scaled(spacing.Top),
-                                 scaled(spacing.Bottom), ref.y, ref.h, ref_client.h, client.h, scaled(ref.h)},
+                                 tied(akBottom, control.AnchorSideBottom), scaled(spacing.Top), scaled(spacing.Bottom),
+                                 ref.y, ref.h, ref_client.h, client.h, scaled(ref.h)},
                                 false);
     return {across.start, down.start, across.size, down.size};
 }
@@ -92,8 +89,8 @@ Rect PlaceBy(const TForm& form, const TControl& control, Rect ref, Size ref_clie
 void Place(TForm& form, TControl& control, std::set<TControl*>& placing) {
     placing.insert(&control);
     // Siblings are placed before the controls anchored to them.
-    for (const TAnchorSide* side : {&control.AnchorSideLeft, &control.AnchorSideTop, &control.AnchorSideRight,
-                                    &control.AnchorSideBottom}) {
+    for (const TAnchorSide* side :
+         {&control.AnchorSideLeft, &control.AnchorSideTop, &control.AnchorSideRight, &control.AnchorSideBottom}) {
         if (side->Control && !placing.contains(side->Control)) {
             Place(form, *side->Control, placing);
         }

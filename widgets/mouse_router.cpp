@@ -11,12 +11,9 @@ namespace {
 
 platform::CursorShape ShapeOf(const TControl* control) {
     switch (control ? control->Cursor : TCursor::crDefault) {
-        case TCursor::crHandPoint:
-            return platform::CursorShape::Hand;
-        case TCursor::crIBeam:
-            return platform::CursorShape::IBeam;
-        case TCursor::crDefault:
-            break;
+    case TCursor::crHandPoint: return platform::CursorShape::Hand;
+    case TCursor::crIBeam: return platform::CursorShape::IBeam;
+    case TCursor::crDefault: break;
     }
     return platform::CursorShape::Arrow;
 }

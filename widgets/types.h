@@ -84,10 +84,11 @@ enum class TAnchorSideReference : uint8_t { asrTop, asrBottom, asrCenter };
 template <>
 struct EnumNames<TAnchorSideReference> {
     static constexpr const char* kind = "anchor side";
-    static constexpr EnumName<TAnchorSideReference> names[] = {
-        {"asrTop", TAnchorSideReference::asrTop},       {"asrLeft", TAnchorSideReference::asrTop},
-        {"asrBottom", TAnchorSideReference::asrBottom}, {"asrRight", TAnchorSideReference::asrBottom},
-        {"asrCenter", TAnchorSideReference::asrCenter}};
+    static constexpr EnumName<TAnchorSideReference> names[] = {{"asrTop", TAnchorSideReference::asrTop},
+                                                               {"asrLeft", TAnchorSideReference::asrTop},
+                                                               {"asrBottom", TAnchorSideReference::asrBottom},
+                                                               {"asrRight", TAnchorSideReference::asrBottom},
+                                                               {"asrCenter", TAnchorSideReference::asrCenter}};
 };
 
 enum class TCursor : uint8_t { crDefault, crHandPoint, crIBeam };
@@ -107,8 +108,9 @@ enum class TBorderStyle : uint8_t { bsNone, bsSingle, bsSizeable };
 template <>
 struct EnumNames<TBorderStyle> {
     static constexpr const char* kind = "border style";
-    static constexpr EnumName<TBorderStyle> names[] = {
-        {"bsNone", TBorderStyle::bsNone}, {"bsSingle", TBorderStyle::bsSingle}, {"bsSizeable", TBorderStyle::bsSizeable}};
+    static constexpr EnumName<TBorderStyle> names[] = {{"bsNone", TBorderStyle::bsNone},
+                                                       {"bsSingle", TBorderStyle::bsSingle},
+                                                       {"bsSizeable", TBorderStyle::bsSizeable}};
 };
 
 enum class TWindowState : uint8_t { wsNormal, wsMaximized, wsFullScreen };
@@ -152,9 +154,9 @@ constexpr TModalResult mrOK = 1;
 constexpr TModalResult mrCancel = 2;
 
 struct TFont {
-    int Height = 0;       // > 0 cell height, < 0 character height, 0 the default
+    int Height = 0;  // > 0 cell height, < 0 character height, 0 the default
     bool Bold = false;
-    uint32_t Color = 0;   // 0xRRGGBB
+    uint32_t Color = 0;  // 0xRRGGBB
 };
 
 struct TBorderSpacing {

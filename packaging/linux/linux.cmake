@@ -1,4 +1,6 @@
-# The Linux install rules and the Debian package.
+# The Linux install rules, and the package CPack makes from them: the Debian
+# package (deb.cmake) or the RPM of Fedora, openSUSE and their relatives
+# (rpm.cmake), as KRAMPLIKI_LINUX_PACKAGE says.
 #
 # Everything the desktop needs is named after the application id: the
 # desktop entry (menus), the icons in the hicolor theme (menus, docks, task
@@ -7,13 +9,31 @@
 # its entry.
 include(GNUInstallDirs)
 
+set(KRAMPLIKI_LINUX_PACKAGE DEB CACHE STRING
+  "The family of Linux systems the files are laid out for, and the package made: DEB or RPM")
+set_property(CACHE KRAMPLIKI_LINUX_PACKAGE PROPERTY STRINGS DEB RPM)
+if(NOT KRAMPLIKI_LINUX_PACKAGE MATCHES "^(DEB|RPM)$")
+  message(FATAL_ERROR "KRAMPLIKI_LINUX_PACKAGE is ${KRAMPLIKI_LINUX_PACKAGE}, not DEB or RPM")
+endif()
+
 set(id ${KRAMPLIKI_APP_ID})
 set(here ${CMAKE_CURRENT_LIST_DIR})
 set(made ${CMAKE_CURRENT_BINARY_DIR}/linux)
 
-# Debian keeps games in their own folder, which is on every user's PATH
-# (though not on root's).
-install(TARGETS krampliki RUNTIME DESTINATION games)
+# The places the two families differ in. Debian keeps games in their own
+# folder, which is on every user's PATH (though not on root's), and a
+# package's copyright file and change log in its documentation folder;
+# Fedora and openSUSE put games among the other programs, the licence in a
+# folder of licences, and the change log into the package's own header.
+if(KRAMPLIKI_LINUX_PACKAGE STREQUAL "DEB")
+  set(program_dir games)
+  set(copyright_dir ${CMAKE_INSTALL_DOCDIR})
+else()
+  set(program_dir ${CMAKE_INSTALL_BINDIR})
+  set(copyright_dir ${CMAKE_INSTALL_DATADIR}/licenses/${CMAKE_PROJECT_NAME})
+endif()
+
+install(TARGETS krampliki RUNTIME DESTINATION ${program_dir})
 
 configure_file(${here}/krampliki.desktop.in ${made}/${id}.desktop @ONLY)
 install(FILES ${made}/${id}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
@@ -22,7 +42,8 @@ configure_file(${here}/krampliki.metainfo.xml.in ${made}/${id}.metainfo.xml @ONL
 install(FILES ${made}/${id}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
 # Made by tools/assets/generate.sh from the same drawing as the Windows icon.
-foreach(size IN ITEMS 48 64 128 256)
+set(icon_sizes 48 64 128 256)
+foreach(size IN LISTS icon_sizes)
   install(FILES ${PROJECT_SOURCE_DIR}/assets/icons/krampliki-${size}.png
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME ${id}.png)
 endforeach()
@@ -41,38 +62,25 @@ string(REPLACE "\n" "\n " font_license "${font_license}")
 set(FONT_LICENSE_TEXT " ${font_license}")
 set(KRAMPLIKI_CONTACT ${CPACK_PACKAGE_CONTACT})
 configure_file(${here}/copyright.in ${made}/copyright @ONLY)
+install(FILES ${made}/copyright DESTINATION ${copyright_dir})
 
-# The change log and the manual page, compressed the way Debian keeps them:
-# gzip -9 without a name or time stamp, so the same sources give the same bytes.
-configure_file(${here}/changelog.in ${made}/changelog @ONLY)
-configure_file(${here}/krampliki.6.in ${made}/krampliki.6 @ONLY)
-foreach(file IN ITEMS changelog krampliki.6)
-  execute_process(COMMAND gzip -9nkf ${made}/${file} RESULT_VARIABLE failed)
+# The manual page, compressed the way both families keep them: gzip -9
+# without a name or time stamp, so the same sources give the same bytes.
+function(krampliki_gzip file)
+  execute_process(COMMAND gzip -9nkf ${file} RESULT_VARIABLE failed)
   if(failed)
-    message(FATAL_ERROR "gzip could not compress ${made}/${file}")
+    message(FATAL_ERROR "gzip could not compress ${file}")
   endif()
-endforeach()
-install(FILES ${made}/copyright ${made}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+endfunction()
+configure_file(${here}/krampliki.6.in ${made}/krampliki.6 @ONLY)
+krampliki_gzip(${made}/krampliki.6)
 install(FILES ${made}/krampliki.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 
-set(CPACK_GENERATOR DEB)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
-set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# Depends from the libraries the program really links, by dpkg-shlibdeps.
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The program without its debugging symbols.
 set(CPACK_STRIP_FILES ON)
 
-# A cross build is packaged for the architecture it builds for: the package
-# takes Debian's name for it, and dpkg-shlibdeps, run by cpack, reads that
-# architecture's libraries (DEB_HOST_ARCH picks their multiarch folder and
-# the cross objdump) instead of this machine's.
-if(CMAKE_CROSSCOMPILING)
-  execute_process(COMMAND dpkg-architecture -t ${CMAKE_LIBRARY_ARCHITECTURE} -q DEB_HOST_ARCH
-    OUTPUT_VARIABLE deb_arch OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET COMMAND_ERROR_IS_FATAL ANY)
-  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${deb_arch})
-  file(CONFIGURE OUTPUT ${made}/cpack_host_arch.cmake
-    CONTENT "set(ENV{DEB_HOST_ARCH} ${deb_arch})\n")
-  set(CPACK_PROJECT_CONFIG_FILE ${made}/cpack_host_arch.cmake)
+if(KRAMPLIKI_LINUX_PACKAGE STREQUAL "DEB")
+  include(${here}/deb.cmake)
+else()
+  include(${here}/rpm.cmake)
 endif()

@@ -32,8 +32,8 @@ bool starts_with(std::span<const uint8_t> data, std::span<const uint8_t> prefix)
 
 Size checked_size(uint32_t width, uint32_t height, const char* format) {
     if (width == 0 || height == 0 || width > max_side || height > max_side) {
-        throw std::runtime_error(std::string(format) + " image has unsupported dimensions " +
-                                 std::to_string(width) + "x" + std::to_string(height));
+        throw std::runtime_error(std::string(format) + " image has unsupported dimensions " + std::to_string(width) +
+                                 "x" + std::to_string(height));
     }
     return {static_cast<int32_t>(width), static_cast<int32_t>(height)};
 }

@@ -103,9 +103,7 @@ void HeadlessPlatform::point_to(Point screen, bool touch) {
 
 void HeadlessPlatform::move_to(Point screen) { point_to(screen, false); }
 
-void HeadlessPlatform::press(MouseButton button, uint8_t clicks) {
-    post_mouse(Event::Type::MouseDown, button, clicks);
-}
+void HeadlessPlatform::press(MouseButton button, uint8_t clicks) { post_mouse(Event::Type::MouseDown, button, clicks); }
 
 void HeadlessPlatform::release(MouseButton button) { post_mouse(Event::Type::MouseUp, button, 1); }
 

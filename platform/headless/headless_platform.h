@@ -67,7 +67,7 @@ public:
     // or inside its owner, as on Linux.
     bool modal_inside_owner = false;
     std::deque<ErrorBoxAnswer> error_box_answers;  // empty: OK
-    std::vector<std::string> error_box_texts;  // "caption|text"
+    std::vector<std::string> error_box_texts;      // "caption|text"
     std::map<std::string, std::string> environment;
     // A resource of that name replaced; an empty vector removes it.
     std::map<std::string, std::vector<uint8_t>> resource_overrides;

@@ -59,7 +59,8 @@ sockaddr_un socket_address(const std::string& path) {
 }
 
 void set_timeout(int fd, int option, std::chrono::milliseconds timeout) {
-    const timeval tv{static_cast<time_t>(timeout.count() / 1000), static_cast<suseconds_t>(timeout.count() % 1000 * 1000)};
+    const timeval tv{static_cast<time_t>(timeout.count() / 1000),
+                     static_cast<suseconds_t>(timeout.count() % 1000 * 1000)};
     setsockopt(fd, SOL_SOCKET, option, &tv, sizeof tv);
 }
 
@@ -155,7 +156,7 @@ bool is_private_folder(const std::string& path, bool create, std::string& error)
         error = path + ": " + (errno == ELOOP || errno == ENOTDIR ? "not a folder" : std::strerror(errno));
         return false;
     }
-    struct stat st{};
+    struct stat st {};
     const bool read = fstat(fd, &st) == 0;
     close(fd);
     if (!read || st.st_uid != getuid() || (st.st_mode & 077) != 0) {
@@ -276,7 +277,8 @@ void DesktopClaim::answer(std::function<void(const ForwardRequest&)> on_request)
     if (listen_fd_ < 0 || answering_.joinable()) {
         return;
     }
-    answering_ = std::thread([fd = listen_fd_, on_request = std::move(on_request)] { answer_connections(fd, on_request); });
+    answering_ =
+        std::thread([fd = listen_fd_, on_request = std::move(on_request)] { answer_connections(fd, on_request); });
 }
 
 void DesktopClaim::stop_answering() {

@@ -19,12 +19,14 @@ uint32_t unpremultiply(uint32_t px) {
 }  // namespace
 
 SDL_Surface* make_icon_surface(const Bitmap& picture) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, picture.width, picture.height, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, picture.width, picture.height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) {
         return nullptr;
     }
     for (int y = 0; y < picture.height; ++y) {
-        auto* dst = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch);
+        auto* dst = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
+                                                static_cast<size_t>(y) * surface->pitch);
         const uint32_t* src = picture.row(y);
         for (int x = 0; x < picture.width; ++x) {
             dst[x] = unpremultiply(src[x]);

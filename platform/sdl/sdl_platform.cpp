@@ -75,7 +75,8 @@ SdlPlatform::SdlPlatform() {
     // Wayland, cannot read /dev/null as a compose table and says so, and it
     // may read the table before SDL_Init returns (seen under sway).
     const char* own_compose = std::getenv("XCOMPOSEFILE");
-    const std::optional<std::string> compose_file = own_compose ? std::optional<std::string>(own_compose) : std::nullopt;
+    const std::optional<std::string> compose_file =
+        own_compose ? std::optional<std::string>(own_compose) : std::nullopt;
     const char* asked_driver = SDL_GetHint(SDL_HINT_VIDEODRIVER);
     const bool compose_emptied =
         std::getenv("DISPLAY") != nullptr && (asked_driver == nullptr || SDL_strcasecmp(asked_driver, "x11") == 0);

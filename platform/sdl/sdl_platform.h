@@ -103,7 +103,7 @@ private:
 
     std::map<WindowId, SDL_Window*> windows_;
     std::map<WindowId, WindowFrame> frames_;
-    WindowId main_window_ = 0;  // the first created: the one a terminating signal closes
+    WindowId main_window_ = 0;       // the first created: the one a terminating signal closes
     std::set<WindowId> fullscreen_;  // windows made to be shown full-screen
     X11ScreenWatch screen_watch_;
     // What the desktop calls the program: every window's title, since task

@@ -36,9 +36,8 @@ FrameBuffer WindowFrame::acquire(SDL_Window* window) {
         // Nothing the game draws could ever be seen: better to end with the
         // reason than to idle before an empty window.
         const char* reason = SDL_GetError();
-        throw std::runtime_error(std::string("cannot draw into the window on the \"") +
-                                 SDL_GetCurrentVideoDriver() + "\" display: " +
-                                 (reason && *reason ? reason : "it offers no window surface"));
+        throw std::runtime_error(std::string("cannot draw into the window on the \"") + SDL_GetCurrentVideoDriver() +
+                                 "\" display: " + (reason && *reason ? reason : "it offers no window surface"));
     }
     const bool fresh = !is_acquired(surface);
     surface_ = surface;

@@ -79,13 +79,13 @@ private:
 
     SDL_AudioDeviceID device_ = 0;
     SDL_AudioSpec device_audio_{};  // what the open device was opened for
-    bool failed_before_ = false;   // an opening has failed in this run
-    std::string worked_with_;      // the driver of the last device opened
-    uint64_t sounding_until_ = 0;  // when the last queued sound ends
+    bool failed_before_ = false;    // an opening has failed in this run
+    std::string worked_with_;       // the driver of the last device opened
+    uint64_t sounding_until_ = 0;   // when the last queued sound ends
     std::shared_ptr<Opening> opening_;
-    std::optional<Wave> waiting_;  // to play once the device is open
+    std::optional<Wave> waiting_;       // to play once the device is open
     bool opening_for_waiting_ = false;  // the opening under way began for the waiting sound
-    std::thread worker_;           // the device's last opening or release
+    std::thread worker_;                // the device's last opening or release
 };
 
 }  // namespace platform

@@ -49,8 +49,7 @@ void X11ScreenWatch::start(SDL_Window* window) {
     // come with every switch (on Xvfb none comes with a switch back to a
     // larger mode), and with no window manager to fit the window the game
     // would stay small. The server tells each window of the screen that asked.
-    XRRSelectInput(x->display, x->window,
-                   RRScreenChangeNotifyMask | RROutputChangeNotifyMask | RRCrtcChangeNotifyMask);
+    XRRSelectInput(x->display, x->window, RRScreenChangeNotifyMask | RROutputChangeNotifyMask | RRCrtcChangeNotifyMask);
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     randr_event_base_ = event_base;
 }

@@ -151,8 +151,8 @@ bool bring_x11_window_forward(SDL_Window* window, std::optional<uint32_t> time) 
         request.xclient.format = 32;
         request.xclient.data.l[0] = 1;  // from an application, on the user's word
         request.xclient.data.l[1] = static_cast<long>(when);
-        XSendEvent(x->display, DefaultRootWindow(x->display), False,
-                   SubstructureRedirectMask | SubstructureNotifyMask, &request);
+        XSendEvent(x->display, DefaultRootWindow(x->display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+                   &request);
     } else {
         XRaiseWindow(x->display, x->window);
         XSetInputFocus(x->display, x->window, RevertToParent, when);

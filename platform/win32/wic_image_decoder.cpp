@@ -89,14 +89,16 @@ Bitmap decode_with_wic(std::span<const uint8_t> encoded) {
     UINT width = 0, height = 0;
     check(converter->GetSize(&width, &height), "reading the size");
     const uint64_t bytes = uint64_t{width} * height * sizeof(uint32_t);
-    if (width == 0 || height == 0 || width > max_side || height > max_side || bytes > std::numeric_limits<UINT>::max()) {
+    if (width == 0 || height == 0 || width > max_side || height > max_side ||
+        bytes > std::numeric_limits<UINT>::max()) {
         throw std::runtime_error("cannot decode the picture: unsupported size " + std::to_string(width) + " x " +
                                  std::to_string(height));
     }
     Bitmap bitmap(static_cast<int32_t>(width), static_cast<int32_t>(height), Bitmap::Unset{});
     const UINT stride = width * sizeof(uint32_t);
-    check(converter->CopyPixels(nullptr, stride, static_cast<UINT>(bytes), reinterpret_cast<BYTE*>(bitmap.pixels.data())),
-          "decoding the pixels");
+    check(
+        converter->CopyPixels(nullptr, stride, static_cast<UINT>(bytes), reinterpret_cast<BYTE*>(bitmap.pixels.data())),
+        "decoding the pixels");
     return bitmap;
 }
 

@@ -14,9 +14,7 @@ namespace {
 
 // Just outside the top-left corner of the whole desktop, all monitors
 // together: a window of no size there touches no screen.
-POINT off_every_screen() {
-    return {GetSystemMetrics(SM_XVIRTUALSCREEN) - 1, GetSystemMetrics(SM_YVIRTUALSCREEN) - 1};
-}
+POINT off_every_screen() { return {GetSystemMetrics(SM_XVIRTUALSCREEN) - 1, GetSystemMetrics(SM_YVIRTUALSCREEN) - 1}; }
 
 }  // namespace
 
@@ -45,8 +43,8 @@ ApplicationWindow::ApplicationWindow(HINSTANCE instance, const ProgramIcons& ico
     : instance_(instance), on_close_(std::move(on_close)) {
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof(wc);
-    wc.lpfnWndProc = window_object_procedure<ApplicationWindow, &ApplicationWindow::hwnd_,
-                                             &ApplicationWindow::handle_message>;
+    wc.lpfnWndProc =
+        window_object_procedure<ApplicationWindow, &ApplicationWindow::hwnd_, &ApplicationWindow::handle_message>;
     wc.hInstance = instance_;
     // The task bar and the window switcher show these.
     wc.hIcon = icons.large_icon;

@@ -59,8 +59,7 @@ Point client_point(LPARAM lparam) { return {GET_X_LPARAM(lparam), GET_Y_LPARAM(l
 
 }  // namespace
 
-std::optional<Event> translate_message(WindowId window, UINT message, WPARAM wparam, LPARAM lparam,
-                                       LPARAM extra_info) {
+std::optional<Event> translate_message(WindowId window, UINT message, WPARAM wparam, LPARAM lparam, LPARAM extra_info) {
     Event ev;
     ev.window = window;
     for (const ButtonMessage& b : button_messages) {

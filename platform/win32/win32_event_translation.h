@@ -24,7 +24,6 @@ namespace platform {
 // `extra_info` is what GetMessageExtraInfo gave for the message; it is
 // passed in so that the translation can be checked without a system to
 // make the messages.
-std::optional<Event> translate_message(WindowId window, UINT message, WPARAM wparam, LPARAM lparam,
-                                       LPARAM extra_info);
+std::optional<Event> translate_message(WindowId window, UINT message, WPARAM wparam, LPARAM lparam, LPARAM extra_info);
 
 }  // namespace platform

@@ -21,7 +21,8 @@ public:
     size_t write(std::span<const uint8_t> data) override {
         size_t done = 0;
         while (done < data.size()) {
-            const DWORD chunk = static_cast<DWORD>(std::min<size_t>(data.size() - done, std::numeric_limits<DWORD>::max()));
+            const DWORD chunk =
+                static_cast<DWORD>(std::min<size_t>(data.size() - done, std::numeric_limits<DWORD>::max()));
             DWORD written = 0;
             if (!WriteFile(file_, data.data() + done, chunk, &written, nullptr) || written == 0) {
                 break;  // a full disk or a failing device: report the short count
@@ -39,9 +40,9 @@ private:
 
 std::string system_error_text(DWORD code) {
     wchar_t* buffer = nullptr;
-    const DWORD length = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
-        reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    const DWORD length =
+        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
     if (length == 0 || !buffer) {
         return "system error " + std::to_string(code);
     }

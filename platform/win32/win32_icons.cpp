@@ -8,7 +8,7 @@ ProgramIcons load_program_icons(HINSTANCE instance) {
     ProgramIcons icons;
     icons.large_icon = LoadIconW(instance, icon_name);
     icons.small_icon = static_cast<HICON>(LoadImageW(instance, icon_name, IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
-                                                GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR | LR_SHARED));
+                                                     GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR | LR_SHARED));
     return icons;
 }
 

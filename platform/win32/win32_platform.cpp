@@ -217,9 +217,9 @@ WindowId Win32Platform::create_window(const WindowParams& params) {
     // Owned by the application window, so the task bar shows that one's
     // button and title instead of one for this window.
     const HWND owner = application_window_ ? application_window_->handle() : nullptr;
-    const HWND hwnd = CreateWindowExW(0, window_class_name, to_utf16(params.title).c_str(), style, 0, 0,
-                                      outer.right - outer.left, outer.bottom - outer.top, owner, nullptr, instance_,
-                                      window.get());
+    const HWND hwnd =
+        CreateWindowExW(0, window_class_name, to_utf16(params.title).c_str(), style, 0, 0, outer.right - outer.left,
+                        outer.bottom - outer.top, owner, nullptr, instance_, window.get());
     if (!hwnd) {
         throw std::runtime_error("cannot create the window \"" + params.title +
                                  "\": " + system_error_text(GetLastError()));
@@ -403,8 +403,7 @@ LRESULT Win32Platform::handle_message(NativeWindow& window, UINT message, WPARAM
     }
     // The extra information belongs to the message last taken from the
     // queue: this one, for the mouse messages, which are never sent.
-    if (const std::optional<Event> ev =
-            translate_message(window.id, message, wparam, lparam, GetMessageExtraInfo())) {
+    if (const std::optional<Event> ev = translate_message(window.id, message, wparam, lparam, GetMessageExtraInfo())) {
         queue(*ev);
         // The program decides what a close means; the window stays. System
         // keys still go to DefWindowProc, which makes Alt+F4 a close.

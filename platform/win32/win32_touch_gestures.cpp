@@ -32,8 +32,7 @@ void turn_off_touch_gestures(HWND hwnd) {
     // The property's name becomes a global atom, which the system's pen and
     // touch service can read from its own process; the value is the flags
     // themselves, not a handle.
-    SetPropW(hwnd, tablet_pen_service_property,
-             reinterpret_cast<HANDLE>(static_cast<ULONG_PTR>(touch_gestures_off)));
+    SetPropW(hwnd, tablet_pen_service_property, reinterpret_cast<HANDLE>(static_cast<ULONG_PTR>(touch_gestures_off)));
     if (const SetWindowFeedbackSettingFunction set_feedback = find_set_window_feedback_setting()) {
         const BOOL on = FALSE;
         for (DWORD kind = first_feedback_kind; kind <= last_feedback_kind; ++kind) {

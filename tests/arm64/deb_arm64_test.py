@@ -34,7 +34,7 @@ def check_unpacked_files(root):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--deb", required=True, type=Path, help="the package to check")
-    parser.add_argument("--source", required=True, type=Path, help="the repository (assets, README)")
+    parser.add_argument("--source", required=True, type=Path, help="the repository (assets, docs/packaging.md)")
     parser.add_argument("--launcher", required=True, help="the emulator that runs arm64 programs here")
     parser.add_argument("--out", required=True, type=Path, help="folder for screenshots and logs")
     options = parser.parse_args()
@@ -46,8 +46,8 @@ def main():
 
     report.check("the fields: krampliki, arm64, section games, a description, "
                  "Depends on every arm64 library it links", lambda: deb_test.check_fields(deb, ARCH))
-    report.check("lintian reports no error, and the README explains each warning",
-                 lambda: deb_test.check_lintian(deb, options.source / "README.md"))
+    report.check("lintian reports no error, and docs/packaging.md explains each warning",
+                 lambda: deb_test.check_lintian(deb, options.source / "docs" / "packaging.md"))
 
     with tempfile.TemporaryDirectory(prefix="krampliki-deb-arm64-") as root:
         program = deb_test.under(root, deb_test.INSTALLED_FILES[0])

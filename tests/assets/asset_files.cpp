@@ -15,7 +15,8 @@ std::string asset_path(const std::string& name) { return std::string(KRAMPLIKI_A
 
 std::vector<uint8_t> read_file(const std::string& name) {
     std::ifstream in(asset_path(name), std::ios::binary);
-    if (!in) throw std::runtime_error("cannot open " + asset_path(name));
+    if (!in)
+        throw std::runtime_error("cannot open " + asset_path(name));
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
@@ -33,13 +34,16 @@ PngHeader png_header(const std::vector<uint8_t>& file) {
 
 Picture decode_png(const std::vector<uint8_t>& file) {
     spng_ctx* ctx = spng_ctx_new(0);
-    if (!ctx) throw std::runtime_error("spng_ctx_new");
+    if (!ctx)
+        throw std::runtime_error("spng_ctx_new");
     Picture pic;
     size_t size = 0;
     spng_ihdr ihdr{};
     int err = spng_set_png_buffer(ctx, file.data(), file.size());
-    if (!err) err = spng_get_ihdr(ctx, &ihdr);
-    if (!err) err = spng_decoded_image_size(ctx, SPNG_FMT_RGBA8, &size);
+    if (!err)
+        err = spng_get_ihdr(ctx, &ihdr);
+    if (!err)
+        err = spng_decoded_image_size(ctx, SPNG_FMT_RGBA8, &size);
     if (!err) {
         pic.width = static_cast<int>(ihdr.width);
         pic.height = static_cast<int>(ihdr.height);
@@ -47,22 +51,26 @@ Picture decode_png(const std::vector<uint8_t>& file) {
         err = spng_decode_image(ctx, pic.pixels.data(), size, SPNG_FMT_RGBA8, 0);
     }
     spng_ctx_free(ctx);
-    if (err) throw std::runtime_error(std::string("PNG decode: ") + spng_strerror(err));
+    if (err)
+        throw std::runtime_error(std::string("PNG decode: ") + spng_strerror(err));
     return pic;
 }
 
 JpegFrame jpeg_frame(const std::vector<uint8_t>& file) {
-    if (file.size() < 4 || file[0] != 0xFF || file[1] != 0xD8) throw std::runtime_error("not a JPEG");
+    if (file.size() < 4 || file[0] != 0xFF || file[1] != 0xD8)
+        throw std::runtime_error("not a JPEG");
     size_t pos = 2;
     while (pos + 4 <= file.size()) {
-        if (file[pos] != 0xFF) throw std::runtime_error("JPEG marker expected");
+        if (file[pos] != 0xFF)
+            throw std::runtime_error("JPEG marker expected");
         const uint8_t marker = file[pos + 1];
         const size_t length = size_t(file[pos + 2]) << 8 | file[pos + 3];
         const bool is_sof = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
         if (is_sof) {
             const uint8_t* p = &file[pos + 4];
             JpegFrame f{marker, p[3] << 8 | p[4], p[1] << 8 | p[2], p[5], {}};
-            for (int c = 0; c < f.components; ++c) f.sampling.push_back(p[6 + 3 * c + 1]);
+            for (int c = 0; c < f.components; ++c)
+                f.sampling.push_back(p[6 + 3 * c + 1]);
             return f;
         }
         pos += 2 + length;
@@ -73,10 +81,11 @@ JpegFrame jpeg_frame(const std::vector<uint8_t>& file) {
 int jpeg_subsampling(const std::vector<uint8_t>& file) {
     tjhandle tj = tjInitDecompress();
     int w = 0, h = 0, subsamp = -1, colourspace = -1;
-    const int err = tjDecompressHeader3(tj, file.data(), static_cast<unsigned long>(file.size()), &w, &h, &subsamp,
-                                        &colourspace);
+    const int err =
+        tjDecompressHeader3(tj, file.data(), static_cast<unsigned long>(file.size()), &w, &h, &subsamp, &colourspace);
     tjDestroy(tj);
-    if (err) throw std::runtime_error("JPEG header");
+    if (err)
+        throw std::runtime_error("JPEG header");
     return subsamp;
 }
 
@@ -84,8 +93,8 @@ Picture decode_jpeg(const std::vector<uint8_t>& file) {
     tjhandle tj = tjInitDecompress();
     int w = 0, h = 0, subsamp = 0, colourspace = 0;
     Picture pic;
-    int err = tjDecompressHeader3(tj, file.data(), static_cast<unsigned long>(file.size()), &w, &h, &subsamp,
-                                  &colourspace);
+    int err =
+        tjDecompressHeader3(tj, file.data(), static_cast<unsigned long>(file.size()), &w, &h, &subsamp, &colourspace);
     if (!err) {
         pic.width = w;
         pic.height = h;
@@ -94,7 +103,8 @@ Picture decode_jpeg(const std::vector<uint8_t>& file) {
                             reinterpret_cast<unsigned char*>(pic.pixels.data()), w, 0, h, TJPF_RGBA, 0);
     }
     tjDestroy(tj);
-    if (err) throw std::runtime_error("JPEG decode");
+    if (err)
+        throw std::runtime_error("JPEG decode");
     return pic;
 }
 
@@ -123,12 +133,15 @@ Hsv mean_hsv(const Picture& pic, int cx, int cy, int half) {
     int n = 0;
     for (int y = cy - half; y <= cy + half; ++y)
         for (int x = cx - half; x <= cx + half; ++x) {
-            if (x < 0 || y < 0 || x >= pic.width || y >= pic.height) continue;
+            if (x < 0 || y < 0 || x >= pic.width || y >= pic.height)
+                continue;
             const Rgba& p = pic.at(x, y);
-            if (p.a != 255) continue;
+            if (p.a != 255)
+                continue;
             r += p.r, g += p.g, b += p.b, ++n;
         }
-    if (n == 0) return {0, 0, 0};
+    if (n == 0)
+        return {0, 0, 0};
     return to_hsv(r / n, g / n, b / n);
 }
 

@@ -41,7 +41,7 @@ PngHeader png_header(const std::vector<uint8_t>& file);
 Picture decode_png(const std::vector<uint8_t>& file);
 
 struct JpegFrame {
-    uint8_t sof;          // 0xC0 baseline, 0xC2 progressive, ...
+    uint8_t sof;  // 0xC0 baseline, 0xC2 progressive, ...
     int width, height;
     int components;
     std::vector<uint8_t> sampling;  // one byte per component: H << 4 | V

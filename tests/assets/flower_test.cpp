@@ -44,7 +44,8 @@ double lightening(const Rgba& p, const Slot& s) {
     double sum = 0;
     int n = 0;
     for (int c = 0; c < 3; ++c)
-        if (255 - petal[c] > 40) sum += (px[c] - petal[c]) / (255 - petal[c]), ++n;
+        if (255 - petal[c] > 40)
+            sum += (px[c] - petal[c]) / (255 - petal[c]), ++n;
     return sum / n;
 }
 
@@ -69,11 +70,15 @@ TEST_P(SlotDisc, IsAPaleDiscOfThePetalColourAtItsPlace) {
     const int reach = 190;
     for (int y = s.cy - reach; y <= s.cy + reach; ++y)
         for (int x = s.cx - reach; x <= s.cx + reach; ++x) {
-            if (x < 0 || y < 0 || x >= pic.width || y >= pic.height) continue;
+            if (x < 0 || y < 0 || x >= pic.width || y >= pic.height)
+                continue;
             const Rgba& p = pic.at(x, y);
-            if (p.a != 255) continue;
-            if (hue_distance(to_hsv(p.r, p.g, p.b).h, petal_hue) > 15) continue;
-            if (lightening(p, s) < 0.38) continue;
+            if (p.a != 255)
+                continue;
+            if (hue_distance(to_hsv(p.r, p.g, p.b).h, petal_hue) > 15)
+                continue;
+            if (lightening(p, s) < 0.38)
+                continue;
             sx += x, sy += y, n += 1;
         }
     ASSERT_GT(n, 0);
@@ -95,7 +100,8 @@ INSTANTIATE_TEST_SUITE_P(FiveSlots, SlotDisc, testing::ValuesIn(kSlots),
 TEST(Flower, HasItsOrangeCentreAndAboutHalfOfItsPixelsOpaque) {
     const Picture& pic = flower();
     size_t opaque = 0;
-    for (const Rgba& p : pic.pixels) opaque += p.a == 255;
+    for (const Rgba& p : pic.pixels)
+        opaque += p.a == 255;
     const double fraction = double(opaque) / pic.pixels.size();
     EXPECT_GT(fraction, 0.40);
     EXPECT_LT(fraction, 0.56);
@@ -115,9 +121,11 @@ double wing_case_hue(const Picture& pic) {
     std::array<int, 36> bins{};
     std::array<double, 36> sums{};
     for (const Rgba& p : pic.pixels) {
-        if (p.a != 255) continue;
+        if (p.a != 255)
+            continue;
         const Hsv c = to_hsv(p.r, p.g, p.b);
-        if (c.s < 0.5 || c.v < 0.5) continue;
+        if (c.s < 0.5 || c.v < 0.5)
+            continue;
         const int bin = int(c.h / 10.0) % 36;
         ++bins[bin];
         sums[bin] += c.h;
@@ -131,7 +139,8 @@ TEST(BugColours, EachBugIsNearestInHueToThePetalOfItsOwnSlot) {
     // the wing cases of bug i. The nearest petal must be its own, with room
     // to spare, so that a child can tell them apart.
     std::map<int, double> petal_hues;
-    for (const Slot& s : kSlots) petal_hues[s.number] = mean_hsv(flower(), s.cx, s.cy, 4).h;
+    for (const Slot& s : kSlots)
+        petal_hues[s.number] = mean_hsv(flower(), s.cx, s.cy, 4).h;
     for (int i = 1; i <= 5; ++i) {
         const double hue = wing_case_hue(decode_png(read_file("bug" + std::to_string(i) + ".png")));
         int nearest = 0;

@@ -21,10 +21,10 @@ struct PictureCase {
 void PrintTo(const PictureCase& c, std::ostream* os) { *os << c.file; }
 
 const PictureCase kPngs[] = {
-    {"flower.png", 1503, 1504, true},   {"marker.png", 285, 285, true},     {"bug1.png", 285, 285, true},
-    {"bug2.png", 285, 285, true},       {"bug3.png", 285, 285, true},       {"bug4.png", 285, 285, true},
-    {"bug5.png", 285, 285, true},       {"exit_button.png", 201, 100, true}, {"card.png", 307, 329, false},
-    {"emblem.png", 400, 280, false},    {"mainicon.png", 128, 128, true},
+    {"flower.png", 1503, 1504, true}, {"marker.png", 285, 285, true},      {"bug1.png", 285, 285, true},
+    {"bug2.png", 285, 285, true},     {"bug3.png", 285, 285, true},        {"bug4.png", 285, 285, true},
+    {"bug5.png", 285, 285, true},     {"exit_button.png", 201, 100, true}, {"card.png", 307, 329, false},
+    {"emblem.png", 400, 280, false},  {"mainicon.png", 128, 128, true},
 };
 
 class PngPicture : public testing::TestWithParam<PictureCase> {};
@@ -42,7 +42,8 @@ TEST_P(PngPicture, IsEightBitRgbaOfItsSizeWithTransparentGroundWhereNeeded) {
     ASSERT_EQ(pic.width, c.width);
     ASSERT_EQ(pic.height, c.height);
     size_t opaque = 0;
-    for (const Rgba& p : pic.pixels) opaque += p.a == 255;
+    for (const Rgba& p : pic.pixels)
+        opaque += p.a == 255;
     EXPECT_GT(opaque, 0u) << "something must show";
     if (c.transparent_ground) {
         for (auto [x, y] : {std::pair{0, 0}, {c.width - 1, 0}, {0, c.height - 1}, {c.width - 1, c.height - 1}})
@@ -50,11 +51,10 @@ TEST_P(PngPicture, IsEightBitRgbaOfItsSizeWithTransparentGroundWhereNeeded) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(AllPngs, PngPicture, testing::ValuesIn(kPngs),
-                         [](const auto& info) {
-                             std::string n = info.param.file;
-                             return n.substr(0, n.find('.'));
-                         });
+INSTANTIATE_TEST_SUITE_P(AllPngs, PngPicture, testing::ValuesIn(kPngs), [](const auto& info) {
+    std::string n = info.param.file;
+    return n.substr(0, n.find('.'));
+});
 
 struct JpegCase {
     const char* file;
@@ -74,7 +74,8 @@ TEST_P(JpegPicture, HasItsCodingModeThreeComponentsAndNoSubsampling) {
     EXPECT_EQ(f.width, c.width);
     EXPECT_EQ(f.height, c.height);
     ASSERT_EQ(f.components, 3);
-    for (uint8_t s : f.sampling) EXPECT_EQ(s, 0x11) << "every component sampled 1x1";
+    for (uint8_t s : f.sampling)
+        EXPECT_EQ(s, 0x11) << "every component sampled 1x1";
     EXPECT_EQ(jpeg_subsampling(file), TJSAMP_444);
     const Picture pic = decode_jpeg(file);
     EXPECT_EQ(pic.width, c.width);
@@ -109,7 +110,8 @@ TEST(Marker, IsAPlainWhiteGlyphInItsBox) {
     for (int y = 0; y < pic.height; ++y)
         for (int x = 0; x < pic.width; ++x) {
             const Rgba& p = pic.at(x, y);
-            if (p.a == 0) continue;
+            if (p.a == 0)
+                continue;
             ++shown;
             partial += p.a < 255;
             x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);

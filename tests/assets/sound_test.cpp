@@ -16,7 +16,6 @@ namespace {
 
 constexpr int kRate = 44100;
 
-
 struct Sound {
     std::vector<uint8_t> file = read_file("guk.wav");
     std::vector<double> left, right;
@@ -38,7 +37,8 @@ double dbfs(double v) { return 20.0 * std::log10(std::max(v, 1e-12)); }
 double rms(const std::vector<double>& x, double from_s, double to_s) {
     const size_t a = size_t(from_s * kRate), b = std::min(x.size(), size_t(to_s * kRate));
     double sum = 0;
-    for (size_t i = a; i < b; ++i) sum += x[i] * x[i];
+    for (size_t i = a; i < b; ++i)
+        sum += x[i] * x[i];
     return std::sqrt(sum / double(b - a));
 }
 
@@ -46,11 +46,12 @@ TEST(BugSound, HasThePlainPcmHeader) {
     const auto& d = sound().file;
     ASSERT_EQ(d.size(), 149316u);
     const HeaderField fields[] = {
-        {"RIFF size", 4, 4, 149308}, {"fmt size", 16, 4, 16},        {"format tag", 20, 2, 1},
-        {"channels", 22, 2, 2},      {"rate", 24, 4, 44100},         {"bytes per second", 28, 4, 176400},
-        {"block align", 32, 2, 4},   {"bits", 34, 2, 16},            {"data size", 40, 4, 149272},
+        {"RIFF size", 4, 4, 149308}, {"fmt size", 16, 4, 16}, {"format tag", 20, 2, 1},
+        {"channels", 22, 2, 2},      {"rate", 24, 4, 44100},  {"bytes per second", 28, 4, 176400},
+        {"block align", 32, 2, 4},   {"bits", 34, 2, 16},     {"data size", 40, 4, 149272},
     };
-    for (const HeaderField& f : fields) EXPECT_EQ(read_le(d, f.at, f.bytes), f.expected) << f.name;
+    for (const HeaderField& f : fields)
+        EXPECT_EQ(read_le(d, f.at, f.bytes), f.expected) << f.name;
     EXPECT_EQ(std::memcmp(&d[0], "RIFF", 4), 0);
     EXPECT_EQ(std::memcmp(&d[8], "WAVEfmt ", 8), 0);
     EXPECT_EQ(std::memcmp(&d[36], "data", 4), 0);
@@ -62,7 +63,8 @@ TEST(BugSound, RisesHoldsQuietlyAndDiesAway) {
         const double hold = dbfs(rms(*ch, 0.15, 0.70));
         EXPECT_NEAR(hold, -35.0, 3.0);
         double peak = 0;
-        for (double v : *ch) peak = std::max(peak, std::fabs(v));
+        for (double v : *ch)
+            peak = std::max(peak, std::fabs(v));
         EXPECT_LE(dbfs(peak), -10.5);
         EXPECT_GT(dbfs(peak), -30.0) << "noise, not a flat hum";
         EXPECT_LT(dbfs(rms(*ch, 0.0, 0.01)), hold - 12) << "starts softly";
@@ -106,7 +108,8 @@ TEST(BugSound, IsPitchlessNoiseFromAFewHundredHertzUp) {
         double sum = 0;
         for (size_t k = 1; k < n / 2; ++k) {
             const double f = double(k) * kRate / n;
-            if (f >= lo && f < hi) sum += power[k];
+            if (f >= lo && f < hi)
+                sum += power[k];
         }
         return sum / total;
     };
@@ -115,7 +118,8 @@ TEST(BugSound, IsPitchlessNoiseFromAFewHundredHertzUp) {
     EXPECT_GT(band(3000, 15000), 0.3) << "bright, not a muffled thud";
     EXPECT_GT(band(300, 3000), 0.15);
     double strongest = 0;
-    for (double p : power) strongest = std::max(strongest, p);
+    for (double p : power)
+        strongest = std::max(strongest, p);
     EXPECT_LT(strongest / total, 0.02) << "no single tone stands out";
 }
 

@@ -13,13 +13,17 @@ TEST(Icon, IsOne128PixelImageOf32BitsWithItsMask) {
     // colour 128 x 128 x 4, mask 128 rows of 16 bytes.
     ASSERT_EQ(d.size(), 22u + 67624u);
     const HeaderField fields[] = {
-        {"reserved", 0, 2, 0},        {"type icon", 2, 2, 1},         {"image count", 4, 2, 1},
-        {"width", 6, 1, 128},         {"height", 7, 1, 128},          {"planes", 10, 2, 1},
-        {"bit count", 12, 2, 32},     {"bytes in image", 14, 4, 67624}, {"image offset", 18, 4, 22},
-        {"header size", 22, 4, 40},   {"bitmap width", 26, 4, 128},   {"bitmap height", 30, 4, 256},
-        {"bitmap planes", 34, 2, 1},  {"bitmap bits", 36, 2, 32},     {"compression", 38, 4, 0},
+        {"reserved", 0, 2, 0},        {"type icon", 2, 2, 1},
+        {"image count", 4, 2, 1},     {"width", 6, 1, 128},
+        {"height", 7, 1, 128},        {"planes", 10, 2, 1},
+        {"bit count", 12, 2, 32},     {"bytes in image", 14, 4, 67624},
+        {"image offset", 18, 4, 22},  {"header size", 22, 4, 40},
+        {"bitmap width", 26, 4, 128}, {"bitmap height", 30, 4, 256},
+        {"bitmap planes", 34, 2, 1},  {"bitmap bits", 36, 2, 32},
+        {"compression", 38, 4, 0},
     };
-    for (const HeaderField& f : fields) EXPECT_EQ(read_le(d, f.at, f.bytes), f.expected) << f.name;
+    for (const HeaderField& f : fields)
+        EXPECT_EQ(read_le(d, f.at, f.bytes), f.expected) << f.name;
 }
 
 TEST(Icon, ShowsTheSamePictureAsTheDesktopPngWithAMatchingMask) {

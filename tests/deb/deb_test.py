@@ -36,12 +36,17 @@ PACKAGE = "krampliki"
 APP_ID = "ru.mirtalon.Krampliki"
 DESKTOP_ENTRY = Path(f"/usr/share/applications/{APP_ID}.desktop")
 METAINFO = Path(f"/usr/share/metainfo/{APP_ID}.metainfo.xml")
-INSTALLED_FILES = [
-    Path("/usr/games/krampliki"), DESKTOP_ENTRY, METAINFO,
+# What the desktop reads, where every family of Linux systems keeps it (the RPM's checks use them too).
+DESKTOP_FILES = [
+    DESKTOP_ENTRY, METAINFO,
     *(Path(f"/usr/share/icons/hicolor/{size}x{size}/apps/{APP_ID}.png") for size in (48, 64, 128, 256)),
     Path(f"/usr/share/icons/hicolor/scalable/apps/{APP_ID}.svg"),
-    Path("/usr/share/doc/krampliki/copyright"), Path("/usr/share/doc/krampliki/changelog.gz"),
     Path("/usr/share/man/man6/krampliki.6.gz"),
+]
+# The program first.
+INSTALLED_FILES = [
+    Path("/usr/games/krampliki"), *DESKTOP_FILES,
+    Path("/usr/share/doc/krampliki/copyright"), Path("/usr/share/doc/krampliki/changelog.gz"),
 ]
 # Where a package's files, and dpkg's record of them, can land. Caches and
 # logs that apt keeps of every package it handles are not the package's.
@@ -135,8 +140,13 @@ def linked_libraries(deb):
             member = tar.extractfile("./usr/games/krampliki")
             check(member is not None, "the package holds no usr/games/krampliki")
             program.write_bytes(member.read())
-        # readelf reads the dynamic section of a program of any architecture.
-        dump = run(["readelf", "-d", str(program)])
+        return needed_libraries(program)
+
+
+def needed_libraries(program):
+    """The sonames `program` asks the dynamic linker for."""
+    # readelf reads the dynamic section of a program of any architecture.
+    dump = run(["readelf", "-d", str(program)])
     return re.findall(r"\(NEEDED\)\s+Shared library: \[(\S+)\]", dump)
 
 
@@ -163,11 +173,12 @@ def check_fields(deb, arch="amd64"):
         check(package in depends, f"the program links {soname} of {package}, but Depends is {fields.get('Depends')}")
 
 
-def readme_lintian_tags(readme):
-    """The lintian tags the README's list of remaining warnings names."""
+def readme_explained_tags(readme, tool):
+    """The tags of `tool` (lintian, rpmlint) that the packaging notes' list of its remaining warnings names."""
     text = Path(readme).read_text(encoding="utf-8")
-    section = re.search(r"^#+ .*lintian.*$(.*?)(?=^#)", text, re.M | re.S | re.I)
-    check(section is not None, f"{readme} has no section on lintian's warnings")
+    # The heading's line alone, then everything up to the next heading or the end.
+    section = re.search(rf"^#+ [^\n]*{tool}[^\n]*$(.*?)(?=^#|\Z)", text, re.M | re.S | re.I)
+    check(section is not None, f"{readme} has no section on {tool}'s warnings")
     return set(re.findall(r"^- `([a-z0-9-]+)`", section.group(1), re.M))
 
 
@@ -179,8 +190,8 @@ def check_lintian(deb, readme):
     errors = [line for line in out.splitlines() if line.startswith("E:")]
     check(not errors, "lintian reports errors:\n" + "\n".join(errors))
     warnings = {line.split()[2] for line in out.splitlines() if line.startswith("W:")}
-    unexplained = warnings - readme_lintian_tags(readme)
-    check(not unexplained, f"lintian warns of {', '.join(sorted(unexplained))}, which the README does not explain:\n"
+    unexplained = warnings - readme_explained_tags(readme, "lintian")
+    check(not unexplained, f"lintian warns of {', '.join(sorted(unexplained))}, which docs/packaging.md does not explain:\n"
           + out.strip())
 
 
@@ -290,7 +301,7 @@ def run_from_desktop_entry(session, assets):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--deb", required=True, type=Path, help="the package to check")
-    parser.add_argument("--source", required=True, type=Path, help="the repository (assets, README)")
+    parser.add_argument("--source", required=True, type=Path, help="the repository (assets, docs/packaging.md)")
     parser.add_argument("--out", required=True, type=Path, help="folder for screenshots and logs")
     options = parser.parse_args()
     deb = options.deb.resolve()
@@ -302,8 +313,8 @@ def main():
 
     report.check("the fields: krampliki, amd64, section games, a description, Depends on every library it links",
                  lambda: check_fields(deb))
-    report.check("lintian reports no error, and the README explains each warning",
-                 lambda: check_lintian(deb, options.source / "README.md"))
+    report.check("lintian reports no error, and docs/packaging.md explains each warning",
+                 lambda: check_lintian(deb, options.source / "docs" / "packaging.md"))
 
     # Left from an earlier run that stopped half way: the list of files
     # before must be of a machine without the package.

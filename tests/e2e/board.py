@@ -1,8 +1,9 @@
 """What the game's screen should look like, and the moves a child makes on it.
 
-The places are the worked numbers for the screen sizes the cases use, written
-out rather than computed, so that a wrong layout formula in the program cannot
-be mirrored by the same formula here.
+The places are the worked numbers for the screen sizes the cases use, read
+from tests/support/worked_places.toml, which the game tests and the
+benchmarks read too: written out rather than computed, so that a wrong layout
+formula in the program cannot be mirrored by the same formula here.
 """
 
 from collections import Counter
@@ -10,6 +11,7 @@ from dataclasses import dataclass
 from pathlib import Path
 import subprocess
 import tempfile
+import tomllib
 
 from harness import (Box, CheckFailed, HarnessError, Image, Picture, check, hsv, match_share, picture_at,
                      wait_for)
@@ -23,38 +25,62 @@ WINDOWS_DIALOG_CAPTION = "MoreGameForm"
 ERROR_BOX_TITLE = "Крамплики"
 # The class of the Linux program's window: the application id.
 APP_ID = "ru.mirtalon.Krampliki"
-BUG_WIDTH, BUG_HEIGHT = 150, 152
+
+# The places a person measured on the screen, the one copy the game tests and the benchmarks read too.
+with (Path(__file__).resolve().parent.parent / "support" / "worked_places.toml").open("rb") as _file:
+    _WORKED = tomllib.load(_file)
+
+# The bugs by number: as many as the worked places list.
+BUGS = range(1, 1 + sum(control.startswith("ImageBug") for control in _WORKED["places"]))
 # The bugs at home are drawn in this order, each over those before it.
-BUG_DRAWING_ORDER = (1, 3, 5, 2, 4)
+BUG_DRAWING_ORDER = tuple(_WORKED["bug_drawing_order"])
+# The sizes of the pictures; the flower and the markers are drawn smaller on short screens.
+BUG_WIDTH, BUG_HEIGHT = 150, 152
 MARKER_SIZE = 150
 FLOWER_WIDTH, FLOWER_HEIGHT = 752, 748
 EXIT_WIDTH, EXIT_HEIGHT = 201, 100
-DIALOG_WIDTH, DIALOG_HEIGHT = 622, 403
+# The end-of-round dialog at the density the cases' screens give it: X
+# servers here report none, which counts as 120 pixels per inch.
+_DIALOG = _WORKED["dialog"]["120"]
+DIALOG_WIDTH, DIALOG_HEIGHT = _DIALOG["size"]
 # Both buttons of the dialog, in the dialog's own coordinates.
-PLAY_AGAIN_BUTTON = Box(390, 330, 224, 61)
-FINISH_BUTTON = Box(10, 330, 200, 61)
+PLAY_AGAIN_BUTTON = Box(*_DIALOG["play_again"])
+FINISH_BUTTON = Box(*_DIALOG["finish"])
+
+
+def _corner(box):
+    return box.left, box.top
 
 
 @dataclass(frozen=True)
 class Layout:
     width: int
     height: int
-    flower: tuple
-    markers: dict
-    # The tops of the five homes; on screens under 869 rows the column closes up.
-    bug_tops: tuple = (0, 152, 302, 456, 608)
-    # Under 600 rows the flower and its markers are drawn smaller.
-    marker_size: int = MARKER_SIZE
+    # The box of each control of the main window, by its name.
+    places: dict
+
+    @property
+    def flower(self):
+        return _corner(self.places["ImageMain"])
+
+    @property
+    def markers(self):
+        return {bug: _corner(self.marker_box(bug)) for bug in BUGS}
+
+    @property
+    def marker_size(self):
+        """Under 600 rows the flower and its markers are drawn smaller."""
+        return self.places["ImageSvet1"].width
 
     def home(self, bug):
-        return self.width - 162, self.bug_tops[bug - 1]
+        return _corner(self.home_box(bug))
 
     def home_box(self, bug):
-        return Box(*self.home(bug), BUG_WIDTH, BUG_HEIGHT)
+        return self.places[f"ImageBug{bug}"]
 
     @property
     def exit_box(self):
-        return Box(self.width - 213, self.height - 109, EXIT_WIDTH, EXIT_HEIGHT)
+        return self.places["Image1"]
 
     def covering_home(self, bug):
         """What lies over bug `bug` at home: the homes drawn after it, and the exit picture."""
@@ -73,7 +99,7 @@ class Layout:
         return x, (showing[0] + showing[-1]) // 2
 
     def marker_box(self, bug):
-        return Box(*self.markers[bug], self.marker_size, self.marker_size)
+        return self.places[f"ImageSvet{bug}"]
 
     def slot_place(self, bug):
         """Where bug `bug` sits on its slot: on the marker's corner, or centred on a smaller marker."""
@@ -88,8 +114,7 @@ class Layout:
 
     @property
     def dialog_box(self):
-        return Box((self.width - DIALOG_WIDTH) // 2, (self.height - DIALOG_HEIGHT) // 2,
-                   DIALOG_WIDTH, DIALOG_HEIGHT)
+        return Box(*_DIALOG["at"][f"{self.width}x{self.height}"], DIALOG_WIDTH, DIALOG_HEIGHT)
 
     def dialog_point(self, box):
         """The screen point at the middle of `box`, given in dialog coordinates."""
@@ -97,21 +122,9 @@ class Layout:
         return dialog.left + box.left + box.width // 2, dialog.top + box.top + box.height // 2
 
 
-LAYOUTS = {
-    # The 7-inch panel: the flower and its markers at 480/600 of their size,
-    # bug 1's box above the screen by its see-through rows.
-    (800, 480): Layout(800, 480, flower=(99, -60), markers={
-        1: (381, 328), 2: (488, 178), 3: (373, 36), 4: (177, 85), 5: (175, 274)},
-        bug_tops=(-17, 37, 131, 193, 261), marker_size=120),
-    (1024, 600): Layout(1024, 600, flower=(136, -75), markers={
-        1: (488, 410), 2: (622, 223), 3: (479, 45), 4: (234, 106), 5: (231, 343)},
-        bug_tops=(0, 62, 212, 276, 339)),
-    (1366, 768): Layout(1366, 768, flower=(307, 9), markers={
-        1: (659, 494), 2: (793, 307), 3: (650, 129), 4: (405, 190), 5: (402, 427)},
-        bug_tops=(0, 118, 268, 388, 507)),
-    (1920, 1080): Layout(1920, 1080, flower=(584, 165), markers={
-        1: (936, 650), 2: (1070, 463), 3: (927, 285), 4: (682, 346), 5: (679, 583)}),
-}
+# The worked screens by (width, height).
+LAYOUTS = {(width, height): Layout(width, height, {control: Box(*at[i]) for control, at in _WORKED["places"].items()})
+           for i, (width, height) in enumerate(_WORKED["sizes"])}
 
 
 # --- colours ------------------------------------------------------------------
@@ -126,7 +139,6 @@ def _hue_class(low, high, min_saturation, min_value):
 
 
 LABEL_PURPLE = _hue_class(285, 315, 0.6, 0.3)
-BUGS = range(1, 6)
 # Each bug's own colour, its wing cases': most of what shows of it (its head,
 # legs and spots are black like every other bug's). Deeper than the sky and
 # the hills behind the homes; a petal of the same colour may lie there too.
@@ -472,7 +484,7 @@ class Game:
         self.expect_pointer_free(f"after bug {bug} was placed")
 
     def play_round(self):
-        """Places all five bugs; the last drop must bring up the dialog.
+        """Places every bug; the last drop must bring up the dialog.
 
         The dialog stands over the flower and hides the last slot, so the last
         bug is seen only to have left home.

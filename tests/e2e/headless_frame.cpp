@@ -7,7 +7,7 @@
 //
 // STATE is one of:
 //   scene      the scene as it first shows: bugs at home, markers shown
-//   dialog     all five bugs on their slots, the end-of-round dialog open
+//   dialog     every bug on its slot, the end-of-round dialog open
 //   new-round  after "Играть еще раз": bugs at home, markers hidden
 #include <cstdio>
 #include <fstream>

@@ -18,23 +18,21 @@ int main(void) {
                                     GrabModeAsync, None, None, CurrentTime);
     int code = 2;
     switch (status) {
-        case GrabSuccess:
-            XUngrabPointer(display, CurrentTime);
-            XSync(display, False);
-            puts("free");
-            code = 0;
-            break;
-        case AlreadyGrabbed:
-            puts("grabbed by another client");
-            code = 1;
-            break;
-        case GrabFrozen:
-            puts("frozen by another client's grab");
-            code = 1;
-            break;
-        default:
-            printf("the server refused the grab (status %d)\n", status);
-            break;
+    case GrabSuccess:
+        XUngrabPointer(display, CurrentTime);
+        XSync(display, False);
+        puts("free");
+        code = 0;
+        break;
+    case AlreadyGrabbed:
+        puts("grabbed by another client");
+        code = 1;
+        break;
+    case GrabFrozen:
+        puts("frozen by another client's grab");
+        code = 1;
+        break;
+    default: printf("the server refused the grab (status %d)\n", status); break;
     }
     XCloseDisplay(display);
     return code;

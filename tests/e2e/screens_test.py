@@ -71,13 +71,15 @@ def resolution_change(kind):
             game.place(2)
             switch_screen(game, 1366, 768)
             game.wait_until(lambda s: board.all_of(s.bug_at(2, game.layout.slot_place(2)),
-                                                   *(s.bug_at(bug, game.layout.home(bug)) for bug in (1, 3, 4, 5))),
+                                                   *(s.bug_at(bug, game.layout.home(bug)) for bug in board.BUGS
+                                                     if bug != 2)),
                             "placed-bug-on-the-smaller-screen")
             # Bug 5 rests on the exit picture there, and still goes where it is carried.
             game.place(5)
             switch_screen(game, 1920, 1080)
             game.wait_until(lambda s: board.all_of(*(s.bug_at(bug, game.layout.slot_place(bug)) for bug in (2, 5)),
-                                                   *(s.bug_at(bug, game.layout.home(bug)) for bug in (1, 3, 4))),
+                                                   *(s.bug_at(bug, game.layout.home(bug)) for bug in board.BUGS
+                                                     if bug not in (2, 5))),
                             "placed-bugs-on-the-larger-screen")
             game.place(1)
             game.place(3)

@@ -47,9 +47,11 @@ static const struct wl_interface pointer_manager_interface = {
 };
 enum { POINTER_MOTION_ABSOLUTE = 1, POINTER_BUTTON = 2, POINTER_FRAME = 4 };
 static const struct wl_message pointer_requests[] = {
-    {"motion", "uff", no_types},   {"motion_absolute", "uuuuu", no_types}, {"button", "uuu", no_types},
-    {"axis", "uuf", no_types},     {"frame", "", no_types},                {"axis_source", "u", no_types},
-    {"axis_stop", "uu", no_types}, {"axis_discrete", "uufi", no_types},    {"destroy", "", no_types},
+    {"motion", "uff", no_types},   {"motion_absolute", "uuuuu", no_types},
+    {"button", "uuu", no_types},   {"axis", "uuf", no_types},
+    {"frame", "", no_types},       {"axis_source", "u", no_types},
+    {"axis_stop", "uu", no_types}, {"axis_discrete", "uufi", no_types},
+    {"destroy", "", no_types},
 };
 const struct wl_interface virtual_pointer_interface = {
     "zwlr_virtual_pointer_v1", 1, 9, pointer_requests, 0, NULL,
@@ -79,8 +81,7 @@ struct globals {
     struct wl_proxy* keyboard_manager;
 };
 
-static void announce(void* data, struct wl_registry* registry, uint32_t name, const char* interface,
-                     uint32_t version) {
+static void announce(void* data, struct wl_registry* registry, uint32_t name, const char* interface, uint32_t version) {
     (void)version;
     struct globals* g = data;
     if (strcmp(interface, wl_seat_interface.name) == 0 && !g->seat) {
@@ -109,7 +110,7 @@ static const struct {
     const char* name;
     uint32_t code;
 } keys[] = {
-    {"Return", KEY_ENTER}, {"Tab", KEY_TAB}, {"Escape", KEY_ESC}, {"space", KEY_SPACE},
+    {"Return", KEY_ENTER}, {"Tab", KEY_TAB},     {"Escape", KEY_ESC},      {"space", KEY_SPACE},
     {"F4", KEY_F4},        {"alt", KEY_LEFTALT}, {"shift", KEY_LEFTSHIFT}, {"ctrl", KEY_LEFTCTRL},
 };
 
@@ -198,7 +199,9 @@ int main(int argc, char** argv) {
     wl_display_roundtrip(display);
     if (!g.seat || !g.pointer_manager || !g.keyboard_manager) {
         fprintf(stderr, "wayland_input: the compositor offers no %s\n",
-                !g.seat ? "seat" : !g.pointer_manager ? pointer_manager_interface.name : keyboard_manager_interface.name);
+                !g.seat              ? "seat"
+                : !g.pointer_manager ? pointer_manager_interface.name
+                                     : keyboard_manager_interface.name);
         return 1;
     }
     struct wl_proxy* pointer =

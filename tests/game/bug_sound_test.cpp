@@ -50,8 +50,8 @@ TEST(TempFolder, ComesFromTempThenTmpThenTheSystemsDefault) {
                 game.system.environment[name] = value;
             }
         }
-        EXPECT_EQ(widgets::GetTempDir(), c.folder) << "TEMP " << Shown(c.temp) << ", TMP " << Shown(c.tmp) << ", TMPDIR "
-                                                 << Shown(c.tmpdir);
+        EXPECT_EQ(widgets::GetTempDir(), c.folder)
+            << "TEMP " << Shown(c.temp) << ", TMP " << Shown(c.tmp) << ", TMPDIR " << Shown(c.tmpdir);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/support/game_session.h"
+#include "tests/support/worked_places.h"
 
 namespace {
 
@@ -16,29 +17,26 @@ using test_support::GameSession;
 TEST(DialogGeometry, FollowsTheScreensDensityOnceAtCreation) {
     const struct {
         int dpi;
-        platform::Size window;
-        Rect button1, button2;
+        int measured_at;  // the density whose worked dialog it must show
         int font_height;
     } cases[] = {
-        {96, {498, 322}, {313, 263, 179, 49}, {8, 263, 160, 49}, -20},
-        {120, {622, 403}, {390, 330, 224, 61}, {10, 330, 200, 61}, -25},
-        {144, {746, 484}, {467, 397, 269, 73}, {12, 397, 240, 73}, -30},
-        {0, {622, 403}, {390, 330, 224, 61}, {10, 330, 200, 61}, -25},  // no density reported
+        {96, 96, -20}, {120, 120, -25}, {144, 144, -30}, {0, 120, -25},  // no density reported
     };
     for (const auto& c : cases) {
         GameSession game({1920, 1080}, c.dpi);
         game.Start();
         auto& d = game.dialog();
-        EXPECT_EQ(d.ClientSize(), c.window) << c.dpi;
-        EXPECT_EQ(d.Button1->BoundsRect(), c.button1) << c.dpi;
-        EXPECT_EQ(d.Button2->BoundsRect(), c.button2) << c.dpi;
+        const test_support::WorkedDialog& worked = test_support::WorkedDialogAt(c.measured_at);
+        EXPECT_EQ(d.ClientSize(), worked.size) << c.dpi;
+        EXPECT_EQ(d.Button1->BoundsRect(), worked.play_again) << c.dpi;
+        EXPECT_EQ(d.Button2->BoundsRect(), worked.finish) << c.dpi;
         EXPECT_EQ(d.Button1->Font().Height, c.font_height) << c.dpi;
         EXPECT_EQ(d.Button2->Font().Height, c.font_height) << c.dpi;
         // The picture spans the width at the top; the buttons stand in the white band below it.
         const Rect picture = d.Image1->DestRect();
         EXPECT_EQ(picture.x, 0);
-        EXPECT_EQ(picture.w, c.window.w);
-        EXPECT_LE(picture.bottom(), c.button1.y) << c.dpi;
+        EXPECT_EQ(picture.w, worked.size.w);
+        EXPECT_LE(picture.bottom(), worked.play_again.y) << c.dpi;
         // The main window never changes for density.
         EXPECT_EQ(game.form().ImageBug1->Width(), 150);
         EXPECT_EQ(game.form().Label1->Font().Height, 35);
@@ -46,28 +44,20 @@ TEST(DialogGeometry, FollowsTheScreensDensityOnceAtCreation) {
 }
 
 TEST(DialogGeometry, IsCentredOnTheMainWindowAtEveryShowing) {
-    const struct {
-        platform::Size screen;
-        int dpi;
-        platform::Point place;
-    } cases[] = {
-        {{1920, 1080}, 120, {649, 338}},
-        {{1366, 768}, 120, {372, 182}},
-        {{1920, 1080}, 96, {711, 379}},
-        {{1366, 768}, 96, {434, 223}},
-    };
-    for (const auto& c : cases) {
-        GameSession game(c.screen, c.dpi);
-        game.StartAndSettle();
-        platform::Rect seen;
-        game.WhenDialogShown([&] {
-            seen = game.DialogOnScreen();
-            game.system.key(Key::Enter);
-        });
-        game.PlaceAllBugs();
-        EXPECT_EQ(seen.x, c.place.x) << c.screen.w << " " << c.dpi;
-        EXPECT_EQ(seen.y, c.place.y) << c.screen.w << " " << c.dpi;
-        EXPECT_EQ(seen.w, game.dialog().Width());
+    for (const int dpi : {120, 96}) {
+        for (const auto& c : test_support::WorkedDialogAt(dpi).shown) {
+            GameSession game(c.screen, dpi);
+            game.StartAndSettle();
+            platform::Rect seen;
+            game.WhenDialogShown([&] {
+                seen = game.DialogOnScreen();
+                game.system.key(Key::Enter);
+            });
+            game.PlaceAllBugs();
+            EXPECT_EQ(seen.x, c.at.x) << c.screen.w << " " << dpi;
+            EXPECT_EQ(seen.y, c.at.y) << c.screen.w << " " << dpi;
+            EXPECT_EQ(seen.w, game.dialog().Width());
+        }
     }
 }
 
@@ -87,8 +77,13 @@ TEST(DialogGeometry, StaysCentredWhenTheScreenChangesSizeUnderIt) {
             game.system.key(Key::Enter);
         });
         game.PlaceAllBugs();
-        // 622 x 403 at 120 pixels per inch; on the smallest screen wholly on it.
-        EXPECT_EQ(seen, (std::vector<Rect>{{372, 182, 622, 403}, {201, 98, 622, 403}}));
+        // On the smallest screen wholly on it.
+        const test_support::WorkedDialog& worked = test_support::WorkedDialogAt(120);
+        const auto shown_on = [&](platform::Size screen) {
+            const platform::Point at = worked.At(screen);
+            return Rect{at.x, at.y, worked.size.w, worked.size.h};
+        };
+        EXPECT_EQ(seen, (std::vector<Rect>{shown_on({1366, 768}), shown_on({1024, 600})}));
         EXPECT_FALSE(game.DialogShowing());
     }
 }

@@ -28,7 +28,7 @@ TEST_F(Dropping, SnapsWhenThePointerCentredPlaceIsWithin99PixelsOnBothAxes) {
         int dx, dy;
         bool placed;
     } cases[] = {
-        {99, 0, true},   {-99, 0, true},  {0, 99, true},   {0, -99, true},  {99, -99, true},
+        {99, 0, true},   {-99, 0, true},   {0, 99, true},   {0, -99, true},   {99, -99, true},
         {100, 0, false}, {-100, 0, false}, {0, 100, false}, {0, -100, false}, {99, 100, false},
     };
     for (const auto& c : cases) {
@@ -46,7 +46,7 @@ TEST_F(Dropping, SnapsWhenThePointerCentredPlaceIsWithin99PixelsOnBothAxes) {
 }
 
 TEST_F(Dropping, ABugOnAnotherBugsSlotGoesHome) {
-    for (int other = 2; other <= 5; ++other) {
+    for (int other = 2; other <= Unit1::kBugCount; ++other) {
         game.Drag(game.BugCentre(1), game.SlotCentre(other));
         EXPECT_TRUE(AtHome(1)) << "slot " << other;
         EXPECT_FALSE(Unit1::Placed[1]);
@@ -83,7 +83,7 @@ TEST_F(Dropping, TheRoundEndsExactlyOnTheFifthPlacedBug) {
 TEST_F(Dropping, PlayAgainPutsEveryBugHomeWithFlagsClearAndMarkersHidden) {
     game.AnswerDialogWhenShown(1);
     game.PlaceAllBugs();
-    for (int i = 1; i <= 5; ++i) {
+    for (int i = 1; i <= Unit1::kBugCount; ++i) {
         EXPECT_TRUE(AtHome(i)) << i;
         EXPECT_FALSE(Unit1::Placed[i]) << i;
     }
@@ -160,8 +160,8 @@ TEST(DroppingOverOthers, OnlyTheCarriedBugMovesToItsOwnSlotOrHomeWhereverTheButt
             const Point near_own_slot{game.bug(3).Left() + 3, game.SlotCentre(kCarried).y};
             ASSERT_TRUE(game.bug(3).BoundsRect().contains(near_own_slot));
             ASSERT_LT(std::abs(near_own_slot.x - game.SlotCentre(kCarried).x), 100);
-            const Point over[] = {game.BugCentre(1), near_own_slot,
-                                  game.CentreOf(*game.form().Image1), game.CentreOf(*game.form().Label1)};
+            const Point over[] = {game.BugCentre(1), near_own_slot, game.CentreOf(*game.form().Image1),
+                                  game.CentreOf(*game.form().Label1)};
             const Point target = over[static_cast<int>(c.over)];
 
             if (c.kind == Kind::CarryingButton) {
@@ -182,7 +182,7 @@ TEST(DroppingOverOthers, OnlyTheCarriedBugMovesToItsOwnSlotOrHomeWhereverTheButt
             EXPECT_EQ(game.bug(kCarried).Left(), wanted.X) << carried;
             EXPECT_EQ(game.bug(kCarried).Top(), wanted.Y) << carried;
             EXPECT_EQ(Unit1::Placed[kCarried], !home) << carried;
-            for (int other = 1; other <= 5; ++other) {
+            for (int other = 1; other <= Unit1::kBugCount; ++other) {
                 if (other != kCarried) {
                     const std::string when = "bug " + std::to_string(other) + " must stay home, unplaced, when " + what;
                     EXPECT_EQ(game.bug(other).Left(), Unit1::HomePos[other].X) << when;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "tests/support/game_session.h"
 #include "tests/support/shown_pixels.h"
@@ -12,8 +13,8 @@ namespace {
 
 using platform::Rect;
 using test_support::GameSession;
-using test_support::kWorkedPlaces;
 using test_support::ShownPixels;
+using test_support::WorkedPlaces;
 
 std::string SizeText(platform::Size screen) { return std::to_string(screen.w) + "x" + std::to_string(screen.h); }
 
@@ -29,7 +30,7 @@ TEST_P(LayoutAtScreenSize, EveryControlLiesAtItsPlace) {
     const platform::Size screen = GetParam();
     GameSession game(screen);
     game.Start();
-    for (const auto& p : kWorkedPlaces) {
+    for (const auto& p : WorkedPlaces()) {
         auto* control = dynamic_cast<widgets::TControl*>(game.form().FindComponent(p.control));
         ASSERT_NE(control, nullptr) << p.control;
         // Hidden controls are placed when they are shown.
@@ -38,12 +39,42 @@ TEST_P(LayoutAtScreenSize, EveryControlLiesAtItsPlace) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(WorkedSizes, LayoutAtScreenSize,
-                         ::testing::ValuesIn(test_support::kWorkedSizes));
+INSTANTIATE_TEST_SUITE_P(WorkedSizes, LayoutAtScreenSize, ::testing::ValuesIn(test_support::WorkedSizes()));
+
+// The worked places are the end-to-end board's and the benchmarks' picture of
+// the window too: a control left out of them, a bug drawn in another order
+// or a press that misses would go unseen there.
+TEST(WorkedPlaces, NameEveryControlOfTheMainWindowAndItsBugsInTheOrderTheyAreDrawn) {
+    GameSession game;
+    game.Start();
+    std::vector<int> bugs_drawn;
+    for (const widgets::TControl* control : game.form().Controls()) {
+        EXPECT_NO_THROW(test_support::WorkedPlaceOf(control->Name)) << control->Name << " has no worked place";
+        for (int i = 1; i <= Unit1::kBugCount; ++i) {
+            if (control == &game.bug(i)) {
+                bugs_drawn.push_back(i);
+            }
+        }
+    }
+    EXPECT_EQ(bugs_drawn, test_support::BugDrawingOrder());
+}
+
+TEST(WorkedPlaces, EveryPointTheWayOutBenchmarkPressesReachesItsControl) {
+    const platform::Size screen{1366, 768};
+    GameSession game(screen);
+    game.StartAndSettle();
+    for (const auto& press : test_support::WorkedPresses(screen)) {
+        const widgets::TControl* hit = game.form().ControlAtPos(press.at);
+        EXPECT_EQ(hit, game.form().FindComponent(press.control))
+            << "a press at " << press.at.x << "," << press.at.y << " reaches " << (hit ? hit->Name : "nothing")
+            << ", not " << press.control;
+    }
+}
 
 TEST(Layout, FlowerFollowsTheProportionalRuleForOddSizes) {
     // (W + 1) div 2 - 376 across and (431 H + 432) div 864 - 374 down.
-    for (const platform::Size screen : {platform::Size{1365, 767}, platform::Size{1601, 901}, platform::Size{800, 600}}) {
+    for (const platform::Size screen :
+         {platform::Size{1365, 767}, platform::Size{1601, 901}, platform::Size{800, 600}}) {
         GameSession game(screen);
         game.Start();
         EXPECT_EQ(game.form().ImageMain->Left(), (screen.w + 1) / 2 - 376) << screen.w;
@@ -62,7 +93,7 @@ TEST(ShortScreens, EveryBugShowsAWideStripAboveTheExitPictureAndTallScreensKeepT
         game.Start();
         const std::string at = " at 1366x" + std::to_string(height);
         const Rect exit = game.form().Image1->BoundsRect();
-        for (int i = 1; i <= 5; ++i) {
+        for (int i = 1; i <= Unit1::kBugCount; ++i) {
             const widgets::TImage& bug = game.bug(i);
             EXPECT_LE(bug.Top() + bug.Height(), exit.y) << "bug " << i << " reaches under the exit picture" << at;
             EXPECT_EQ(bug.Left(), bug_place(i, {1366, 768}).x) << "bug " << i << at;
@@ -84,7 +115,7 @@ TEST(ShortScreens, EveryBugShowsAWideStripAboveTheExitPictureAndTallScreensKeepT
 
 // Screens under 600 rows and the 600-row netbook: the 7-inch panel (800 x 480
 // and 854 x 480), the 1024 x 576 netbook, and the heights in between.
-constexpr platform::Size kShortScreens[] = {{800, 480}, {854, 480}, {800, 500}, {800, 540},
+constexpr platform::Size kShortScreens[] = {{800, 480},  {854, 480}, {800, 500}, {800, 540},
                                             {1024, 576}, {800, 599}, {1024, 600}};
 
 TEST(ShortScreens, EveryBugShowsABandAFingertipCanHitTheCaptionTheExitPictureAndEverySlotShowWhole) {
@@ -99,7 +130,7 @@ TEST(ShortScreens, EveryBugShowsABandAFingertipCanHitTheCaptionTheExitPictureAnd
         GameSession game(screen);
         game.StartAndSettle();
         const std::string at = " at " + SizeText(screen);
-        for (int i = 1; i <= 5; ++i) {
+        for (int i = 1; i <= Unit1::kBugCount; ++i) {
             EXPECT_GE(ShownPixels(game, game.bug(i)).RowsWithRun(kFingertip), kRowsAChildCanHit)
                 << "bug " << i << " shows only a sliver" << at;
         }
@@ -118,7 +149,7 @@ TEST(ShortScreens, EveryBugShowsABandAFingertipCanHitTheCaptionTheExitPictureAnd
         // Every question mark inside the screen, none of it under the caption,
         // a bug or the exit picture.
         const Rect whole_screen{0, 0, screen.w, screen.h};
-        for (int i = 1; i <= 5; ++i) {
+        for (int i = 1; i <= Unit1::kBugCount; ++i) {
             widgets::TImage& marker = game.marker(i);
             EXPECT_EQ(widgets::Intersect(marker.BoundsRect(), whole_screen), marker.BoundsRect())
                 << "slot " << i << " reaches off the screen" << at;
@@ -137,7 +168,7 @@ TEST(ShortScreens, APressOnTheMiddleOfWhatShowsOfABugTakesThatBug) {
     for (const int height : {480, 481, 500, 540, 576, 599, 600, 650, 700, 768, 800, 868}) {
         GameSession game({1024, height});
         game.StartAndSettle();
-        for (int i = 1; i <= 5; ++i) {
+        for (int i = 1; i <= Unit1::kBugCount; ++i) {
             const platform::Point aim = ShownPixels(game, game.bug(i)).MiddleOfDensestBand(kRowsAChildCanHit);
             const widgets::TControl* hit = game.form().ControlAtPos(aim);
             EXPECT_EQ(hit, &game.bug(i)) << "bug " << i << " at 1024x" << height << ", pressed at " << aim.x << ","
@@ -209,7 +240,7 @@ TEST(Layout, ASizeChangeSendsEveryBugButTheCarriedOneToItsHomeOrSlotForTheNewSiz
     // The carried bug stays in the hand; the tables know the new places.
     EXPECT_TRUE(Unit1::Dragging);
     EXPECT_EQ(Unit1::DraggedBug, &game.bug(3));
-    for (int i = 1; i <= 5; ++i) {
+    for (int i = 1; i <= Unit1::kBugCount; ++i) {
         const Rect home = place(("ImageBug" + std::to_string(i)).c_str());
         const Rect slot = place(("ImageSvet" + std::to_string(i)).c_str());
         EXPECT_EQ(Rect(Unit1::HomePos[i].X, Unit1::HomePos[i].Y, 150, 152), home) << "home of bug " << i;

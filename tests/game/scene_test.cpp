@@ -2,6 +2,8 @@
 // cursor shapes.
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "tests/support/game_session.h"
 #include "tests/support/worked_places.h"
 
@@ -31,13 +33,14 @@ TEST(Scene, ShowsMarkersBugsAndTheExitPictureInTheirColours) {
     const platform::Bitmap shot = game.system.screenshot();
     ASSERT_EQ(shot.width, 1920);
 
-    for (int i = 1; i <= 5; ++i) {
+    for (int i = 1; i <= Unit1::kBugCount; ++i) {
         // A white question mark stands on each slot.
         const Rect m = game.marker(i).BoundsRect();
         EXPECT_GT(ShareOf(shot, {m.x + 35, m.y + 16, 74, 114}, Hue::White), 0.12) << "marker " << i;
     }
-    const Hue bug_hues[] = {Hue::Yellow, Hue::Red, Hue::Blue, Hue::Green, Hue::Purple};
-    for (int i = 1; i <= 5; ++i) {
+    constexpr Hue bug_hues[] = {Hue::Yellow, Hue::Red, Hue::Blue, Hue::Green, Hue::Purple};
+    static_assert(std::size(bug_hues) == Unit1::kBugCount, "each bug's colour");
+    for (int i = 1; i <= Unit1::kBugCount; ++i) {
         const Rect b = game.bug(i).BoundsRect();
         EXPECT_GT(ShareOf(shot, {b.x + 40, b.y + 40, 70, 72}, bug_hues[i - 1]), 0.3) << "bug " << i;
     }
@@ -54,7 +57,7 @@ TEST(Scene, PicturesAreFittedIntoTheirBoxes) {
     auto& f = game.form();
     f.Image2->SetVisible(true);
     f.Image3->SetVisible(true);
-    for (const auto& place : test_support::kWorkedPlaces) {
+    for (const auto& place : test_support::WorkedPlaces()) {
         const auto* image = dynamic_cast<const widgets::TImage*>(f.FindComponent(place.control));
         if (!image) {
             continue;  // the caption draws text, not a picture

@@ -26,8 +26,10 @@ enum class Markers { Shown, Hidden };
 ExpectedFrame ExpectedScene(GameSession& game, Markers markers) {
     Unit1::TForm1& f = game.form();
     const std::set<const widgets::TControl*> never = {f.Image2, f.Image3};
-    const std::set<const widgets::TControl*> svet = {f.ImageSvet1, f.ImageSvet2, f.ImageSvet3, f.ImageSvet4,
-                                                     f.ImageSvet5};
+    std::set<const widgets::TControl*> svet;
+    for (int i = 1; i <= Unit1::kBugCount; ++i) {
+        svet.insert(&game.marker(i));
+    }
     return ExpectedFrame(f, [&](const widgets::TControl& c) {
         if (never.contains(&c)) {
             return false;
@@ -45,7 +47,7 @@ const Bitmap& Presented(GameSession& game, const widgets::TForm& form) {
 }
 
 bool AnyMarkerVisible(GameSession& game) {
-    for (int i = 1; i <= 5; ++i) {
+    for (int i = 1; i <= Unit1::kBugCount; ++i) {
         if (game.marker(i).Visible()) {
             return true;
         }
@@ -117,16 +119,18 @@ TEST(ScreenAfterChange, WhileTheDialogIsOpenTheMarkersAreGoneTheBugsSitOnTheirSl
     for (const DialogPlacement& placement : kPlacements) {
         SCOPED_TRACE(placement.name);
         GameSession game({1366, 768});
-        LookWhileTheDialogIsOpen(game, placement, [] {}, [&] {
-            EXPECT_FALSE(AnyMarkerVisible(game)) << "the markers must be hidden before the dialog opens";
-            for (int i = 1; i <= 5; ++i) {
-                EXPECT_EQ(game.bug(i).Left(), game.marker(i).Left()) << "bug " << i << " is not on its slot";
-                EXPECT_EQ(game.bug(i).Top(), game.marker(i).Top()) << "bug " << i << " is not on its slot";
-            }
-            EXPECT_TRUE(SameFrame(game.system.screenshot(), ExpectedSceneUnderTheDialog(game)))
-                << "under the open dialog the scene must be whole, the bugs on their slots and the markers "
-                   "gone, and the dialog must show its picture and both buttons";
-        });
+        LookWhileTheDialogIsOpen(
+            game, placement, [] {},
+            [&] {
+                EXPECT_FALSE(AnyMarkerVisible(game)) << "the markers must be hidden before the dialog opens";
+                for (int i = 1; i <= Unit1::kBugCount; ++i) {
+                    EXPECT_EQ(game.bug(i).Left(), game.marker(i).Left()) << "bug " << i << " is not on its slot";
+                    EXPECT_EQ(game.bug(i).Top(), game.marker(i).Top()) << "bug " << i << " is not on its slot";
+                }
+                EXPECT_TRUE(SameFrame(game.system.screenshot(), ExpectedSceneUnderTheDialog(game)))
+                    << "under the open dialog the scene must be whole, the bugs on their slots and the markers "
+                       "gone, and the dialog must show its picture and both buttons";
+            });
 
         // "Играть еще раз": every bug back home, the markers still hidden, the
         // mouse free for other programs.
@@ -147,7 +151,7 @@ TEST(ScreenAfterChange, AfterTheScreenSizeChangesEveryControlAndTheMeadowArePain
         game.system.resize_screen(screen);
         game.Pump();
         const std::string at = " at " + std::to_string(screen.w) + "x" + std::to_string(screen.h);
-        for (const auto& place : test_support::kWorkedPlaces) {
+        for (const auto& place : test_support::WorkedPlaces()) {
             const auto* control = dynamic_cast<widgets::TControl*>(game.form().FindComponent(place.control));
             ASSERT_NE(control, nullptr) << place.control;
             if (control->Visible()) {
@@ -155,8 +159,8 @@ TEST(ScreenAfterChange, AfterTheScreenSizeChangesEveryControlAndTheMeadowArePain
             }
         }
         EXPECT_TRUE(SameFrame(Presented(game, game.form()), ExpectedScene(game, Markers::Shown)))
-            << "after the screen changed size, the window must show the meadow and every control painted anew"
-            << at << ", with nothing left of the old size";
+            << "after the screen changed size, the window must show the meadow and every control painted anew" << at
+            << ", with nothing left of the old size";
     }
 }
 

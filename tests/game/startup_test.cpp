@@ -102,7 +102,7 @@ TEST(Startup, PositionsAreReadOneSecondAfterStartNotAtCreation) {
     EXPECT_EQ(Unit1::HomePos[3].X, 0);
     game.RunFor(20);
     EXPECT_EQ(Unit1::BugImages[1], game.form().ImageBug1);
-    for (int i = 1; i <= 5; ++i) {
+    for (int i = 1; i <= Unit1::kBugCount; ++i) {
         EXPECT_EQ(Unit1::HomePos[i].X, 1204);
         EXPECT_EQ(Unit1::TargetPos[i].X, game.marker(i).Left());
         EXPECT_EQ(Unit1::TargetPos[i].Y, game.marker(i).Top());

@@ -16,7 +16,8 @@ constexpr uint32_t kBackdrop = 0xFF102030u;
 platform::Bitmap labelled(int32_t w, int32_t h) {
     platform::Bitmap b(w, h);
     for (int32_t y = 0; y < h; ++y)
-        for (int32_t x = 0; x < w; ++x) b.row(y)[x] = 0xFF000000u | uint32_t(x) << 8 | uint32_t(y);
+        for (int32_t x = 0; x < w; ++x)
+            b.row(y)[x] = 0xFF000000u | uint32_t(x) << 8 | uint32_t(y);
     return b;
 }
 
@@ -55,7 +56,8 @@ TEST_P(DrawOverClip, TouchesExactlyTheVisiblePart) {
 INSTANTIATE_TEST_SUITE_P(Compositor, DrawOverClip, testing::ValuesIn(kClipCases), [](const auto& info) {
     std::string name = info.param.name;
     for (char& ch : name)
-        if (ch == ' ') ch = '_';
+        if (ch == ' ')
+            ch = '_';
     return name;
 });
 

@@ -16,7 +16,8 @@ namespace {
 std::vector<uint8_t> read_font(const char* name) {
     const std::string path = std::string(KRAMPLIKI_SOURCE_DIR) + "/assets/fonts/" + name;
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot open " + path);
+    if (!in)
+        throw std::runtime_error("cannot open " + path);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
@@ -42,7 +43,8 @@ const char* const kCaptions[] = {"Рассади всех жуков на сво
 
 int covered(const platform::Bitmap& b) {
     int n = 0;
-    for (uint32_t p : b.pixels) n += alpha(p) != 0;
+    for (uint32_t p : b.pixels)
+        n += alpha(p) != 0;
     return n;
 }
 

@@ -8,31 +8,20 @@
 
 namespace pixels {
 
-inline uint32_t channel(uint32_t p, int shift) {
-    return (p >> shift) & 0xFF;
-}
-inline uint32_t alpha(uint32_t p) {
-    return p >> 24;
-}
-inline uint32_t red(uint32_t p) {
-    return channel(p, 16);
-}
-inline uint32_t green(uint32_t p) {
-    return channel(p, 8);
-}
-inline uint32_t blue(uint32_t p) {
-    return channel(p, 0);
-}
+inline uint32_t channel(uint32_t p, int shift) { return (p >> shift) & 0xFF; }
+inline uint32_t alpha(uint32_t p) { return p >> 24; }
+inline uint32_t red(uint32_t p) { return channel(p, 16); }
+inline uint32_t green(uint32_t p) { return channel(p, 8); }
+inline uint32_t blue(uint32_t p) { return channel(p, 0); }
 
 // An opaque grey of level v.
-inline uint32_t grey(uint32_t v) {
-    return 0xFF000000u | v << 16 | v << 8 | v;
-}
+inline uint32_t grey(uint32_t v) { return 0xFF000000u | v << 16 | v << 8 | v; }
 
 // A bitmap of opaque greys given row after row.
 inline platform::Bitmap greys(int32_t w, int32_t h, const std::vector<uint32_t>& levels) {
     platform::Bitmap b(w, h);
-    for (size_t i = 0; i < levels.size(); ++i) b.pixels[i] = grey(levels[i]);
+    for (size_t i = 0; i < levels.size(); ++i)
+        b.pixels[i] = grey(levels[i]);
     return b;
 }
 

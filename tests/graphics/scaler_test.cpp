@@ -25,28 +25,22 @@ struct GreyCase {
 // output pixel covers, enlarging interpolates between pixel centres.
 const GreyCase kGreyCases[] = {
     {"4x4 to 2x2 averages blocks",
-     4, 4, {0, 40, 100, 101, 20, 60, 102, 103, 255, 255, 7, 9, 255, 251, 11, 13},
-     2, 2, {30, 102, 254, 10}},
-    {"3 to 2 weighs the shared middle pixel by half",
-     3, 1, {0, 90, 180}, 2, 1, {30, 150}},
-    {"3 to 2 vertically",
-     1, 3, {0, 90, 180}, 1, 2, {30, 150}},
-    {"5 to 2 covers two and a half pixels each",
-     5, 1, {0, 50, 100, 150, 200}, 2, 1, {40, 160}},
-    {"rounds to nearest: 1,2 average 1.5 goes up",
-     2, 1, {1, 2}, 1, 1, {2}},
-    {"shrink to one pixel averages all",
-     3, 2, {10, 20, 30, 40, 50, 61}, 1, 1, {35}},
-    {"2 to 4 interpolates between centres and clamps at the edges",
-     2, 1, {0, 200}, 4, 1, {0, 50, 150, 200}},
-    {"1 to 3 repeats the pixel",
-     1, 1, {77}, 3, 2, {77, 77, 77, 77, 77, 77}},
-    {"2 to 3 meets the centre exactly",
-     2, 1, {0, 90}, 3, 1, {0, 45, 90}},
-    {"width shrinks while height grows",
-     4, 1, {0, 100, 50, 250}, 2, 2, {50, 150, 50, 150}},
-    {"height shrinks while width grows",
-     1, 4, {0, 100, 50, 250}, 2, 2, {50, 50, 150, 150}},
+     4,
+     4,
+     {0, 40, 100, 101, 20, 60, 102, 103, 255, 255, 7, 9, 255, 251, 11, 13},
+     2,
+     2,
+     {30, 102, 254, 10}},
+    {"3 to 2 weighs the shared middle pixel by half", 3, 1, {0, 90, 180}, 2, 1, {30, 150}},
+    {"3 to 2 vertically", 1, 3, {0, 90, 180}, 1, 2, {30, 150}},
+    {"5 to 2 covers two and a half pixels each", 5, 1, {0, 50, 100, 150, 200}, 2, 1, {40, 160}},
+    {"rounds to nearest: 1,2 average 1.5 goes up", 2, 1, {1, 2}, 1, 1, {2}},
+    {"shrink to one pixel averages all", 3, 2, {10, 20, 30, 40, 50, 61}, 1, 1, {35}},
+    {"2 to 4 interpolates between centres and clamps at the edges", 2, 1, {0, 200}, 4, 1, {0, 50, 150, 200}},
+    {"1 to 3 repeats the pixel", 1, 1, {77}, 3, 2, {77, 77, 77, 77, 77, 77}},
+    {"2 to 3 meets the centre exactly", 2, 1, {0, 90}, 3, 1, {0, 45, 90}},
+    {"width shrinks while height grows", 4, 1, {0, 100, 50, 250}, 2, 2, {50, 150, 50, 150}},
+    {"height shrinks while width grows", 1, 4, {0, 100, 50, 250}, 2, 2, {50, 50, 150, 150}},
 };
 
 class ScaleGreys : public testing::TestWithParam<GreyCase> {};
@@ -57,13 +51,15 @@ TEST_P(ScaleGreys, MatchesHandWorkedPixels) {
     ASSERT_EQ(out.width, c.dst_w);
     ASSERT_EQ(out.height, c.dst_h);
     std::vector<uint32_t> expected;
-    for (uint32_t v : c.expected) expected.push_back(grey(v));
+    for (uint32_t v : c.expected)
+        expected.push_back(grey(v));
     EXPECT_EQ(std::vector<uint32_t>(out.pixels.begin(), out.pixels.end()), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scaler, ScaleGreys, testing::ValuesIn(kGreyCases), [](const auto& info) {
     std::string name = info.param.name;
-    std::replace_if(name.begin(), name.end(), [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '_');
+    std::replace_if(
+        name.begin(), name.end(), [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '_');
     return name;
 });
 
@@ -79,7 +75,8 @@ std::vector<double> reference_weights(int32_t src, int32_t dst, int32_t i) {
         const double pos = std::clamp((i + 0.5) * s - 0.5, 0.0, src - 1.0);
         const int32_t left = static_cast<int32_t>(pos);
         w[left] += 1.0 - (pos - left);
-        if (left + 1 < src) w[left + 1] += pos - left;
+        if (left + 1 < src)
+            w[left + 1] += pos - left;
     }
     return w;
 }
@@ -91,7 +88,8 @@ uint32_t reference_pixel(const platform::Bitmap& src, int32_t dst_w, int32_t dst
     for (int shift = 0; shift < 32; shift += 8) {
         double sum = 0;
         for (int32_t sy = 0; sy < src.height; ++sy)
-            for (int32_t sx = 0; sx < src.width; ++sx) sum += wy[sy] * wx[sx] * channel(src.at(sx, sy), shift);
+            for (int32_t sx = 0; sx < src.width; ++sx)
+                sum += wy[sy] * wx[sx] * channel(src.at(sx, sy), shift);
         result |= static_cast<uint32_t>(std::lround(sum)) << shift;
     }
     return result;
@@ -104,8 +102,8 @@ struct SizeCase {
 // Odd ratios like those of the game's pictures, in miniature, and both
 // axes going opposite ways.
 const SizeCase kSizeCases[] = {
-    {30, 20, 19, 11}, {30, 20, 38, 21}, {30, 20, 13, 7}, {15, 15, 8, 8}, {29, 29, 15, 16},
-    {50, 25, 49, 24}, {7, 5, 3, 11}, {13, 3, 5, 9}, {1, 9, 4, 2}, {9, 1, 1, 1}, {1000, 7, 3, 2},
+    {30, 20, 19, 11}, {30, 20, 38, 21}, {30, 20, 13, 7}, {15, 15, 8, 8}, {29, 29, 15, 16}, {50, 25, 49, 24},
+    {7, 5, 3, 11},    {13, 3, 5, 9},    {1, 9, 4, 2},    {9, 1, 1, 1},   {1000, 7, 3, 2},
 };
 
 class ScaleSizes : public testing::TestWithParam<SizeCase> {};
@@ -165,7 +163,8 @@ TEST(Scaler, EdgesOnTransparencyKeepTheirColour) {
         const platform::Bitmap out = scale_bitmap(src, size.w, size.h);
         int partial = 0;
         for (uint32_t p : out.pixels) {
-            if (alpha(p) == 0) continue;
+            if (alpha(p) == 0)
+                continue;
             partial += alpha(p) < 255;
             EXPECT_EQ(widgets::unpremultiply(p) & 0xFFFFFF, 0xFF0000u) << std::hex << p;
         }
@@ -183,7 +182,8 @@ TEST(Scaler, EmptySizes) {
     EXPECT_EQ(out.width, 0);
     EXPECT_TRUE(out.pixels.empty());
     const platform::Bitmap from_nothing = scale_bitmap(platform::Bitmap(), 2, 2);
-    EXPECT_EQ(std::vector<uint32_t>(from_nothing.pixels.begin(), from_nothing.pixels.end()), std::vector<uint32_t>(4, 0u));
+    EXPECT_EQ(std::vector<uint32_t>(from_nothing.pixels.begin(), from_nothing.pixels.end()),
+              std::vector<uint32_t>(4, 0u));
     EXPECT_THROW(scale_bitmap(noise(2, 2, true), -1, 2), std::invalid_argument);
 }
 

@@ -42,14 +42,16 @@ TEST(ForwardRequest, LinesReadAndRefused) {
     } cases[] = {
         {"forward\n", ""},
         {"forward launcher-12-host-xterm-0_TIME4711\n", "launcher-12-host-xterm-0_TIME4711"},
-        {"forward", std::nullopt},                 // cut short: no newline
-        {"forward \n", std::nullopt},              // an empty id
-        {"forward a b\n", std::nullopt},           // a space inside the id
-        {"forward a\"b\n", std::nullopt},          // a quote, which the launcher's message would need escaped
-        {"forward a\x01" "b\n", std::nullopt},     // a control byte
-        {"forwardx\n", std::nullopt},              // another verb
+        {"forward", std::nullopt},         // cut short: no newline
+        {"forward \n", std::nullopt},      // an empty id
+        {"forward a b\n", std::nullopt},   // a space inside the id
+        {"forward a\"b\n", std::nullopt},  // a quote, which the launcher's message would need escaped
+        {"forward a\x01"
+         "b\n",
+         std::nullopt},                // a control byte
+        {"forwardx\n", std::nullopt},  // another verb
         {"quit\n", std::nullopt},
-        {"forward\nforward\n", std::nullopt},      // more than one line
+        {"forward\nforward\n", std::nullopt},  // more than one line
         {"forward " + long_id + "\n", std::nullopt},
     };
     for (const auto& c : cases) {
@@ -142,11 +144,11 @@ TEST_F(PrivateFolder, AcceptedOnlyWhenOwnedClosedAndNotALink) {
         bool create;
         bool accepted;
     } cases[] = {
-        {folder, false, true},        // mkdtemp makes it 0700
-        {made, true, true},           // made private when missing
+        {folder, false, true},  // mkdtemp makes it 0700
+        {made, true, true},     // made private when missing
         {folder / "missing", false, false},
-        {open_to_all, true, false},   // readable by others: not made private behind the user's back
-        {link, true, false},          // a link planted in the folder's place is not followed
+        {open_to_all, true, false},  // readable by others: not made private behind the user's back
+        {link, true, false},         // a link planted in the folder's place is not followed
         {file, true, false},
     };
     for (const auto& c : cases) {
@@ -154,7 +156,7 @@ TEST_F(PrivateFolder, AcceptedOnlyWhenOwnedClosedAndNotALink) {
         EXPECT_EQ(is_private_folder(c.path, c.create, error), c.accepted) << c.path << ": " << error;
         EXPECT_EQ(error.empty(), c.accepted) << c.path;
     }
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(stat(made.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
 }

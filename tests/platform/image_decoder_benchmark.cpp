@@ -26,7 +26,8 @@ std::vector<Rgba> meadow(int w, int h, uint8_t alpha_edge) {
             auto clamp = [](double v) { return static_cast<uint8_t>(std::fmin(255, std::fmax(0, v))); };
             const bool edge = (x + y) % 64 < alpha_edge;
             px[static_cast<size_t>(y) * w + x] = {clamp(60 + wave + grain), clamp(150 + wave * 0.5 + grain),
-                                                   clamp(40 + grain), static_cast<uint8_t>(edge ? (x * 3 + y) & 0xFF : 255)};
+                                                  clamp(40 + grain),
+                                                  static_cast<uint8_t>(edge ? (x * 3 + y) & 0xFF : 255)};
         }
     }
     return px;
@@ -46,7 +47,8 @@ void BM_DecodeShippedBackground(benchmark::State& state) {
 BENCHMARK(BM_DecodeShippedBackground)->Unit(benchmark::kMillisecond);
 
 void BM_DecodeGrainyJpeg(benchmark::State& state) {
-    const auto jpeg = platform::test::encode_jpeg(3000, 2000, meadow(3000, 2000, 0), platform::test::JpegKind::Colour420, 90);
+    const auto jpeg =
+        platform::test::encode_jpeg(3000, 2000, meadow(3000, 2000, 0), platform::test::JpegKind::Colour420, 90);
     for (auto _ : state) {
         benchmark::DoNotOptimize(platform::decode_image(jpeg));
     }

@@ -23,8 +23,7 @@ std::string hex(uint32_t v) {
 
 TEST(ImageDecoderPng, KeepsSizeAndPixelOrder) {
     const std::vector<Rgba> pixels = {
-        {255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255},
-        {1, 2, 3, 255},   {250, 251, 252, 255}, {0, 0, 0, 255},
+        {255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {1, 2, 3, 255}, {250, 251, 252, 255}, {0, 0, 0, 255},
     };
     const Bitmap bmp = decode_image(test::encode_png_rgba(3, 2, pixels));
     ASSERT_EQ(bmp.width, 3);
@@ -43,13 +42,13 @@ TEST(ImageDecoderPng, PremultipliesWithRounding) {
         uint32_t out;
     };
     const Case cases[] = {
-        {{10, 20, 30, 255}, 0xFF0A141E},     // opaque: untouched
-        {{200, 100, 50, 128}, 0x80643219},   // about half
-        {{1, 255, 0, 128}, 0x80018000},      // 0.502 rounds up to 1
-        {{200, 1, 255, 200}, 0xC89D01C8},    // 156.86 -> 157, 0.78 -> 1
-        {{254, 127, 3, 254}, 0xFEFD7F03},    // nearly opaque
-        {{255, 255, 255, 1}, 0x01010101},    // white at the faintest alpha
-        {{77, 88, 99, 0}, 0x00000000},       // fully transparent is all zero
+        {{10, 20, 30, 255}, 0xFF0A141E},    // opaque: untouched
+        {{200, 100, 50, 128}, 0x80643219},  // about half
+        {{1, 255, 0, 128}, 0x80018000},     // 0.502 rounds up to 1
+        {{200, 1, 255, 200}, 0xC89D01C8},   // 156.86 -> 157, 0.78 -> 1
+        {{254, 127, 3, 254}, 0xFEFD7F03},   // nearly opaque
+        {{255, 255, 255, 1}, 0x01010101},   // white at the faintest alpha
+        {{77, 88, 99, 0}, 0x00000000},      // fully transparent is all zero
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "rgba " << +c.in.r << "," << +c.in.g << "," << +c.in.b << "," << +c.in.a);
@@ -132,15 +131,18 @@ TEST(ImageDecoderJpeg, KeepsPixelPositions) {
     std::vector<Rgba> pixels(w * h);
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
-            pixels[y * w + x] = y < h / 2 ? (x < w / 2 ? Rgba{255, 0, 0, 255} : Rgba{0, 0, 255, 255})
-                                          : Rgba{0, 255, 0, 255};
+            pixels[y * w + x] =
+                y < h / 2 ? (x < w / 2 ? Rgba{255, 0, 0, 255} : Rgba{0, 0, 255, 255}) : Rgba{0, 255, 0, 255};
         }
     }
     const Bitmap bmp = decode_image(test::encode_jpeg(w, h, pixels, test::JpegKind::Colour444));
     auto dominant = [&](int x, int y) {
         const uint32_t px = bmp.at(x, y);
         const uint32_t r = (px >> 16) & 0xFF, g = (px >> 8) & 0xFF, b = px & 0xFF;
-        return r > 200 && g < 50 && b < 50 ? 'r' : g > 200 && r < 50 && b < 50 ? 'g' : b > 200 && r < 50 && g < 50 ? 'b' : '?';
+        return r > 200 && g < 50 && b < 50   ? 'r'
+               : g > 200 && r < 50 && b < 50 ? 'g'
+               : b > 200 && r < 50 && g < 50 ? 'b'
+                                             : '?';
     };
     EXPECT_EQ(dominant(3, 3), 'r');
     EXPECT_EQ(dominant(28, 3), 'b');
@@ -160,7 +162,9 @@ TEST(ImageDecoder, RejectsWhatItCannotReadWithAClearMessage) {
     png_bad_crc[png_bad_crc.size() - 20] ^= 0x55;  // inside the IDAT chunk
     std::vector<uint8_t> jpeg_bad_marker = jpeg;
     jpeg_bad_marker[3] = 0x01;  // the segment after SOI is no marker
-    const auto half = [](const std::vector<uint8_t>& v) { return std::vector<uint8_t>(v.begin(), v.begin() + v.size() / 2); };
+    const auto half = [](const std::vector<uint8_t>& v) {
+        return std::vector<uint8_t>(v.begin(), v.begin() + v.size() / 2);
+    };
 
     struct Case {
         const char* name;
@@ -190,8 +194,8 @@ TEST(ImageDecoder, RejectsWhatItCannotReadWithAClearMessage) {
 }
 
 TEST(ImageDecoder, ReducesAJpegByTheLargestPowerOfTwoThatStillCoversTheWantedSize) {
-    const auto jpeg = test::encode_jpeg(64, 48, std::vector<Rgba>(64 * 48, Rgba{200, 40, 40, 255}),
-                                        test::JpegKind::Colour444);
+    const auto jpeg =
+        test::encode_jpeg(64, 48, std::vector<Rgba>(64 * 48, Rgba{200, 40, 40, 255}), test::JpegKind::Colour444);
     const struct {
         Size at_least;
         Size decoded;

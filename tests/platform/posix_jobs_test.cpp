@@ -57,7 +57,8 @@ TEST(RunJobsOnCores, AFailingJobsExceptionReachesTheCallerAfterTheRunningOnesEnd
 struct CountDownAtThreadEnd {
     std::latch* latch = nullptr;
     ~CountDownAtThreadEnd() {
-        if (latch) latch->count_down();
+        if (latch)
+            latch->count_down();
     }
 };
 
@@ -79,8 +80,10 @@ TEST(RunJobsOnCores, AfterAJobHasThrownNoFurtherJobBegins) {
     std::atomic<int> began_after_thrower_ended{0};
     const std::function<void()> job = [&] {
         if (thrown) {
-            if (std::this_thread::get_id() == thrower.load()) ++began_on_thrower;
-            if (thrower_ended.try_wait()) ++began_after_thrower_ended;
+            if (std::this_thread::get_id() == thrower.load())
+                ++began_on_thrower;
+            if (thrower_ended.try_wait())
+                ++began_after_thrower_ended;
             return;
         }
         if (std::this_thread::get_id() != caller && !thrown.exchange(true)) {

@@ -44,14 +44,14 @@ TEST(PresentedRects, AreClippedToTheFrameAndKeepItsLastRowAndColumn) {
         Rect dirty;
         std::vector<Rect> presented;
     } cases[] = {
-        {{0, 0, 40, 30}, {{0, 0, 40, 30}}},      // the whole frame
-        {{39, 0, 1, 30}, {{39, 0, 1, 30}}},      // the last column alone
-        {{0, 29, 40, 1}, {{0, 29, 40, 1}}},      // the last row alone
-        {{-5, -4, 10, 10}, {{0, 0, 5, 6}}},      // over the top-left corner
-        {{37, 27, 10, 10}, {{37, 27, 3, 3}}},    // over the bottom-right corner
-        {{40, 0, 5, 5}, {}},                     // wholly to the right
-        {{0, 30, 5, 5}, {}},                     // wholly below
-        {{3, 3, 0, 5}, {}},                      // empty
+        {{0, 0, 40, 30}, {{0, 0, 40, 30}}},    // the whole frame
+        {{39, 0, 1, 30}, {{39, 0, 1, 30}}},    // the last column alone
+        {{0, 29, 40, 1}, {{0, 29, 40, 1}}},    // the last row alone
+        {{-5, -4, 10, 10}, {{0, 0, 5, 6}}},    // over the top-left corner
+        {{37, 27, 10, 10}, {{37, 27, 3, 3}}},  // over the bottom-right corner
+        {{40, 0, 5, 5}, {}},                   // wholly to the right
+        {{0, 30, 5, 5}, {}},                   // wholly below
+        {{3, 3, 0, 5}, {}},                    // empty
     };
     for (const auto& c : cases) {
         EXPECT_EQ(platform::clip_to_frame(std::span(&c.dirty, 1), frame), c.presented)
@@ -80,7 +80,8 @@ TEST(SurfaceConversion, WritesExactlyTheRectangleInTheSurfacesLayout) {
         return *reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch + x * 4);
     };
     for (int y = 0; y < surface->h; ++y) {
-        for (int x = 0; x < surface->w; ++x) pixel(x, y) = untouched;
+        for (int x = 0; x < surface->w; ++x)
+            pixel(x, y) = untouched;
     }
 
     const Rect corner{5, 3, 2, 2};  // the last two rows and columns
@@ -115,7 +116,8 @@ protected:
         g_updated_rects.clear();
     }
     void TearDown() override {
-        if (window_) SDL_DestroyWindow(window_);
+        if (window_)
+            SDL_DestroyWindow(window_);
         SDL_VideoQuit();
     }
 

@@ -34,15 +34,14 @@ public:
         // turn away the next test's connection meanwhile. Its chatter is of
         // no use here.
         const std::string fd = std::to_string(pipe_ends[1]);
-        const char* argv[] = {"Xvfb",       "-displayfd", fd.c_str(), "-screen", "0", "640x480x24",
-                              "-nolisten", "tcp",        "-noreset", nullptr};
+        const char* argv[] = {"Xvfb",       "-displayfd", fd.c_str(), "-screen",  "0",
+                              "640x480x24", "-nolisten",  "tcp",      "-noreset", nullptr};
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addclose(&actions, pipe_ends[0]);
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        const int spawned =
-            posix_spawnp(&pid_, "Xvfb", &actions, nullptr, const_cast<char* const*>(argv), environ);
+        const int spawned = posix_spawnp(&pid_, "Xvfb", &actions, nullptr, const_cast<char* const*>(argv), environ);
         posix_spawn_file_actions_destroy(&actions);
         close(pipe_ends[1]);
         if (spawned != 0) {
@@ -121,8 +120,8 @@ TextProperty text_property(SDL_Window* window, const char* name) {
     int format = 0;
     unsigned long count = 0, left = 0;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(x.display, x.window, XInternAtom(x.display, name, False), 0, 1024, False,
-                           AnyPropertyType, &type, &format, &count, &left, &data) == Success &&
+    if (XGetWindowProperty(x.display, x.window, XInternAtom(x.display, name, False), 0, 1024, False, AnyPropertyType,
+                           &type, &format, &count, &left, &data) == Success &&
         type != 0 && format == 8) {
         char* type_name = XGetAtomName(x.display, type);
         property.type = type_name;

@@ -103,7 +103,8 @@ TEST(SdlEventTranslation, EachNativeEventBecomesTheProgramsOwnOrNothing) {
         {"typed text", Plain(SDL_TEXTINPUT), "nothing"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(Describe(platform::translate_sdl_event(c.native, kMainWindow)), c.becomes) << "translating: " << c.what;
+        EXPECT_EQ(Describe(platform::translate_sdl_event(c.native, kMainWindow)), c.becomes)
+            << "translating: " << c.what;
     }
 }
 

@@ -32,13 +32,13 @@ namespace {
 std::atomic<uint64_t> g_now_ms{0};
 std::mutex g_calls_lock;
 std::vector<std::string> g_calls;
-std::vector<std::string> g_waits;  // the event loop's, on this thread
-std::vector<std::string> g_starts;  // the drivers SDL's audio was started with
+std::vector<std::string> g_waits;          // the event loop's, on this thread
+std::vector<std::string> g_starts;         // the drivers SDL's audio was started with
 std::atomic<bool> g_opening_fails{false};  // as with the sound server down
 // Every driver fails to start, SDL not asked: its drivers leak a little
 // when a server is not there, which the leak checker would blame on us.
 std::atomic<bool> g_starting_fails{false};
-std::atomic<bool> g_device_lost{false};    // as when SDL finds the server gone
+std::atomic<bool> g_device_lost{false};  // as when SDL finds the server gone
 // How long the next opening takes, and whether it fails, as a server slow to
 // refuse that is back a moment later.
 std::atomic<int> g_slow_failing_openings{0};
@@ -182,8 +182,8 @@ protected:
 
     // A silent 16-bit PCM WAVE file of `ms` milliseconds.
     std::string wave(int rate, int channels, int ms) {
-        const std::string path = folder_ + "/" + std::to_string(rate) + "-" + std::to_string(channels) + "-" +
-                                 std::to_string(ms) + ".wav";
+        const std::string path =
+            folder_ + "/" + std::to_string(rate) + "-" + std::to_string(channels) + "-" + std::to_string(ms) + ".wav";
         const uint32_t data_bytes = static_cast<uint32_t>(rate * ms / 1000 * channels * 2);
         std::ofstream out(path, std::ios::binary);
         const auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
@@ -380,9 +380,9 @@ TEST_F(SdlSoundTest, TheEventLoopWakesForTheQuietCloseAndThenNoMore) {
         std::optional<uint64_t> deadline;  // the game's next timer
         const char* wait;
     } steps[] = {
-        {1200, "wait 200 ms"},         // a timer before the close
-        {9000, "wait 2300 ms"},        // the close before the timer: 3500
-        {9000, "wait 5500 ms"},        // closed: the timer alone
+        {1200, "wait 200 ms"},   // a timer before the close
+        {9000, "wait 2300 ms"},  // the close before the timer: 3500
+        {9000, "wait 5500 ms"},  // closed: the timer alone
         {std::nullopt, "wait for an event"},
     };
     for (const auto& step : steps) {

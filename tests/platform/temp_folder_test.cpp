@@ -28,8 +28,10 @@ TEST(TempFolderRule, WithoutADefaultFolderAndWithBackslashes) {
     };
     for (const auto& c : cases) {
         HeadlessPlatform system;
-        if (c.temp) system.environment["TEMP"] = c.temp;
-        if (c.tmp) system.environment["TMP"] = c.tmp;
+        if (c.temp)
+            system.environment["TEMP"] = c.temp;
+        if (c.tmp)
+            system.environment["TMP"] = c.tmp;
         EXPECT_EQ(temp_folder_from(system, {"TEMP", "TMP"}, "", '\\'), c.folder)
             << "TEMP " << (c.temp ? c.temp : "unset") << ", TMP " << (c.tmp ? c.tmp : "unset");
     }

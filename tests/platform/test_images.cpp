@@ -38,8 +38,8 @@ std::vector<uint8_t> finish_png(spng_ctx* ctx, const void* data, size_t size) {
     check_spng(spng_encode_image(ctx, data, size, SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE));
     size_t length = 0;
     int error = 0;
-    std::unique_ptr<uint8_t, decltype(&std::free)> buffer(static_cast<uint8_t*>(spng_get_png_buffer(ctx, &length, &error)),
-                                                          &std::free);
+    std::unique_ptr<uint8_t, decltype(&std::free)> buffer(
+        static_cast<uint8_t*>(spng_get_png_buffer(ctx, &length, &error)), &std::free);
     check_spng(error);
     return {buffer.get(), buffer.get() + length};
 }
@@ -68,7 +68,9 @@ std::vector<uint8_t> encode_png_palette(const std::vector<Rgba>& palette, const 
 
 std::vector<uint8_t> encode_jpeg(int width, int height, const std::vector<Rgba>& pixels, JpegKind kind, int quality) {
     std::unique_ptr<void, decltype(&tjDestroy)> tj(tjInitCompress(), &tjDestroy);
-    const int subsampling = kind == JpegKind::Colour444 ? TJSAMP_444 : kind == JpegKind::Colour420 ? TJSAMP_420 : TJSAMP_GRAY;
+    const int subsampling = kind == JpegKind::Colour444   ? TJSAMP_444
+                            : kind == JpegKind::Colour420 ? TJSAMP_420
+                                                          : TJSAMP_GRAY;
     unsigned char* jpeg = nullptr;
     unsigned long size = 0;
     if (!tj || tjCompress2(tj.get(), reinterpret_cast<const unsigned char*>(pixels.data()), width, width * 4, height,

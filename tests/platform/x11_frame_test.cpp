@@ -28,7 +28,8 @@ protected:
     }
     void TearDown() override {
         frame_.reset();  // it holds X resources of the window
-        if (window_) SDL_DestroyWindow(window_);
+        if (window_)
+            SDL_DestroyWindow(window_);
         SDL_Quit();
     }
 
@@ -42,11 +43,11 @@ TEST_F(X11WindowFrame, IsMadeAnewAtEachNewSizeAndTheWindowShowsWhatWasComposed) 
         Size size;
         bool fresh;
     } steps[] = {
-        {{w, h}, true},           // the first frame
-        {{w, h}, false},          // the same size again
-        {{w, h + k}, true},       // taller
-        {{w, h - k}, true},       // shorter
-        {{w + k, h - k}, true},   // wider
+        {{w, h}, true},          // the first frame
+        {{w, h}, false},         // the same size again
+        {{w, h + k}, true},      // taller
+        {{w, h - k}, true},      // shorter
+        {{w + k, h - k}, true},  // wider
     };
     uint32_t step = 0;
     for (const auto& s : steps) {
@@ -63,7 +64,8 @@ TEST_F(X11WindowFrame, IsMadeAnewAtEachNewSizeAndTheWindowShowsWhatWasComposed) 
         std::vector<uint32_t> composed;
         for (int32_t y = 0; y < s.size.h; ++y) {
             for (int32_t x = 0; x < s.size.w; ++x) {
-                const uint32_t colour = step * 40u << 16 | static_cast<uint32_t>(y) * 4u << 8 | static_cast<uint32_t>(x) * 3u;
+                const uint32_t colour =
+                    step * 40u << 16 | static_cast<uint32_t>(y) * 4u << 8 | static_cast<uint32_t>(x) * 3u;
                 buffer.canvas.row(y)[x] = 0xFF000000u | colour;
                 composed.push_back(colour);
             }

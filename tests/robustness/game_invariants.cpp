@@ -117,8 +117,8 @@ std::string GameInvariants::CheckTables(bool resized) {
                    Show(Unit1::TargetPos[i]) + ", read as " + Show(home_[i - 1]) + " and " + Show(target_[i - 1]);
         }
         if (markers_[i - 1]->Visible() && !SitsOn(Unit1::TargetPos[i], *markers_[i - 1])) {
-            return "the slot of bug " + std::to_string(i) + " is " + Show(Unit1::TargetPos[i]) + ", its marker shows at " +
-                   Show(PlaceOf(*markers_[i - 1]));
+            return "the slot of bug " + std::to_string(i) + " is " + Show(Unit1::TargetPos[i]) +
+                   ", its marker shows at " + Show(PlaceOf(*markers_[i - 1]));
         }
     }
     return CheckHomes();
@@ -184,8 +184,9 @@ std::string GameInvariants::CheckBug(int bug, bool released, bool play_again, bo
     if (!kept) {
         std::ostringstream text;
         text << "at " << Show(place) << " in a window " << game_.form().ClientSize().w << " wide, flag " << now.placed
-             << "; last put at (" << last.left << ", " << last.top << "), flag " << last.placed << "; home " << Show(Unit1::HomePos[bug]) << ", slot " << Show(Unit1::TargetPos[bug])
-             << (resized ? " (after a size change)"
+             << "; last put at (" << last.left << ", " << last.top << "), flag " << last.placed << "; home "
+             << Show(Unit1::HomePos[bug]) << ", slot " << Show(Unit1::TargetPos[bug])
+             << (resized      ? " (after a size change)"
                  : play_again ? " (after play again)"
                  : released   ? " (after a release)"
                               : "");

@@ -10,12 +10,9 @@ using platform::Key;
 
 const char* NameOf(MouseButton button) {
     switch (button) {
-        case MouseButton::Left:
-            return "left";
-        case MouseButton::Right:
-            return "right";
-        case MouseButton::Middle:
-            return "middle";
+    case MouseButton::Left: return "left";
+    case MouseButton::Right: return "right";
+    case MouseButton::Middle: return "middle";
     }
     return "?";
 }
@@ -136,7 +133,8 @@ bool RandomPlayer::Press(MouseButton button, uint8_t clicks) {
 }
 
 bool RandomPlayer::Release(MouseButton button) {
-    return Do(std::string("release ") + NameOf(button), [this, button] { game_->system.release(button); }, true);
+    return Do(
+        std::string("release ") + NameOf(button), [this, button] { game_->system.release(button); }, true);
 }
 
 MouseButton RandomPlayer::RandomButton() {
@@ -151,7 +149,7 @@ Point RandomPlayer::RandomPointIn(Rect r) {
 }
 
 Size RandomPlayer::RandomScreen() {
-    static constexpr Size kCommon[] = {{800, 480},  {1024, 600}, {1024, 768}, {1280, 720},
+    static constexpr Size kCommon[] = {{800, 480},   {1024, 600}, {1024, 768}, {1280, 720},
                                        {1280, 1024}, {1366, 768}, {1600, 900}, {1920, 1080}};
     if (dice_.Chance(50)) {
         return dice_.Pick(kCommon);
@@ -229,19 +227,11 @@ void RandomPlayer::ClickControl() {
 
 void RandomPlayer::Noise() {
     switch (dice_.Between(1, 5)) {
-        case 1:
-        case 2:
-            MoveTo(RandomPointOnScreen());
-            break;
-        case 3:
-            Press(RandomButton(), dice_.Chance(20) ? 2 : 1);
-            break;
-        case 4:
-            Release(RandomButton());
-            break;
-        default:
-            Do("time passes", [] {});
-            break;
+    case 1:
+    case 2: MoveTo(RandomPointOnScreen()); break;
+    case 3: Press(RandomButton(), dice_.Chance(20) ? 2 : 1); break;
+    case 4: Release(RandomButton()); break;
+    default: Do("time passes", [] {}); break;
     }
 }
 
@@ -310,52 +300,52 @@ void RandomPlayer::DialogStep() {
         dialog_queue_.pop_front();
     } else {
         switch (dice_.Between(1, 12)) {
-            case 1:
-            case 2:
-            case 3:
-            case 4: {
-                const Point p = RandomPointIn(dialog);
-                system.move_to(p);
-                what = "move to " + Show(p) + " on the dialog";
-                break;
-            }
-            case 5: {
-                const Point p = RandomPointOnScreen();
-                system.move_to(p);
-                what = "move to " + Show(p);
-                break;
-            }
-            case 6:
-            case 7: {
-                const MouseButton button = RandomButton();
-                system.press(button, dice_.Chance(20) ? 2 : 1);
-                what = std::string("press ") + NameOf(button);
-                break;
-            }
-            case 8:
-            case 9: {
-                const MouseButton button = RandomButton();
-                system.release(button);
-                what = std::string("release ") + NameOf(button);
-                break;
-            }
-            case 10: {
-                const bool back = dice_.Chance(50);
-                system.key(Key::Tab, back);
-                what = back ? "Shift+Tab" : "Tab";
-                break;
-            }
-            case 11:
-                system.key(dice_.Chance(50) ? Key::Escape : Key::Other);
-                what = "Escape or another key";
-                break;
-            default: {
-                const Size screen = RandomScreen();
-                ++counts.resizes;
-                system.resize_screen(screen);
-                what = "the screen becomes " + std::to_string(screen.w) + " x " + std::to_string(screen.h);
-                break;
-            }
+        case 1:
+        case 2:
+        case 3:
+        case 4: {
+            const Point p = RandomPointIn(dialog);
+            system.move_to(p);
+            what = "move to " + Show(p) + " on the dialog";
+            break;
+        }
+        case 5: {
+            const Point p = RandomPointOnScreen();
+            system.move_to(p);
+            what = "move to " + Show(p);
+            break;
+        }
+        case 6:
+        case 7: {
+            const MouseButton button = RandomButton();
+            system.press(button, dice_.Chance(20) ? 2 : 1);
+            what = std::string("press ") + NameOf(button);
+            break;
+        }
+        case 8:
+        case 9: {
+            const MouseButton button = RandomButton();
+            system.release(button);
+            what = std::string("release ") + NameOf(button);
+            break;
+        }
+        case 10: {
+            const bool back = dice_.Chance(50);
+            system.key(Key::Tab, back);
+            what = back ? "Shift+Tab" : "Tab";
+            break;
+        }
+        case 11:
+            system.key(dice_.Chance(50) ? Key::Escape : Key::Other);
+            what = "Escape or another key";
+            break;
+        default: {
+            const Size screen = RandomScreen();
+            ++counts.resizes;
+            system.resize_screen(screen);
+            what = "the screen becomes " + std::to_string(screen.w) + " x " + std::to_string(screen.h);
+            break;
+        }
         }
     }
     Note(what + " (dialog)");

@@ -27,8 +27,8 @@ TEST(Soak, EveryRuleHoldsAfterEveryEventOfALongRandomSession) {
     ASSERT_TRUE(soak.failure.empty()) << soak.failure;
     const auto& c = soak.counts;
     std::cout << c.events << " events in " << c.sessions << " runs of the program; " << c.rounds << " rounds ended, "
-              << c.played_again << " played again, " << c.finished << " finished; " << c.exit_clicks
-              << " exit clicks, " << c.closes << " close commands, " << c.resizes << " size changes\n";
+              << c.played_again << " played again, " << c.finished << " finished; " << c.exit_clicks << " exit clicks, "
+              << c.closes << " close commands, " << c.resizes << " size changes\n";
     // A soak that never reached the dialog or a restart would have checked little.
     if (events >= kDefaultEvents / 10) {
         EXPECT_GT(c.played_again, 0);

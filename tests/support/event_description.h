@@ -16,30 +16,25 @@ inline std::string Describe(const std::optional<Event>& ev) {
         return "nothing";
     }
     static const char* const types[] = {"MouseMove", "MouseDown",    "MouseUp", "MouseLeftWindow", "KeyDown",
-                                        "KeyUp",     "CloseRequest", "Resized", "Moved", "Exposed"};
+                                        "KeyUp",     "CloseRequest", "Resized", "Moved",           "Exposed"};
     static const char* const buttons[] = {"left", "right", "middle"};
     static const char* const keys[] = {"Enter", "Space", "Tab", "Escape", "F4", "other"};
     std::ostringstream out;
     out << types[static_cast<int>(ev->type)] << " window " << ev->window;
     switch (ev->type) {
-        case Event::Type::MouseMove:
-        case Event::Type::Moved:
-            out << " at " << ev->pos.x << "," << ev->pos.y;
-            break;
-        case Event::Type::MouseDown:
-        case Event::Type::MouseUp:
-            out << " at " << ev->pos.x << "," << ev->pos.y << " " << buttons[static_cast<int>(ev->button)]
-                << " clicks " << int{ev->clicks};
-            break;
-        case Event::Type::KeyDown:
-        case Event::Type::KeyUp:
-            out << " " << keys[static_cast<int>(ev->key)] << (ev->shift ? " shift" : "") << (ev->alt ? " alt" : "");
-            break;
-        case Event::Type::Resized:
-            out << " to " << ev->size.w << "x" << ev->size.h;
-            break;
-        default:
-            break;
+    case Event::Type::MouseMove:
+    case Event::Type::Moved: out << " at " << ev->pos.x << "," << ev->pos.y; break;
+    case Event::Type::MouseDown:
+    case Event::Type::MouseUp:
+        out << " at " << ev->pos.x << "," << ev->pos.y << " " << buttons[static_cast<int>(ev->button)] << " clicks "
+            << int{ev->clicks};
+        break;
+    case Event::Type::KeyDown:
+    case Event::Type::KeyUp:
+        out << " " << keys[static_cast<int>(ev->key)] << (ev->shift ? " shift" : "") << (ev->alt ? " alt" : "");
+        break;
+    case Event::Type::Resized: out << " to " << ev->size.w << "x" << ev->size.h; break;
+    default: break;
     }
     if (ev->touch) {
         out << " touch";

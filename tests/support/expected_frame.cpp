@@ -44,8 +44,8 @@ std::string Hex(uint32_t pixel) {
 }
 
 std::string RectText(Rect r) {
-    return std::to_string(r.w) + "x" + std::to_string(r.h) + " at (" + std::to_string(r.x) + "," +
-           std::to_string(r.y) + ")";
+    return std::to_string(r.w) + "x" + std::to_string(r.h) + " at (" + std::to_string(r.x) + "," + std::to_string(r.y) +
+           ")";
 }
 
 // The controls drawn over `p`, topmost first.

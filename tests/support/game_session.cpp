@@ -187,13 +187,13 @@ void GameSession::AnswerDialogWhenShown(int modal_result, uint64_t delay_ms) {
 }
 
 void GameSession::PlaceAllBugs() {
-    for (int i = 1; i <= 5; ++i) {
+    for (int i = 1; i <= Unit1::kBugCount; ++i) {
         Drag(GrabPoint(i), SlotCentre(i));
     }
 }
 
 bool GameSession::MarkersVisible() {
-    for (int i = 1; i <= 5; ++i) {
+    for (int i = 1; i <= Unit1::kBugCount; ++i) {
         if (!marker(i).Visible()) {
             return false;
         }

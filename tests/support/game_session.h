@@ -71,7 +71,7 @@ public:
     // Where the dialog shows on the screen: its own window's place, or its
     // place inside the main window.
     platform::Rect DialogOnScreen();
-    // Places all five bugs on their slots, one after the other; the last
+    // Places every bug on its slot, one after the other; the last
     // release opens the dialog, so answer it first.
     void PlaceAllBugs();
 

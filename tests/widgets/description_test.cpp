@@ -41,19 +41,24 @@ TEST(Description, RejectsWhatItCannotMatch) {
         {WithFront("Colour = 3\n"), "TTESTFORM: TTestForm.Front.Colour: unknown property"},
         {WithFront("OnClick = \"Clickd\"\n"),
          "TTESTFORM: TTestForm.Front.OnClick: handler \"Clickd\" is not published by TTestForm"},
-        {WithFront("OnClick = \"Down\"\n"), "TTESTFORM: TTestForm.Front.OnClick: handler \"Down\" does not fit this event"},
+        {WithFront("OnClick = \"Down\"\n"),
+         "TTESTFORM: TTestForm.Front.OnClick: handler \"Down\" does not fit this event"},
         {WithFront("Cursor = \"crCross\"\n"), "TTESTFORM: TTestForm.Front.Cursor: unknown cursor \"crCross\""},
         {WithFront("Left = \"ten\"\n"), "TTESTFORM: TTestForm.Front.Left: a whole number was expected"},
         {WithFront("Picture = \"NO_SUCH_PNG\"\n"),
          "TTESTFORM: TTestForm.Front.Picture: picture resource \"NO_SUCH_PNG\" not found"},
         {WithFront("AnchorSideLeft = { Control = \"Nobody\" }\n"),
          "TTESTFORM: TTestForm: anchor to \"Nobody\", which is no control of this window"},
-        {"[[Component]]\nClass = \"TImage\"\nName = \"Back\"\n", "TTESTFORM: TTestForm: no component \"Front\" for the field of that name"},
-        {WithFront("[[Component]]\nClass = \"TImage\"\nName = \"front\"\n"), "TTESTFORM: TTestForm.front: a second component of this name"},
+        {"[[Component]]\nClass = \"TImage\"\nName = \"Back\"\n",
+         "TTESTFORM: TTestForm: no component \"Front\" for the field of that name"},
+        {WithFront("[[Component]]\nClass = \"TImage\"\nName = \"front\"\n"),
+         "TTESTFORM: TTestForm.front: a second component of this name"},
         {"[[Component]]\nClass = \"TTimer\"\nName = \"Back\"\n[[Component]]\nClass = \"TImage\"\nName = \"Front\"\n",
          "TTESTFORM: TTestForm: component \"Back\" is not of the field's class"},
-        {WithFront("[[Component]]\nClass = \"TEdit\"\nName = \"E\"\n"), "TTESTFORM: TTestForm.E: unknown component class \"TEdit\""},
-        {"OnCreate = \"Down\"\n" + WithFront(""), "TTESTFORM: TTestForm.OnCreate: the window binds no such event of its own"},
+        {WithFront("[[Component]]\nClass = \"TEdit\"\nName = \"E\"\n"),
+         "TTESTFORM: TTestForm.E: unknown component class \"TEdit\""},
+        {"OnCreate = \"Down\"\n" + WithFront(""),
+         "TTESTFORM: TTestForm.OnCreate: the window binds no such event of its own"},
         {"KeyPreview = true\n" + WithFront(""), "TTESTFORM: TTestForm.KeyPreview: key preview is not supported"},
         {"Tag = 1\n" + WithFront(""), "TTESTFORM: TTestForm.Tag: unknown property"},
         {WithFront("[[Component]]\nClass = \"TTimer\"\nName = \"T\"\nVisible = false\n"),
@@ -101,12 +106,12 @@ TEST(Description, EveryClassReadsThePropertiesOfTheClassesItComesFrom) {
         const char* kind;
         const char* extra;
     } cases[] = {
-        {"TImage", "Hint = \"h\"\n"},     {"TLabel", "Hint = \"h\"\n"}, {"TButton", "Hint = \"h\"\n"},
-        {"TTimer", ""},                    {"Tplaysound", ""},
+        {"TImage", "Hint = \"h\"\n"}, {"TLabel", "Hint = \"h\"\n"}, {"TButton", "Hint = \"h\"\n"}, {"TTimer", ""},
+        {"Tplaysound", ""},
     };
     for (const auto& c : cases) {
-        TestApp test(WithFront(std::string("[[Component]]\nClass = \"") + c.kind + "\"\nName = \"C\"\nTag = 7\n" +
-                               c.extra));
+        TestApp test(
+            WithFront(std::string("[[Component]]\nClass = \"") + c.kind + "\"\nName = \"C\"\nTag = 7\n" + c.extra));
         TTestForm& form = test.Create();
         const TComponent* component = form.FindComponent("C");
         ASSERT_NE(component, nullptr) << c.kind;

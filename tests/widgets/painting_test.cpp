@@ -12,7 +12,8 @@ using namespace widget_tests;
 using platform::test::Rgba;
 
 std::vector<uint8_t> Filled(int width, int height, Rgba colour) {
-    return platform::test::encode_png_rgba(width, height, std::vector<Rgba>(static_cast<size_t>(width) * height, colour));
+    return platform::test::encode_png_rgba(width, height,
+                                           std::vector<Rgba>(static_cast<size_t>(width) * height, colour));
 }
 
 class Painting : public ::testing::Test {

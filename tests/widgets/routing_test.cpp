@@ -146,12 +146,12 @@ TEST(TouchRouting, AFingerPlaysAsTheMouseWithoutASystemCapture) {
         bool captured = false;
         for (const Step& step : c.steps) {
             switch (step.kind) {
-                case S::MouseMove: test.system.move_to(step.at); break;
-                case S::MouseDown: test.system.press(); break;
-                case S::MouseUp: test.system.release(); break;
-                case S::FingerDown: test.system.finger_down(step.finger, step.at); break;
-                case S::FingerMove: test.system.finger_move(step.finger, step.at); break;
-                case S::FingerUp: test.system.finger_up(step.finger); break;
+            case S::MouseMove: test.system.move_to(step.at); break;
+            case S::MouseDown: test.system.press(); break;
+            case S::MouseUp: test.system.release(); break;
+            case S::FingerDown: test.system.finger_down(step.finger, step.at); break;
+            case S::FingerMove: test.system.finger_move(step.finger, step.at); break;
+            case S::FingerUp: test.system.finger_up(step.finger); break;
             }
             test.app.ProcessMessages();
             captured = captured || test.system.captured();

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Checks the Windows installer under Wine on a 1366 x 768 virtual screen, in
 # a fresh prefix: silent install, what it installs, the game started through
-# its Start menu shortcut and named in the task bar, silent uninstall.
+# its Start menu shortcut and named in the task bar, silent uninstall; then
+# installs through its pages, with the desktop shortcut and the game's start
+# on the last page chosen and declined.
 # Builds nothing: expects `cmake --workflow --preset windows-installer`
 # (the installer, the .exe and shell_probe.exe in build/windows). Needs the
 # `windows` and `packaging` extras of tools/install-deps.sh. Screenshots and

@@ -73,7 +73,8 @@ class WindowsGame:
             self.program = None
 
     def running(self):
-        if not self.program.running():
+        """True while the program runs; one that another program started (an installer) counts as running."""
+        if self.program and not self.program.running():
             raise CheckFailed(f"the program ended unexpectedly:\n{self.program.output()[-2000:]}")
         return True
 
@@ -104,6 +105,10 @@ class WindowsGame:
         path = self.wine.unix_path(windows_folder) / "guk.wav"
         wait_for(lambda: self.running() and path.is_file() and path.read_bytes() == self.guk, STEP_TIMEOUT,
                  f"{path} to hold exactly the bytes of assets/guk.wav")
+
+    def click_exit_picture(self, layout=windows_screen.LAYOUT):
+        picture = layout.exit_box
+        self.session.click(picture.left + picture.width // 2, picture.top + picture.height // 2)
 
     def drag_bug(self, bug, slot):
         layout = windows_screen.LAYOUT
@@ -249,8 +254,7 @@ def exit_picture_run(report, game):
         check(len(red) >= 0.25 * len(opaque), f"only {len(red)} of its {len(opaque)} opaque pixels are red")
 
     def click_exit_picture():
-        picture = windows_screen.LAYOUT.exit_box
-        game.session.click(picture.left + picture.width // 2, picture.top + picture.height // 2)
+        game.click_exit_picture()
         game.expect_exit_code(0)
 
     try:
@@ -463,8 +467,7 @@ def resolution_change_run(report, game):
                         "scene-at-1024x600", layout=small)
 
     def click_exit_picture():
-        picture = small.exit_box
-        session.click(picture.left + picture.width // 2, picture.top + picture.height // 2)
+        game.click_exit_picture(small)
         game.expect_exit_code(0)
 
     try:

@@ -18,18 +18,53 @@
 
 way_out_probe=$(realpath "$build/bench/way_out_probe")
 
-# Places on the 1366x768 screen: where each bug is picked up at home (bug 5
-# below the exit picture's top), where it is let go to land on its slot, and
-# the exit picture.
-grip_x=1279
-grip_y=(- 76 228 378 532 633)
-slot_x=(- 734 868 725 480 477)
-slot_y=(- 570 383 205 266 503)
-exit_picture="1254 709"
-# The middle of "Закончить": the dialog is 622x403 at 120 pixels per inch
-# (Linux under Xvfb reports no density) and 498x322 at 96 (Wine), centred.
-finish_linux="482 542"
-finish_wine="522 510"
+# The screen the way out is measured on.
+way_out_screen=1366x768
+
+# Places on that screen, from the worked places the game tests check
+# (tests/support/worked_places.toml), one line each: "bug <bug> <x> <y> <x>
+# <y>", where the bug is picked up at home and where it is let go to land on
+# its slot (its marker's corner and half a bug); "exit_picture <x> <y>"; and
+# "finish_<system> <x> <y>", the middle of "Закончить" in the centred dialog
+# at 120 pixels per inch (Linux under Xvfb reports no density) and at 96
+# (Wine).
+way_out_places() {
+    /usr/bin/python3 - tests/support/worked_places.toml "$way_out_screen" <<'EOF'
+import sys
+import tomllib
+
+with open(sys.argv[1], "rb") as file:
+    worked = tomllib.load(file)
+screen = sys.argv[2]
+index = [f"{width}x{height}" for width, height in worked["sizes"]].index(screen)
+places = {control: at[index] for control, at in worked["places"].items()}
+presses = worked["presses"][screen]
+for bug in range(1, 1 + sum(control.startswith("ImageBug") for control in places)):
+    _, _, width, height = places[f"ImageBug{bug}"]
+    marker_x, marker_y, _, _ = places[f"ImageSvet{bug}"]
+    print("bug", bug, *presses[f"ImageBug{bug}"], marker_x + width // 2, marker_y + height // 2)
+print("exit_picture", *presses["Image1"])
+for system, dpi in (("linux", "120"), ("wine", "96")):
+    dialog = worked["dialog"][dpi]
+    left, top = dialog["at"][screen]
+    x, y, width, height = dialog["finish"]
+    print(f"finish_{system}", left + x + width // 2, top + y + height // 2)
+EOF
+}
+
+bugs=() grip_x=() grip_y=() slot_x=() slot_y=()
+way_out_lines=$(way_out_places) || { echo "the worked places could not be read" >&2; return 1; }
+while read -r what first second third fourth fifth; do
+    case $what in
+    bug)
+        bugs+=("$first")
+        grip_x[first]=$second grip_y[first]=$third slot_x[first]=$fourth slot_y[first]=$fifth ;;
+    exit_picture) exit_picture="$first $second" ;;
+    finish_linux) finish_linux="$first $second" ;;
+    finish_wine) finish_wine="$first $second" ;;
+    esac
+done <<<"$way_out_lines"
+
 # The game's window as the window manager names it: the program's name on
 # Linux, the main window's caption under Wine.
 title_linux="Крамплики"
@@ -37,12 +72,12 @@ title_wine="Ворбилон"
 
 drag_bug() {  # <bug> <pause between steps, s>
     local bug=$1 pause=$2 step
-    xdotool mousemove "$grip_x" "${grip_y[bug]}"
+    xdotool mousemove "${grip_x[bug]}" "${grip_y[bug]}"
     sleep "$pause"
     xdotool mousedown 1
     for step in 1 2 3 4 5 6 7 8; do
         sleep "$pause"
-        xdotool mousemove $(( grip_x + (slot_x[bug] - grip_x) * step / 8 )) \
+        xdotool mousemove $(( grip_x[bug] + (slot_x[bug] - grip_x[bug]) * step / 8 )) \
             $(( grip_y[bug] + (slot_y[bug] - grip_y[bug]) * step / 8 ))
     done
     sleep "$pause"
@@ -71,7 +106,7 @@ one_way_out() {  # <system> <way> <desktop>
         xdotool mousemove $exit_picture mousedown 1
         trigger=(xdotool mouseup 1) ;;
     finish)
-        for bug in 1 2 3 4 5; do
+        for bug in "${bugs[@]}"; do
             drag_bug "$bug" "$pause"
         done
         # The dialog is up by then (inside the game's window on Linux).
@@ -120,7 +155,7 @@ measure_way_out() {
     else
         echo "(no openbox: measured without a window manager only; tools/install-deps.sh desktops)" >&2
     fi
-    start_xvfb 1366x768
+    start_xvfb "$way_out_screen"
     if [ "${systems[1]:-}" = wine ]; then
         export WINEPREFIX="$work/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
         wineboot -i >/dev/null 2>&1

@@ -35,7 +35,8 @@ uint32_t blend(uint32_t src, uint32_t dst) {
 
 bool row_opaque(const uint32_t* p, int32_t n) {
     uint32_t all = 0xFFFFFFFFu;
-    for (int32_t i = 0; i < n; ++i) all &= p[i];
+    for (int32_t i = 0; i < n; ++i)
+        all &= p[i];
     return (all >> 24) == 0xFF;
 }
 
@@ -43,14 +44,17 @@ bool row_opaque(const uint32_t* p, int32_t n) {
 
 void fill_rect(const platform::Canvas& dst, platform::Rect area, uint32_t colour) {
     const platform::Rect r = intersect(area, {0, 0, dst.width, dst.height});
-    if (r.empty()) return;
-    for (int32_t y = r.y; y < r.bottom(); ++y) std::fill_n(dst.row(y) + r.x, r.w, colour);
+    if (r.empty())
+        return;
+    for (int32_t y = r.y; y < r.bottom(); ++y)
+        std::fill_n(dst.row(y) + r.x, r.w, colour);
 }
 
 void draw_over(const platform::Canvas& dst, const platform::Bitmap& src, platform::Point origin, platform::Rect clip) {
     platform::Rect r = intersect(clip, {0, 0, dst.width, dst.height});
     r = intersect(r, {origin.x, origin.y, src.width, src.height});
-    if (r.empty()) return;
+    if (r.empty())
+        return;
     const int32_t sx = r.x - origin.x;
     for (int32_t y = r.y; y < r.bottom(); ++y) {
         const uint32_t* s = src.row(y - origin.y) + sx;
@@ -62,9 +66,11 @@ void draw_over(const platform::Canvas& dst, const platform::Bitmap& src, platfor
             const uint32_t a = s[x] >> 24;
             int32_t end = x + 1;
             if (a == 0) {
-                while (end < r.w && (s[end] >> 24) == 0) ++end;
+                while (end < r.w && (s[end] >> 24) == 0)
+                    ++end;
             } else if (a == 255) {
-                while (end < r.w && (s[end] >> 24) == 255) ++end;
+                while (end < r.w && (s[end] >> 24) == 255)
+                    ++end;
                 std::memcpy(d + x, s + x, static_cast<size_t>(end - x) * sizeof(uint32_t));
             } else {
                 d[x] = blend(s[x], d[x]);
@@ -76,7 +82,8 @@ void draw_over(const platform::Canvas& dst, const platform::Bitmap& src, platfor
 
 bool is_opaque(const platform::Bitmap& bitmap) {
     for (int32_t y = 0; y < bitmap.height; ++y)
-        if (!row_opaque(bitmap.row(y), bitmap.width)) return false;
+        if (!row_opaque(bitmap.row(y), bitmap.width))
+            return false;
     return true;
 }
 
@@ -90,7 +97,8 @@ uint32_t premultiply(uint32_t straight) {
 
 uint32_t unpremultiply(uint32_t premultiplied) {
     const uint32_t a = premultiplied >> 24;
-    if (a == 0) return 0;
+    if (a == 0)
+        return 0;
     const auto channel = [a](uint32_t c) { return std::min<uint32_t>(255, (c * 255 + a / 2) / a); };
     const uint32_t r = channel((premultiplied >> 16) & 0xFF);
     const uint32_t g = channel((premultiplied >> 8) & 0xFF);

@@ -63,9 +63,12 @@ float layout(const stbtt_fontinfo& info, std::string_view utf8, float scale, std
     int previous = 0;
     for_each_code_point(utf8, [&](char32_t cp) {
         const int glyph = stbtt_FindGlyphIndex(&info, static_cast<int>(cp));
-        if (glyph == 0) return;  // the font lacks it
-        if (previous != 0) pen += scale * static_cast<float>(stbtt_GetGlyphKernAdvance(&info, previous, glyph));
-        if (out) out->push_back({glyph, pen});
+        if (glyph == 0)
+            return;  // the font lacks it
+        if (previous != 0)
+            pen += scale * static_cast<float>(stbtt_GetGlyphKernAdvance(&info, previous, glyph));
+        if (out)
+            out->push_back({glyph, pen});
         int advance = 0, left_bearing = 0;
         stbtt_GetGlyphHMetrics(&info, glyph, &advance, &left_bearing);
         pen += scale * static_cast<float>(advance);
@@ -74,9 +77,7 @@ float layout(const stbtt_fontinfo& info, std::string_view utf8, float scale, std
     return pen;
 }
 
-int32_t width_of(float pen) {
-    return static_cast<int32_t>(std::ceil(pen - 1e-3f));
-}
+int32_t width_of(float pen) { return static_cast<int32_t>(std::ceil(pen - 1e-3f)); }
 
 }  // namespace
 
@@ -95,9 +96,7 @@ Font::Font(std::span<const uint8_t> ttf) : impl_(new Impl) {
     }
 }
 
-Font::~Font() {
-    delete impl_;
-}
+Font::~Font() { delete impl_; }
 
 int32_t Font::line_width(std::string_view utf8, int height) const {
     const LineMetrics m = line_metrics(impl_->info, impl_->ascent, impl_->descent, height);
@@ -110,7 +109,8 @@ platform::Bitmap Font::render_line(std::string_view utf8, int height, uint32_t r
     std::vector<PlacedGlyph> glyphs;
     const int32_t width = width_of(layout(info, utf8, m.scale, &glyphs));
     platform::Bitmap line(width, m.cell);
-    if (width == 0 || m.cell == 0) return line;
+    if (width == 0 || m.cell == 0)
+        return line;
 
     std::vector<uint8_t> mask(static_cast<size_t>(width) * m.cell, 0);
     std::vector<uint8_t> glyph_mask;
@@ -124,7 +124,8 @@ platform::Bitmap Font::render_line(std::string_view utf8, int height, uint32_t r
         stbtt_GetGlyphBitmapBoxSubpixel(&info, g.glyph, m.scale, m.scale, shift_x, shift_y, &x0, &y0, &x1, &y1);
         const int gw = x1 - x0;
         const int gh = y1 - y0;
-        if (gw <= 0 || gh <= 0) continue;  // a space
+        if (gw <= 0 || gh <= 0)
+            continue;  // a space
         glyph_mask.assign(static_cast<size_t>(gw) * gh, 0);
         stbtt_MakeGlyphBitmapSubpixel(&info, glyph_mask.data(), gw, gh, gw, m.scale, m.scale, shift_x, shift_y,
                                       g.glyph);
@@ -145,7 +146,8 @@ platform::Bitmap Font::render_line(std::string_view utf8, int height, uint32_t r
 
     // Coverage is the alpha; the 256 possible pixels are computed once.
     uint32_t tinted[256];
-    for (uint32_t a = 0; a < 256; ++a) tinted[a] = premultiply(a << 24 | (rgb & 0xFFFFFF));
+    for (uint32_t a = 0; a < 256; ++a)
+        tinted[a] = premultiply(a << 24 | (rgb & 0xFFFFFF));
     std::transform(mask.begin(), mask.end(), line.pixels.begin(), [&](uint8_t a) { return tinted[a]; });
     return line;
 }

@@ -47,7 +47,8 @@ void quantise(std::span<const int64_t> num, int64_t den, std::span<uint16_t> out
     for (size_t k = 0; k < num.size(); ++k) {
         out[k] = static_cast<uint16_t>((num[k] * kUnit + den / 2) / den);
         sum += out[k];
-        if (out[k] > out[largest]) largest = k;
+        if (out[k] > out[largest])
+            largest = k;
     }
     out[largest] = static_cast<uint16_t>(out[largest] + (kUnit - sum));
 }
@@ -106,7 +107,8 @@ AxisWeights enlarge_weights(int32_t src, int32_t dst) {
         axis.first[i] = first;
         const auto right_weight = static_cast<uint16_t>((frac * kUnit + den / 2) / den);
         w[left - first] = static_cast<uint16_t>(kUnit - right_weight);
-        if (left == first) w[1] = right_weight;
+        if (left == first)
+            w[1] = right_weight;
     }
     return axis;
 }
@@ -127,7 +129,8 @@ void vertical_fixed(const uint8_t* const* rows, const uint16_t* weights, int tap
     if constexpr (Taps > 0) {
         for (size_t j = 0; j < bytes; ++j) {
             uint32_t sum = half;
-            for (int k = 0; k < Taps; ++k) sum += uint32_t{weights[k]} * uint32_t{rows[k][j]};
+            for (int k = 0; k < Taps; ++k)
+                sum += uint32_t{weights[k]} * uint32_t{rows[k][j]};
             mid[j] = static_cast<uint16_t>(sum >> kVerticalShift);
         }
     } else {
@@ -135,9 +138,11 @@ void vertical_fixed(const uint8_t* const* rows, const uint16_t* weights, int tap
         for (int k = 0; k < taps; ++k) {
             const uint16_t w = weights[k];
             const uint8_t* row = rows[k];
-            for (size_t j = 0; j < bytes; ++j) acc[j] += uint32_t{w} * uint32_t{row[j]};
+            for (size_t j = 0; j < bytes; ++j)
+                acc[j] += uint32_t{w} * uint32_t{row[j]};
         }
-        for (size_t j = 0; j < bytes; ++j) mid[j] = static_cast<uint16_t>(acc[j] >> kVerticalShift);
+        for (size_t j = 0; j < bytes; ++j)
+            mid[j] = static_cast<uint16_t>(acc[j] >> kVerticalShift);
     }
 }
 
@@ -172,11 +177,11 @@ void horizontal_fixed(const uint16_t* mid, const AxisWeights& axis, uint32_t* ou
 template <typename Fn>
 auto with_taps(int taps, Fn&& fn) {
     switch (taps) {
-        case 1: return fn(std::integral_constant<int, 1>{});
-        case 2: return fn(std::integral_constant<int, 2>{});
-        case 3: return fn(std::integral_constant<int, 3>{});
-        case 4: return fn(std::integral_constant<int, 4>{});
-        default: return fn(std::integral_constant<int, 0>{});
+    case 1: return fn(std::integral_constant<int, 1>{});
+    case 2: return fn(std::integral_constant<int, 2>{});
+    case 3: return fn(std::integral_constant<int, 3>{});
+    case 4: return fn(std::integral_constant<int, 4>{});
+    default: return fn(std::integral_constant<int, 0>{});
     }
 }
 
@@ -192,7 +197,7 @@ using HorizontalPass = void (*)(const uint16_t*, const AxisWeights&, uint32_t*, 
 // it replaces has been made.
 struct RowScaler::Plan {
     platform::Size source;
-    bool identity = false;     // same size: rows go straight into the output
+    bool identity = false;         // same size: rows go straight into the output
     bool nothing_to_make = false;  // an empty output or source: rows are dropped
     AxisWeights columns;
     AxisWeights rows;
@@ -206,7 +211,8 @@ struct RowScaler::Plan {
 };
 
 RowScaler::RowScaler(int32_t width, int32_t height) {
-    if (width < 0 || height < 0) throw std::invalid_argument("scale_bitmap: negative size");
+    if (width < 0 || height < 0)
+        throw std::invalid_argument("scale_bitmap: negative size");
     out_.width = width;
     out_.height = height;
 }
@@ -243,16 +249,20 @@ void RowScaler::begin(platform::Size source) {
 }
 
 uint32_t* RowScaler::next_row() {
-    if (!plan_ || received_ >= plan_->source.h) throw std::logic_error("RowScaler: a row beyond the source");
+    if (!plan_ || received_ >= plan_->source.h)
+        throw std::logic_error("RowScaler: a row beyond the source");
     const Plan& plan = *plan_;
-    if (plan.identity) return out_.row(received_);
-    if (plan.nothing_to_make) return plan_->ring.data();
+    if (plan.identity)
+        return out_.row(received_);
+    if (plan.nothing_to_make)
+        return plan_->ring.data();
     return plan_->ring.data() + static_cast<size_t>(received_ % plan.rows.taps) * plan.source.w;
 }
 
 void RowScaler::row_written() {
     ++received_;
-    if (!plan_->identity && !plan_->nothing_to_make) emit_ready_rows();
+    if (!plan_->identity && !plan_->nothing_to_make)
+        emit_ready_rows();
 }
 
 void RowScaler::emit_ready_rows() {
@@ -272,13 +282,15 @@ void RowScaler::emit_ready_rows() {
 }
 
 platform::Bitmap RowScaler::take() {
-    if (!plan_ || received_ != plan_->source.h) throw std::logic_error("RowScaler: the source is not complete");
+    if (!plan_ || received_ != plan_->source.h)
+        throw std::logic_error("RowScaler: the source is not complete");
     plan_.reset();
     return std::move(out_);
 }
 
 platform::Bitmap scale_bitmap(const platform::Bitmap& src, int32_t width, int32_t height) {
-    if (width == src.width && height == src.height) return src;
+    if (width == src.width && height == src.height)
+        return src;
     RowScaler scaler(width, height);
     platform::send_rows(src, scaler);
     return scaler.take();

@@ -10,6 +10,12 @@
 //   shell_probe shortcut FILE.lnk      the shortcut's target, arguments and icon
 //   shell_probe registry HKLM\KEY      the key's text and number values, or
 //                                      null when there is no such key
+//   shell_probe subkeys HKLM\KEY       the values of each of the key's subkeys,
+//                                      by subkey name, or null
+//   shell_probe controls PROGRAM.exe   the visible controls of PROGRAM's visible
+//                                      windows (an installer's pages): id,
+//                                      class, text, whether a check box and
+//                                      checked, enabled, place on the screen
 //   shell_probe activate PROGRAM.exe   takes the front with a window of its
 //                                      own, then chooses PROGRAM's task bar
 //                                      button as a click on it would; gives
@@ -69,9 +75,8 @@ std::vector<HWND> visible_windows_of(const std::wstring& program) {
             auto* s = reinterpret_cast<Search*>(param);
             DWORD process_id = 0;
             GetWindowThreadProcessId(hwnd, &process_id);
-            if (IsWindowVisible(hwnd) &&
-                CompareStringOrdinal(file_name_of_process(process_id).c_str(), -1, s->program->c_str(), -1, TRUE) ==
-                    CSTR_EQUAL) {
+            if (IsWindowVisible(hwnd) && CompareStringOrdinal(file_name_of_process(process_id).c_str(), -1,
+                                                              s->program->c_str(), -1, TRUE) == CSTR_EQUAL) {
                 s->found.push_back(hwnd);
             }
             return TRUE;
@@ -108,9 +113,9 @@ int list_windows(const std::wstring& program) {
         }
         out += "{\"title\":" + json_string(window_text(hwnd)) +
                ",\"task_bar_button\":" + (carries_task_bar_button(hwnd) ? "true" : "false") +
-               ",\"owner\":" + (owner ? json_string(window_text(owner)) : std::string("null")) +
-               ",\"rect\":[" + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) +
-               "," + std::to_string(r.bottom) + "]}";
+               ",\"owner\":" + (owner ? json_string(window_text(owner)) : std::string("null")) + ",\"rect\":[" +
+               std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+               std::to_string(r.bottom) + "]}";
     }
     std::printf("%s]\n", out.c_str());
     return 0;
@@ -170,18 +175,8 @@ void settle(DWORD ms) {
     }
 }
 
-int read_registry(const std::wstring& name) {
-    const std::wstring root_name = name.substr(0, name.find(L'\\'));
-    const HKEY root = root_name == L"HKLM" ? HKEY_LOCAL_MACHINE : root_name == L"HKCU" ? HKEY_CURRENT_USER : nullptr;
-    if (!root || root_name.size() == name.size()) {
-        std::fwprintf(stderr, L"%ls: the key must start with HKLM\\ or HKCU\\\n", name.c_str());
-        return 2;
-    }
-    HKEY key = nullptr;
-    if (RegOpenKeyExW(root, name.substr(root_name.size() + 1).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) {
-        std::printf("null\n");
-        return 0;
-    }
+// The key's text and number values as a JSON object.
+std::string values_json(HKEY key) {
     std::string out = "{";
     for (DWORD index = 0;; ++index) {
         wchar_t value_name[256];
@@ -208,8 +203,102 @@ int read_registry(const std::wstring& name) {
         }
         out += json_string(value_name) + ":" + value;
     }
+    return out + "}";
+}
+
+// Each subkey's values (values_json) by the subkey's name, as a JSON object.
+std::string subkeys_json(HKEY key) {
+    std::string out = "{";
+    for (DWORD index = 0;; ++index) {
+        wchar_t subkey_name[256];
+        DWORD name_length = 256;
+        if (RegEnumKeyExW(key, index, subkey_name, &name_length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) {
+            break;
+        }
+        HKEY subkey = nullptr;
+        if (RegOpenKeyExW(key, subkey_name, 0, KEY_READ, &subkey) != ERROR_SUCCESS) {
+            continue;
+        }
+        if (out.size() > 1) {
+            out += ",";
+        }
+        out += json_string(subkey_name) + ":" + values_json(subkey);
+        RegCloseKey(subkey);
+    }
+    return out + "}";
+}
+
+// Prints what `answer` makes of the key HKLM\... or HKCU\..., or null when
+// there is no such key.
+int answer_for_key(const std::wstring& name, std::string (*answer)(HKEY)) {
+    const std::wstring root_name = name.substr(0, name.find(L'\\'));
+    const HKEY root = root_name == L"HKLM" ? HKEY_LOCAL_MACHINE : root_name == L"HKCU" ? HKEY_CURRENT_USER : nullptr;
+    if (!root || root_name.size() == name.size()) {
+        std::fwprintf(stderr, L"%ls: the key must start with HKLM\\ or HKCU\\\n", name.c_str());
+        return 2;
+    }
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(root, name.substr(root_name.size() + 1).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) {
+        std::printf("null\n");
+        return 0;
+    }
+    std::printf("%s\n", answer(key).c_str());
     RegCloseKey(key);
-    std::printf("%s}\n", out.c_str());
+    return 0;
+}
+
+// A control's text, asked of it by message: GetWindowText does not reach
+// the controls of another process.
+std::wstring control_text(HWND hwnd) {
+    DWORD_PTR length = 0;
+    if (!SendMessageTimeoutW(hwnd, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 500, &length)) {
+        return {};
+    }
+    std::wstring text(length + 1, L'\0');
+    DWORD_PTR copied = 0;
+    SendMessageTimeoutW(hwnd, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG, 500,
+                        &copied);
+    text.resize(copied);
+    return text;
+}
+
+int list_controls(const std::wstring& program) {
+    std::vector<HWND> controls;
+    for (const HWND window : visible_windows_of(program)) {
+        EnumChildWindows(
+            window,
+            [](HWND hwnd, LPARAM param) -> BOOL {
+                if (IsWindowVisible(hwnd)) {
+                    reinterpret_cast<std::vector<HWND>*>(param)->push_back(hwnd);
+                }
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&controls));
+    }
+    std::string out = "[";
+    for (const HWND hwnd : controls) {
+        wchar_t class_name[64]{};
+        GetClassNameW(hwnd, class_name, 64);
+        const LONG_PTR style = GetWindowLongPtrW(hwnd, GWL_STYLE);
+        const LONG_PTR kind = style & BS_TYPEMASK;
+        const bool check_box = CompareStringOrdinal(class_name, -1, L"Button", -1, TRUE) == CSTR_EQUAL &&
+                               (kind == BS_CHECKBOX || kind == BS_AUTOCHECKBOX);
+        DWORD_PTR checked = 0;
+        if (check_box) {
+            SendMessageTimeoutW(hwnd, BM_GETCHECK, 0, 0, SMTO_ABORTIFHUNG, 500, &checked);
+        }
+        RECT r{};
+        GetWindowRect(hwnd, &r);
+        if (out.size() > 1) {
+            out += ",";
+        }
+        out += "{\"id\":" + std::to_string(GetDlgCtrlID(hwnd)) + ",\"class\":" + json_string(class_name) +
+               ",\"text\":" + json_string(control_text(hwnd)) + ",\"check_box\":" + (check_box ? "true" : "false") +
+               ",\"checked\":" + (checked == BST_CHECKED ? "true" : "false") +
+               ",\"enabled\":" + (IsWindowEnabled(hwnd) ? "true" : "false") + ",\"rect\":[" + std::to_string(r.left) +
+               "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," + std::to_string(r.bottom) + "]}";
+    }
+    std::printf("%s]\n", out.c_str());
     return 0;
 }
 
@@ -256,7 +345,13 @@ int wmain(int argc, wchar_t** argv) {
             return read_shortcut(argv[2]);
         }
         if (command == L"registry") {
-            return read_registry(argv[2]);
+            return answer_for_key(argv[2], values_json);
+        }
+        if (command == L"subkeys") {
+            return answer_for_key(argv[2], subkeys_json);
+        }
+        if (command == L"controls") {
+            return list_controls(argv[2]);
         }
         if (command == L"activate") {
             return choose_task_bar_button(argv[2]);
@@ -265,7 +360,8 @@ int wmain(int argc, wchar_t** argv) {
             return close_from_task_bar(argv[2]);
         }
     }
-    std::fwprintf(stderr, L"usage: shell_probe windows|activate|close PROGRAM.exe, shell_probe shortcut FILE.lnk, "
-                          L"or shell_probe registry HKLM\\KEY\n");
+    std::fwprintf(stderr,
+                  L"usage: shell_probe windows|activate|close|controls PROGRAM.exe, "
+                  L"shell_probe shortcut FILE.lnk, or shell_probe registry|subkeys HKLM\\KEY\n");
     return 2;
 }

@@ -65,8 +65,8 @@ std::vector<HWND> visible_game_windows() {
 // The kinds of feedback the window does not have turned off, as a JSON
 // list, or null where the system cannot tell (before Windows 8).
 std::string feedback_left_on(HWND hwnd) {
-    using GetWindowFeedbackSettingFunction = BOOL(WINAPI*)(HWND, DWORD feedback, DWORD flags, UINT32* size,
-                                                           void* configuration);
+    using GetWindowFeedbackSettingFunction =
+        BOOL(WINAPI*)(HWND, DWORD feedback, DWORD flags, UINT32 * size, void* configuration);
     const auto get_feedback = reinterpret_cast<GetWindowFeedbackSettingFunction>(
         reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetWindowFeedbackSetting")));
     if (!get_feedback) {
@@ -166,7 +166,9 @@ bool read_number(const wchar_t* text, LONG& number) {
     return *text && !*end;
 }
 
-bool read_point(wchar_t** words, POINT& point) { return read_number(words[0], point.x) && read_number(words[1], point.y); }
+bool read_point(wchar_t** words, POINT& point) {
+    return read_number(words[0], point.x) && read_number(words[1], point.y);
+}
 
 }  // namespace
 
@@ -189,7 +191,8 @@ int wmain(int argc, wchar_t** argv) {
     if (command == L"tap" && argc == 4 && read_point(argv + 2, from)) {
         return stroke(MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, from, from, 0);
     }
-    std::fwprintf(stderr, L"usage: touch_probe gestures, touch_probe drag left|right X1 Y1 X2 Y2, "
-                          L"or touch_probe tap X Y\n");
+    std::fwprintf(stderr,
+                  L"usage: touch_probe gestures, touch_probe drag left|right X1 Y1 X2 Y2, "
+                  L"or touch_probe tap X Y\n");
     return 2;
 }
