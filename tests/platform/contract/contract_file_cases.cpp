@@ -22,7 +22,8 @@ std::string write_file(Platform& system, const std::string& path, const std::str
         return "refused: " + error;
     }
     const size_t written = file->write(bytes_of(text));
-    return written == text.size() ? "" : std::to_string(written) + " of " + std::to_string(text.size()) + " bytes written";
+    return written == text.size() ? ""
+                                  : std::to_string(written) + " of " + std::to_string(text.size()) + " bytes written";
 }
 
 void CreateFileMakesOrEmptiesAFileForWriting(Rig& rig, Checks& checks) {

@@ -77,7 +77,9 @@ ThreadUse thread_use() {
     if (getrusage(RUSAGE_THREAD, &use) != 0) {
         throw std::system_error(errno, std::generic_category(), "getrusage");
     }
-    const auto us = [](timeval t) { return static_cast<uint64_t>(t.tv_sec) * 1'000'000 + static_cast<uint64_t>(t.tv_usec); };
+    const auto us = [](timeval t) {
+        return static_cast<uint64_t>(t.tv_sec) * 1'000'000 + static_cast<uint64_t>(t.tv_usec);
+    };
     return {us(use.ru_utime) + us(use.ru_stime), static_cast<uint64_t>(use.ru_nvcsw)};
 }
 

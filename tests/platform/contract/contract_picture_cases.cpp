@@ -76,13 +76,11 @@ std::string outcome_of(auto&& call) {
 // The PNG: opaque primaries, and colours half and wholly transparent.
 constexpr int png_width = 3, png_height = 2;
 const Rgba png_pixels[] = {
-    {255, 0, 0, 255}, {0, 255, 0, 255},     {0, 0, 255, 255},
-    {0, 0, 0, 0},     {255, 255, 255, 128}, {200, 100, 50, 128},
+    {255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {0, 0, 0, 0}, {255, 255, 255, 128}, {200, 100, 50, 128},
 };
 // The same premultiplied: each channel times alpha / 255, rounded.
 const uint32_t png_premultiplied[] = {
-    0xFFFF0000, 0xFF00FF00, 0xFF0000FF,
-    0x00000000, 0x80808080, 0x80643219,
+    0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0x00000000, 0x80808080, 0x80643219,
 };
 // Decoders may round the products their own way.
 constexpr int premultiplied_tolerance = 1;
@@ -155,8 +153,8 @@ void ImageSizeIsReadFromTheHeaderAndRefusedForOtherData(Rig& rig, Checks& checks
         checks.row(std::string("the size of ") + r.what, outcome_of([&] { system.image_size(r.bytes); }),
                    "std::runtime_error");
         RecordingSink sink;
-        checks.row(std::string("decoding ") + r.what,
-                   outcome_of([&] { system.decode_image_rows(r.bytes, {}, sink); }), "std::runtime_error");
+        checks.row(std::string("decoding ") + r.what, outcome_of([&] { system.decode_image_rows(r.bytes, {}, sink); }),
+                   "std::runtime_error");
     }
 }
 
@@ -205,11 +203,11 @@ void AJpegDecodesWholeOrAtTheReducedSizeAskedFor(Rig& rig, Checks& checks) {
         Size at_least;
         int reduced_side;  // where the back-end decodes JPEGs at reduced sizes
     } cases[] = {
-        {{0, 0}, side},       // the full size asked for
-        {{2, 2}, 2},          // an eighth
-        {{3, 1}, 4},          // a quarter covers 3 wide; an eighth would not
-        {{9, 8}, side},       // more than half
-        {{40, 40}, side},     // more than there is
+        {{0, 0}, side},    // the full size asked for
+        {{2, 2}, 2},       // an eighth
+        {{3, 1}, 4},       // a quarter covers 3 wide; an eighth would not
+        {{9, 8}, side},    // more than half
+        {{40, 40}, side},  // more than there is
     };
     for (const auto& c : cases) {
         const std::string asked = " (asked for at least " + describe(c.at_least) + ")";

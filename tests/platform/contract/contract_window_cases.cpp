@@ -115,8 +115,8 @@ void PresentShowsTheDirtyRectanglesClippedToTheWindow(Rig& rig, Checks& checks) 
     // rest between presents.
     const FrameBuffer second = system.frame_buffer(window);
     checks.row("the frame buffer at the same size again is fresh", yes_no(second.fresh), "no");
-    checks.row("pixels of the frame buffer not kept from the last frame", first_other_pixel(second.canvas, first_colour),
-               "none");
+    checks.row("pixels of the frame buffer not kept from the last frame",
+               first_other_pixel(second.canvas, first_colour), "none");
     fill(second.canvas, second_colour);
     const Rect dirty[] = {
         {-10, -10, 20, 20},                                  // over the top-left corner

@@ -46,8 +46,7 @@ private:
 
 }  // namespace
 
-const BackendUnderTest backend_under_test{"headless", []() -> std::unique_ptr<Rig> {
-                                              return std::make_unique<HeadlessRig>();
-                                          }};
+const BackendUnderTest backend_under_test{"headless",
+                                          []() -> std::unique_ptr<Rig> { return std::make_unique<HeadlessRig>(); }};
 
 }  // namespace platform::contract

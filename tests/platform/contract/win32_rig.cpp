@@ -81,8 +81,7 @@ private:
 
 }  // namespace
 
-const BackendUnderTest backend_under_test{"win32", []() -> std::unique_ptr<Rig> {
-                                              return std::make_unique<Win32Rig>();
-                                          }};
+const BackendUnderTest backend_under_test{"win32",
+                                          []() -> std::unique_ptr<Rig> { return std::make_unique<Win32Rig>(); }};
 
 }  // namespace platform::contract
