@@ -9,7 +9,7 @@ std::span<const ContractCase> contract_cases() {
     static const std::vector<ContractCase> all = [] {
         std::vector<ContractCase> cases;
         for (const auto concern :
-             {waiting_cases, window_cases, picture_cases, job_cases, environment_cases, file_cases}) {
+             {waiting_cases, window_cases, pointer_cases, picture_cases, job_cases, environment_cases, file_cases}) {
             const std::span<const ContractCase> some = concern();
             cases.insert(cases.end(), some.begin(), some.end());
         }

@@ -26,6 +26,7 @@ std::span<const ContractCase> contract_cases();
 // The cases of each concern (contract_*_cases.cpp).
 std::span<const ContractCase> waiting_cases();
 std::span<const ContractCase> window_cases();
+std::span<const ContractCase> pointer_cases();
 std::span<const ContractCase> picture_cases();
 std::span<const ContractCase> job_cases();
 std::span<const ContractCase> environment_cases();

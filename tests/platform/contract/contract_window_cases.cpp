@@ -1,12 +1,10 @@
 // Windows: where they show, the frame buffer they are composed into, and
 // what a present puts on the screen.
 #include <algorithm>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "tests/platform/contract/contract_cases.h"
-#include "tests/support/event_description.h"
 
 namespace platform::contract {
 
@@ -133,68 +131,6 @@ void PresentShowsTheDirtyRectanglesClippedToTheWindow(Rig& rig, Checks& checks) 
     system.destroy_window(owner);
 }
 
-// What each window was told last, as the program's event loop would have
-// it: a window the pointer left must know it left.
-class LastTold {
-public:
-    void take(const Event& e) { last_[e.window] = Describe(e); }
-    std::string operator[](WindowId id) const {
-        const auto it = last_.find(id);
-        return it == last_.end() ? "nothing" : it->second;
-    }
-
-private:
-    std::map<WindowId, std::string> last_;
-};
-
-std::string moved(WindowId id, Point at) {
-    return "MouseMove window " + std::to_string(id) + " at " + std::to_string(at.x) + "," + std::to_string(at.y);
-}
-
-std::string left(WindowId id) { return "MouseLeftWindow window " + std::to_string(id); }
-
-void APointerMoveArrivesInTheWindowsOwnCoordinates(Rig& rig, Checks& checks) {
-    Platform& system = rig.system();
-    const WindowId owner = system.create_window({"Владелец", {320, 200}, true, true});
-    system.show_fullscreen(owner);
-    const WindowId above = system.create_window({"Сверху", {100, 60}, true, false});
-    const Rect above_bounds{100, 80, 200, 120};
-    system.show_above(above, owner, above_bounds);
-    drain_events(system);
-    const struct {
-        const char* where;
-        Point screen;
-        // What each window is told last once the pointer is there.
-        std::string owner, above;
-    } steps[] = {
-        {"on the full-screen window", {20, 30}, moved(owner, {20, 30}), "nothing"},
-        {"onto the window above it", {150, 130}, left(owner), moved(above, {50, 50})},
-        {"within the window above it", {299, 199}, left(owner), moved(above, {199, 119})},
-        {"back onto the full-screen window", {40, 50}, moved(owner, {40, 50}), left(above)},
-    };
-    LastTold told;
-    for (const auto& step : steps) {
-        rig.move_pointer(step.screen);
-        // The system's news may take a moment; it has come once each window
-        // was told what it must be.
-        const uint64_t give_up = system.now_ms() + 3000;
-        while ((told[owner] != step.owner || told[above] != step.above) && system.now_ms() < give_up) {
-            system.wait_event(give_up);
-            for (Event e; system.poll_event(e);) {
-                told.take(e);
-            }
-        }
-        checks.row(std::string(step.where) + ": the full-screen window told last", told[owner], step.owner);
-        checks.row(std::string(step.where) + ": the window above told last", told[above], step.above);
-        const Point pointer = system.pointer_on_screen();
-        checks.row(std::string(step.where) + ": the pointer on the screen",
-                   std::to_string(pointer.x) + "," + std::to_string(pointer.y),
-                   std::to_string(step.screen.x) + "," + std::to_string(step.screen.y));
-    }
-    system.destroy_window(above);
-    system.destroy_window(owner);
-}
-
 void ModalWindowsGoWhereTheTableOfDifferencesSays(Rig& rig, Checks& checks) {
     checks.row("a modal window inside its owner", yes_no(rig.system().modal_windows_inside_owner()),
                yes_no(rig.differences().modal_windows_inside_owner));
@@ -204,7 +140,6 @@ const ContractCase cases[] = {
     {"AFullScreenWindowCoversItsMonitor", AFullScreenWindowCoversItsMonitor},
     {"AWindowShownAboveAnotherIsAtItsBounds", AWindowShownAboveAnotherIsAtItsBounds},
     {"PresentShowsTheDirtyRectanglesClippedToTheWindow", PresentShowsTheDirtyRectanglesClippedToTheWindow},
-    {"APointerMoveArrivesInTheWindowsOwnCoordinates", APointerMoveArrivesInTheWindowsOwnCoordinates},
     {"ModalWindowsGoWhereTheTableOfDifferencesSays", ModalWindowsGoWhereTheTableOfDifferencesSays},
 };
 
