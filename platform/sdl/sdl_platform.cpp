@@ -182,11 +182,15 @@ void SdlPlatform::shut_down() {
     }
     icon_.reset();
     frames_.clear();
+    // A device's opening that ends now wakes the event loop through SDL,
+    // which sends its wake-up to the window the loop last waited on: once
+    // that window is destroyed, the X server answers BadWindow. So the sound
+    // settles while the windows still exist.
+    sound_.settle();
     for (const auto& [id, window] : windows_) {
         SDL_DestroyWindow(window);
     }
     windows_.clear();
-    sound_.settle();
     SDL_Quit();
 }
 
