@@ -21,7 +21,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config clang-format
-  libsdl2-dev libx11-dev libxrandr-dev libwayland-dev libxkbcommon-dev libjpeg62-turbo-dev libturbojpeg0-dev libspng-dev
+  libsdl2-dev libx11-dev libxrandr-dev libwayland-dev libxkbcommon-dev libjpeg62-turbo-dev libturbojpeg0-dev libspng-dev libdeflate-dev
   libstb-dev libtomlplusplus-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick x11-utils x11-xserver-utils xfonts-base python3
@@ -39,7 +39,7 @@ for extra in "$@"; do
     # symbols files they bring when it works out the arm64 package's Depends.
     arm64) packages+=(g++-aarch64-linux-gnu binutils-aarch64-linux-gnu dpkg-dev qemu-user-static
                       libsdl2-dev:arm64 libx11-dev:arm64 libxrandr-dev:arm64
-                      libjpeg62-turbo-dev:arm64 libspng-dev:arm64
+                      libjpeg62-turbo-dev:arm64 libspng-dev:arm64 libdeflate-dev:arm64
                       libturbojpeg0-dev:arm64 libgtest-dev:arm64 libgmock-dev:arm64 libbenchmark-dev:arm64) ;;
     *) echo "unknown extra: $extra" >&2; exit 2 ;;
   esac

@@ -15,6 +15,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/decode/png_rgba.h"
+#include "platform/decode/premultiply.h"
+
 namespace platform {
 
 namespace {
@@ -36,27 +39,6 @@ Size checked_size(uint32_t width, uint32_t height, const char* format) {
                                  "x" + std::to_string(height));
     }
     return {static_cast<int32_t>(width), static_cast<int32_t>(height)};
-}
-
-// round(c * a / 255) for 8-bit c and a, without a division.
-inline uint32_t premultiply_channel(uint32_t c, uint32_t a) {
-    const uint32_t t = c * a + 128;
-    return (t + (t >> 8)) >> 8;
-}
-
-// Rewrites RGBA8 bytes in place as premultiplied 0xAARRGGBB words. An
-// opaque pixel comes through unchanged (the rounding gives c for a = 255),
-// so no pixel needs a branch of its own and the loop vectorises.
-void premultiply_rgba(uint32_t* pixels, size_t count) {
-    static_assert(std::endian::native == std::endian::little, "RGBA8 bytes read as a little-endian word");
-    for (size_t i = 0; i < count; ++i) {
-        const uint32_t rgba = pixels[i];
-        const uint32_t a = rgba >> 24;
-        const uint32_t r = premultiply_channel(rgba & 0xFF, a);
-        const uint32_t g = premultiply_channel(rgba >> 8 & 0xFF, a);
-        const uint32_t b = premultiply_channel(rgba >> 16 & 0xFF, a);
-        pixels[i] = (a << 24) | (r << 16) | (g << 8) | b;
-    }
 }
 
 // --- PNG ----------------------------------------------------------------------
@@ -88,6 +70,10 @@ void decode_png_rows(std::span<const uint8_t> encoded, RowSink& sink) {
     check_png(spng_decoded_image_size(ctx.get(), SPNG_FMT_RGBA8, &needed));
     if (needed != row_bytes * static_cast<size_t>(size.h)) {
         throw std::runtime_error("PNG image cannot be decoded: unexpected decoded size");
+    }
+    if (is_png_rgba(ihdr.bit_depth, ihdr.color_type, ihdr.interlace_method)) {
+        decode_png_rgba(encoded, size, sink);
+        return;
     }
     if (ihdr.interlace_method != SPNG_INTERLACE_NONE) {
         // Interlaced rows come in seven passes: the whole picture is needed

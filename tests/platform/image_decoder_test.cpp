@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 #include <string>
@@ -80,6 +81,67 @@ TEST(ImageDecoderPng, AnInterlacedPictureGivesTheWordsOfItsPlainTwin) {
             EXPECT_EQ(hex(interlaced.at(x, y)), hex(plain.at(x, y))) << "pixel " << x << "," << y;
         }
     }
+}
+
+// Pixels of every alpha the premultiplying treats apart, in a pattern no
+// filter predicts exactly.
+std::vector<Rgba> varied_pixels(int width, int height) {
+    constexpr uint8_t alphas[] = {128, 255, 0, 77, 200, 1, 254};
+    std::vector<Rgba> pixels;
+    for (int i = 0; i < width * height; ++i) {
+        pixels.push_back({static_cast<uint8_t>(i * 53), static_cast<uint8_t>(i * 97 + 31),
+                          static_cast<uint8_t>(i * 151 + 7), alphas[i % std::size(alphas)]});
+    }
+    return pixels;
+}
+
+void expect_same_words(const Bitmap& actual, const Bitmap& expected) {
+    ASSERT_EQ(actual.width, expected.width);
+    ASSERT_EQ(actual.height, expected.height);
+    for (int y = 0; y < expected.height; ++y) {
+        for (int x = 0; x < expected.width; ++x) {
+            ASSERT_EQ(hex(actual.at(x, y)), hex(expected.at(x, y))) << "pixel " << x << "," << y;
+        }
+    }
+}
+
+// The common PNG (8-bit RGBA, row by row) has a decoder of its own; the
+// interlaced twin, which libspng decodes, says what each must give. Every
+// filter type on every row, and image data in several chunks, as other
+// encoders write it.
+TEST(ImageDecoderPng, EveryRowFilterAndChunkingGivesWhatLibspngGives) {
+    constexpr int width = 29, height = 17;
+    const std::vector<Rgba> pixels = varied_pixels(width, height);
+    const Bitmap reference = decode_image(test::encode_png_rgba(width, height, pixels, true));
+    using test::PngFilter;
+    const struct {
+        const char* name;
+        PngFilter filter;
+    } filters[] = {{"none", PngFilter::None},
+                   {"sub", PngFilter::Sub},
+                   {"up", PngFilter::Up},
+                   {"average", PngFilter::Average},
+                   {"paeth", PngFilter::Paeth}};
+    for (const auto& f : filters) {
+        SCOPED_TRACE(f.name);
+        expect_same_words(decode_image(test::encode_png_rgba(width, height, pixels, f.filter)), reference);
+    }
+
+    SCOPED_TRACE("image data in three chunks, with an ancillary chunk before them");
+    std::vector<test::PngChunk> chunks;
+    for (const test::PngChunk& chunk : test::png_chunks(test::encode_png_rgba(width, height, pixels))) {
+        if (chunk.type != "IDAT") {
+            chunks.push_back(chunk);
+            continue;
+        }
+        chunks.push_back({"tEXt", {'a', 0, 'b'}});
+        const size_t third = chunk.data.size() / 3;
+        for (size_t from = 0; from < chunk.data.size(); from += third) {
+            const size_t to = std::min(chunk.data.size(), from + third);
+            chunks.push_back({"IDAT", {chunk.data.begin() + from, chunk.data.begin() + to}});
+        }
+    }
+    expect_same_words(decode_image(test::png_file(chunks)), reference);
 }
 
 TEST(ImageDecoderPng, PaletteTransparencyIsApplied) {
@@ -165,6 +227,15 @@ TEST(ImageDecoder, RejectsWhatItCannotReadWithAClearMessage) {
     const auto half = [](const std::vector<uint8_t>& v) {
         return std::vector<uint8_t>(v.begin(), v.begin() + v.size() / 2);
     };
+    // The PNG's chunks edited, each given a right checksum again.
+    const auto edited = [&png](auto edit) {
+        std::vector<test::PngChunk> chunks = test::png_chunks(png);
+        edit(chunks);
+        return test::png_file(chunks);
+    };
+    const auto idat = [](std::vector<test::PngChunk>& chunks) {
+        return std::ranges::find(chunks, "IDAT", &test::PngChunk::type);
+    };
 
     struct Case {
         const char* name;
@@ -178,6 +249,20 @@ TEST(ImageDecoder, RejectsWhatItCannotReadWithAClearMessage) {
         {"PNG signature only", {png.begin(), png.begin() + 8}, "PNG"},
         {"PNG truncated", half(png), "PNG"},
         {"PNG with a bad checksum", png_bad_crc, "PNG"},
+        {"PNG with an unknown critical chunk", edited([&](auto& chunks) {
+             chunks.insert(idat(chunks), {"ZZZZ", {1, 2}});
+         }),
+         "unknown critical chunk ZZZZ"},
+        {"PNG whose image data another chunk splits", edited([&](auto& chunks) {
+             auto data = idat(chunks);
+             const test::PngChunk second{"IDAT", {data->data.begin() + 4, data->data.end()}};
+             data->data.resize(4);
+             chunks.insert(chunks.insert(data + 1, {"tEXt", {'a', 0, 'b'}}) + 1, second);
+         }),
+         "split"},
+        {"PNG whose header claims a row more than its data holds",
+         edited([](auto& chunks) { chunks.front().data[7] += 1; }), "exactly"},
+        {"PNG without its end", edited([](auto& chunks) { chunks.pop_back(); }), "IEND"},
         {"JPEG start only", {0xFF, 0xD8, 0xFF}, "JPEG"},
         {"JPEG truncated", half(jpeg), "JPEG"},
         {"JPEG with a broken marker", jpeg_bad_marker, "JPEG"},

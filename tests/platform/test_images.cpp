@@ -3,6 +3,7 @@
 
 #include <spng.h>
 #include <turbojpeg.h>
+#include <zlib.h>
 
 #include <cstdlib>
 #include <memory>
@@ -49,6 +50,51 @@ std::vector<uint8_t> finish_png(spng_ctx* ctx, const void* data, size_t size) {
 std::vector<uint8_t> encode_png_rgba(int width, int height, const std::vector<Rgba>& pixels, bool interlaced) {
     SpngCtx ctx = png_encoder(width, height, SPNG_COLOR_TYPE_TRUECOLOR_ALPHA, interlaced);
     return finish_png(ctx.get(), pixels.data(), pixels.size() * sizeof(Rgba));
+}
+
+std::vector<uint8_t> encode_png_rgba(int width, int height, const std::vector<Rgba>& pixels, PngFilter filter) {
+    static constexpr int choices[] = {SPNG_FILTER_CHOICE_NONE, SPNG_FILTER_CHOICE_SUB, SPNG_FILTER_CHOICE_UP,
+                                      SPNG_FILTER_CHOICE_AVG, SPNG_FILTER_CHOICE_PAETH};
+    SpngCtx ctx = png_encoder(width, height, SPNG_COLOR_TYPE_TRUECOLOR_ALPHA);
+    check_spng(spng_set_option(ctx.get(), SPNG_FILTER_CHOICE, choices[static_cast<int>(filter)]));
+    return finish_png(ctx.get(), pixels.data(), pixels.size() * sizeof(Rgba));
+}
+
+namespace {
+
+uint32_t big_endian(const uint8_t* p) {
+    return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | uint32_t{p[3]};
+}
+
+void put_big_endian(std::vector<uint8_t>& out, uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        out.push_back(static_cast<uint8_t>(v >> shift));
+    }
+}
+
+}  // namespace
+
+std::vector<PngChunk> png_chunks(const std::vector<uint8_t>& png) {
+    std::vector<PngChunk> chunks;
+    for (size_t pos = 8; pos + 12 <= png.size();) {
+        const uint32_t length = big_endian(&png[pos]);
+        const auto data = png.begin() + static_cast<ptrdiff_t>(pos + 8);
+        chunks.push_back({std::string(png.begin() + static_cast<ptrdiff_t>(pos + 4), data), {data, data + length}});
+        pos += 12 + length;
+    }
+    return chunks;
+}
+
+std::vector<uint8_t> png_file(const std::vector<PngChunk>& chunks) {
+    std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    for (const PngChunk& chunk : chunks) {
+        put_big_endian(out, static_cast<uint32_t>(chunk.data.size()));
+        const size_t typed = out.size();
+        out.insert(out.end(), chunk.type.begin(), chunk.type.end());
+        out.insert(out.end(), chunk.data.begin(), chunk.data.end());
+        put_big_endian(out, static_cast<uint32_t>(crc32(0, &out[typed], static_cast<uInt>(out.size() - typed))));
+    }
+    return out;
 }
 
 std::vector<uint8_t> encode_png_palette(const std::vector<Rgba>& palette, const std::vector<uint8_t>& indices) {

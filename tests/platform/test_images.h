@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace platform::test {
@@ -14,6 +15,21 @@ struct Rgba {
 // A truecolour PNG with alpha, pixels row after row; stored in Adam7's seven
 // passes when `interlaced`.
 std::vector<uint8_t> encode_png_rgba(int width, int height, const std::vector<Rgba>& pixels, bool interlaced = false);
+
+// The row filters a PNG encoder may choose from.
+enum class PngFilter { None, Sub, Up, Average, Paeth };
+
+// The same, every row stored with `filter` (the first one's "above" is zeros).
+std::vector<uint8_t> encode_png_rgba(int width, int height, const std::vector<Rgba>& pixels, PngFilter filter);
+
+// A PNG file's chunks, to build damaged or unusual files from sound ones.
+struct PngChunk {
+    std::string type;  // four letters
+    std::vector<uint8_t> data;
+};
+std::vector<PngChunk> png_chunks(const std::vector<uint8_t>& png);
+// Signature, then each chunk with its length and a checksum computed anew.
+std::vector<uint8_t> png_file(const std::vector<PngChunk>& chunks);
 
 // A palette PNG whose tRNS chunk gives each palette entry its alpha; the
 // image is one row of the given palette indices.
