@@ -15,6 +15,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/decode/decode_ahead.h"
 #include "platform/decode/png_rgba.h"
 #include "platform/decode/premultiply.h"
 
@@ -205,15 +206,30 @@ private:
     throw std::runtime_error("image is neither PNG nor JPEG (" + std::to_string(encoded.size()) + " bytes)");
 }
 
-}  // namespace
+// From this size on a picture is decoded on a thread of its own while the
+// caller takes its rows: the flower (2.3 million pixels) and the meadow (6
+// million) are; a bug (81,000) would spend more on starting the thread than
+// it could gain.
+constexpr int64_t kDecodedAheadPixels = int64_t{1} << 20;
 
-void decode_image_rows(std::span<const uint8_t> encoded, Size at_least, RowSink& sink) {
+void decode_here(std::span<const uint8_t> encoded, Size at_least, RowSink& sink) {
     if (starts_with(encoded, png_signature)) {
         decode_png_rows(encoded, sink);
     } else if (starts_with(encoded, jpeg_signature)) {
         read_jpeg(encoded, at_least, &sink);
     } else {
         unknown_format(encoded);
+    }
+}
+
+}  // namespace
+
+void decode_image_rows(std::span<const uint8_t> encoded, Size at_least, RowSink& sink) {
+    const Size stored = image_size(encoded);
+    if (int64_t{stored.w} * stored.h >= kDecodedAheadPixels) {
+        decode_ahead([&](RowSink& rows) { decode_here(encoded, at_least, rows); }, sink);
+    } else {
+        decode_here(encoded, at_least, sink);
     }
 }
 

@@ -103,9 +103,7 @@ Inflated inflate(const std::vector<std::span<const uint8_t>>& parts, size_t size
 }
 
 // Adds the bytes of two words lane by lane, each lane wrapping by itself.
-uint32_t add_bytes(uint32_t a, uint32_t b) {
-    return ((a & 0x7F7F7F7Fu) + (b & 0x7F7F7F7Fu)) ^ ((a ^ b) & 0x80808080u);
-}
+uint32_t add_bytes(uint32_t a, uint32_t b) { return ((a & 0x7F7F7F7Fu) + (b & 0x7F7F7F7Fu)) ^ ((a ^ b) & 0x80808080u); }
 
 uint8_t paeth(uint8_t left, uint8_t above, uint8_t above_left) {
     const int p = left + above - above_left;

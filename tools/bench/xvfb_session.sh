@@ -17,7 +17,11 @@ trap cleanup EXIT
 
 start_xvfb() {  # <width>x<height>
     exec 3>"$work/display"
-    Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp >/dev/null 2>&1 &
+    # -noreset: an X server resets itself when its last client leaves (here
+    # the xdpyinfo below), and a program connecting during the reset waits
+    # some 25 ms for it, which a desktop's server, never without clients,
+    # does not make anyone wait.
+    Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp -noreset >/dev/null 2>&1 &
     xvfb_pid=$!
     exec 3>&-
     for _ in $(seq 100); do
