@@ -14,5 +14,7 @@ else
   packages=("$root"/build/deb-arm64/krampliki_*_arm64.deb)
   deb="${packages[0]}"
 fi
-exec /usr/bin/python3 -B "$root/tests/arm64/deb_arm64_test.py" --deb "$deb" --source "$root" \
+# The checks are modules of the repository's packages (tests/...).
+export PYTHONPATH="$root"
+exec /usr/bin/python3 -B -m tests.arm64.deb_arm64_test --deb "$deb" --source "$root" \
   --launcher qemu-aarch64-static --out "$root/build/deb-arm64/e2e"

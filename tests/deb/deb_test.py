@@ -9,7 +9,7 @@ install.
 
 This installs and removes a package: run it as root (CI does) or with sudo
 at hand. Prints one PASS or FAIL line per check and "N passed, M failed".
-Standard library only, plus the end-to-end harness in tests/e2e.
+Standard library only, plus the end-to-end harness in tests/harness.
 """
 
 import argparse
@@ -25,12 +25,10 @@ import tempfile
 from pathlib import Path
 from types import SimpleNamespace
 
-HERE = Path(__file__).resolve().parent
-sys.path.insert(0, str(HERE.parent / "e2e"))
-
-import board  # noqa: E402
-import scene_test  # noqa: E402
-from harness import CheckFailed, HarnessError, Report, Session, check  # noqa: E402
+from tests.e2e import board, scene_test
+from tests.harness.checks import CheckFailed, HarnessError, check
+from tests.harness.report import Report
+from tests.harness.session import Session
 
 PACKAGE = "krampliki"
 APP_ID = "ru.mirtalon.Krampliki"

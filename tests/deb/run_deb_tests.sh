@@ -16,7 +16,9 @@ else
   packages=("$root"/build/deb/krampliki_*_amd64.deb)
   deb="${packages[0]}"
 fi
-/usr/bin/python3 -B "$root/tests/deb/deb_test.py" --deb "$deb" --source "$root" --out "$root/build/deb/e2e"
+# The checks are modules of the repository's packages (tests/...).
+export PYTHONPATH="$root"
+/usr/bin/python3 -B -m tests.deb.deb_test --deb "$deb" --source "$root" --out "$root/build/deb/e2e"
 
 # The desktop checks again, with the Release binary the package carries:
 # faster than the development build, it has met races that one did not.

@@ -13,8 +13,11 @@ import subprocess
 import tempfile
 import tomllib
 
-from harness import (Box, CheckFailed, HarnessError, Image, Picture, check, hsv, match_share, picture_at,
-                     wait_for)
+from tests.harness.checks import CheckFailed, HarnessError, check
+from tests.harness.geometry import Box
+from tests.harness.image import Image, hsv
+from tests.harness.picture import Picture, match_share, picture_at
+from tests.harness.waiting import wait_for
 
 # The titles of the game's windows, as the window manager reads them. The
 # Linux program names its one window after itself; the Windows program's

@@ -15,12 +15,12 @@ monitor, called by the program's name, and it prints nothing.
 import sys
 from dataclasses import dataclass
 
-import board
-import desktop
-import game_windows
-from desktop_test import MEADOW
-from harness import check, main
-from wayland_screen import MutterWayland, Sway
+from tests.e2e import board, game_windows
+from tests.e2e.desktop_test import MEADOW
+from tests.harness import desktop
+from tests.harness.cases import main
+from tests.harness.checks import check
+from tests.harness.wayland_screen import MutterWayland, Sway
 
 
 @dataclass(frozen=True)
@@ -46,7 +46,8 @@ class Place:
 PLACES = {
     **{name: Place(1920, 1080, window_manager=kind) for name, kind in desktop.DESKTOPS.items()},
     "mutter_wayland": Place(1920, 1080, compositor=lambda case: MutterWayland(("1920x1080",),
-                                                                              case.out_dir / "mutter.log")),
+                                                                              case.out_dir / "mutter.log",
+                                                                              board.APP_ID)),
     "sway_xwayland": Place(1366, 768, compositor=lambda case: Sway(1366, 768, case.out_dir / "sway.log")),
     "sway_native": Place(1366, 768, native=True, compositor=lambda case: Sway(
         1366, 768, case.out_dir / "sway.log", wayland_input=case.options.wayland_input)),

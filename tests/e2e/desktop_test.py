@@ -9,13 +9,14 @@ rounds ended with each key of the dialog) and Alt+F4.
 
 import sys
 
-import board
-import desktop
-import game_windows
-import x_windows
-from board import Screen
-from harness import Box, CheckFailed, main, wait_for
-from scene_test import whole_scene
+from tests.e2e import board, game_windows
+from tests.e2e.board import Screen
+from tests.e2e.scene_test import whole_scene
+from tests.harness import desktop, x_windows
+from tests.harness.cases import main
+from tests.harness.checks import CheckFailed
+from tests.harness.geometry import Box
+from tests.harness.waiting import wait_for
 
 WIDTH, HEIGHT = 1366, 768
 # A point of the meadow that no control covers and that lies outside the

@@ -12,9 +12,11 @@ import sys
 import tempfile
 from pathlib import Path
 
-import board
-import x_windows
-from harness import CheckFailed, check, main, wait_for
+from tests.e2e import board
+from tests.harness import x_windows
+from tests.harness.cases import main
+from tests.harness.checks import CheckFailed, check
+from tests.harness.waiting import wait_for
 
 
 def _stat(pid):

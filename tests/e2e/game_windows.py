@@ -16,9 +16,10 @@ import json
 import subprocess
 from dataclasses import dataclass
 
-import board
-import x_windows
-from harness import Box, HarnessError, check
+from tests.e2e import board
+from tests.harness import x_windows
+from tests.harness.checks import HarnessError, check
+from tests.harness.geometry import Box
 
 # What the X server says a window is called, in every property a desktop may read.
 X_TITLES = ("_NET_WM_NAME", "WM_NAME", "WM_ICON_NAME")

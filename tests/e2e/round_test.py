@@ -2,9 +2,9 @@
 
 import sys
 
-import board
-from board import FINISH_BUTTON, PLAY_AGAIN_BUTTON, Screen
-from harness import main
+from tests.e2e import board
+from tests.e2e.board import FINISH_BUTTON, PLAY_AGAIN_BUTTON, Screen
+from tests.harness.cases import main
 
 # A point of the meadow that no control covers, at both screen sizes.
 MEADOW = (150, 560)

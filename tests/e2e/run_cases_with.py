@@ -21,9 +21,18 @@ CASE_TIMEOUT = 300
 
 
 def registered_commands(build_dir, label):
+    """(name, command, working folder) of each case carrying the label."""
     done = subprocess.run(["ctest", "--test-dir", str(build_dir), "--show-only=json-v1", "-L", f"^{label}$"],
                           capture_output=True, text=True, check=True)
-    return [(test["name"], test["command"]) for test in json.loads(done.stdout)["tests"]]
+    return [(test["name"], test["command"], working_directory(test)) for test in json.loads(done.stdout)["tests"]]
+
+
+def working_directory(test):
+    """Where CTest runs the case: the cases are modules, found from the folder they are registered to run in."""
+    for prop in test.get("properties", []):
+        if prop["name"] == "WORKING_DIRECTORY":
+            return prop["value"]
+    return None
 
 
 def with_program(command, program, launchers, out):
@@ -53,11 +62,11 @@ def main():
     if not cases:
         sys.exit(f"no end-to-end case carries the label {options.label} in {options.build_dir}")
     failed = []
-    for name, command in cases:
+    for name, command, folder in cases:
         started = time.monotonic()
         try:
-            code = subprocess.run(with_program(command, options.program.resolve(), options.launcher, options.out),
-                                  timeout=CASE_TIMEOUT).returncode
+            code = subprocess.run(with_program(command, options.program.resolve(), options.launcher,
+                                               options.out.resolve()), cwd=folder, timeout=CASE_TIMEOUT).returncode
         except subprocess.TimeoutExpired:
             code = "a timeout"
         verdict = "passed" if code == 0 else f"FAILED with {code}"

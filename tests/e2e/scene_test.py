@@ -2,8 +2,9 @@
 
 import sys
 
-import board
-from harness import Box, main
+from tests.e2e import board
+from tests.harness.cases import main
+from tests.harness.geometry import Box
 
 
 def caption(screen):

@@ -6,12 +6,12 @@ game composes on the headless back-end at that size, and plays on it.
 
 import sys
 
-import board
-import desktop
-import x_windows
-from board import LAYOUTS, PLAY_AGAIN_BUTTON, Screen
-from harness import Box, main
-from wayland_screen import MutterWayland
+from tests.e2e import board
+from tests.e2e.board import LAYOUTS, PLAY_AGAIN_BUTTON, Screen
+from tests.harness import desktop, x_windows
+from tests.harness.cases import main
+from tests.harness.geometry import Box
+from tests.harness.wayland_screen import MutterWayland
 
 # One wide X screen split into two monitors, as some drivers and remote
 # desktops present two screens: the game belongs on the first.
@@ -110,7 +110,7 @@ def two_monitors(kind):
 
 def two_monitors_wayland(case):
     """mutter's Wayland session with two monitors: the game, through Xwayland, covers the primary one."""
-    screen = MutterWayland(("1920x1080", "1280x1024"), case.out_dir / "mutter-wayland.log")
+    screen = MutterWayland(("1920x1080", "1280x1024"), case.out_dir / "mutter-wayland.log", board.APP_ID)
     with case.session(1920, 1080, screen=screen) as session, board.Game(session, case) as game:
         game.wait_for_scene()
         x_windows.wait_until_covers(session, board.MAIN_TITLE, Box(0, 0, 1920, 1080))

@@ -15,13 +15,15 @@ import sys
 
 import dataclasses
 
-import board
-import desktop
-import game_windows
-import x_windows
-from desktop_dialog_test import PLACES, round_to_dialog, start
-from harness import Session, check, main, run_tool, wait_for
-from wayland_screen import Sway
+from tests.e2e import board, game_windows
+from tests.e2e.desktop_dialog_test import PLACES, round_to_dialog, start
+from tests.harness import desktop, x_windows
+from tests.harness.cases import main
+from tests.harness.checks import check
+from tests.harness.processes import run_tool
+from tests.harness.session import Session
+from tests.harness.waiting import wait_for
+from tests.harness.wayland_screen import Sway
 
 # How long a second start may take before the case calls it hung; how long
 # it really takes is measured by tools/bench/second_start.sh.

@@ -11,10 +11,11 @@ import os
 import sys
 from pathlib import Path
 
-import board
-import desktop
-from harness import check, main
-from mashing import Masher
+from tests.e2e import board
+from tests.e2e.mashing import Masher
+from tests.harness import desktop
+from tests.harness.cases import main
+from tests.harness.checks import check
 
 SEED = 20261215
 MASHING_SECONDS = 60.0

@@ -13,9 +13,12 @@ from contextlib import contextmanager
 import tempfile
 from pathlib import Path
 
-import board
-from harness import CheckFailed, HarnessError, check, main, wait_for
-from sound_server import BYTES_PER_SECOND as SERVER_BYTES_PER_SECOND, CHANNELS, RATE, SAMPLE_BYTES, SoundServer
+from tests.e2e import board
+from tests.harness.cases import main
+from tests.harness.checks import CheckFailed, HarnessError, check
+from tests.harness.sound_server import (BYTES_PER_SECOND as SERVER_BYTES_PER_SECOND, CHANNELS, RATE,
+                                        SAMPLE_BYTES, SoundServer)
+from tests.harness.waiting import wait_for
 
 BYTES_PER_SECOND = 44100 * 2 * 2
 FRAME = 4

@@ -9,11 +9,13 @@ finger finds it.
 
 import sys
 
-import board
-from board import FINISH_BUTTON, PLAY_AGAIN_BUTTON, Screen, all_of
-from harness import Box, CheckFailed, check, main
-from sound_test import SoundFile, game_on_a_sound_server, recorded_from, sound_opening_after
-from touch_screen import TouchScreen
+from tests.e2e import board
+from tests.e2e.board import FINISH_BUTTON, PLAY_AGAIN_BUTTON, Screen, all_of
+from tests.e2e.sound_test import SoundFile, game_on_a_sound_server, recorded_from, sound_opening_after
+from tests.harness.cases import main
+from tests.harness.checks import CheckFailed, check
+from tests.harness.geometry import Box
+from tests.harness.touch_screen import TouchScreen
 
 # Touch monitors, a netbook's screen, the Raspberry Pi's 7-inch display.
 ROUND_SIZES = ((1366, 768), (1024, 600), (800, 480))

@@ -8,9 +8,10 @@ pointer resting on the meadow), then ends the game with Alt+F4.
 
 import sys
 
-import board
-from harness import check, main
-from wayland_screen import MutterWayland, Sway
+from tests.e2e import board
+from tests.harness.cases import main
+from tests.harness.checks import check
+from tests.harness.wayland_screen import MutterWayland, Sway
 
 # A point of the meadow outside the dialog, at both sizes.
 MEADOW = (150, 560)
@@ -35,7 +36,7 @@ def round_answered_with_keys(game):
 
 
 def mutter_xwayland(case):
-    screen = MutterWayland(("1920x1080",), case.out_dir / "mutter.log")
+    screen = MutterWayland(("1920x1080",), case.out_dir / "mutter.log", board.APP_ID)
     with case.session(1920, 1080, screen=screen) as session, board.Game(session, case) as game:
         round_answered_with_keys(game)
 

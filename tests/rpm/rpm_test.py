@@ -21,12 +21,10 @@ import sys
 import tempfile
 from pathlib import Path
 
-HERE = Path(__file__).resolve().parent
-sys.path.insert(0, str(HERE.parent / "deb"))
-sys.path.insert(0, str(HERE.parent / "e2e"))
-
-import deb_test  # noqa: E402
-from harness import Report, Session, check  # noqa: E402
+from tests.deb import deb_test
+from tests.harness.checks import check
+from tests.harness.report import Report
+from tests.harness.session import Session
 
 PACKAGE = "krampliki"
 PROGRAM = Path("/usr/bin/krampliki")

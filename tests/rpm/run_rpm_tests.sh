@@ -14,4 +14,6 @@ else
   packages=("$root"/build/rpm/krampliki-*.x86_64.rpm)
   rpm="${packages[0]}"
 fi
-exec /usr/bin/python3 -B "$root/tests/rpm/rpm_test.py" --rpm "$rpm" --source "$root" --out "$root/build/rpm/e2e"
+# The checks are modules of the repository's packages (tests/...).
+export PYTHONPATH="$root"
+exec /usr/bin/python3 -B -m tests.rpm.rpm_test --rpm "$rpm" --source "$root" --out "$root/build/rpm/e2e"

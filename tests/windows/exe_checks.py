@@ -12,10 +12,10 @@ import subprocess
 import xml.etree.ElementTree as ElementTree
 from pathlib import Path
 
-import pe_imports
-import pe_resources as pe
-from harness import CheckFailed, HarnessError, check
-from pe_file import PeFile, PeFormatError
+from tests.harness.checks import CheckFailed, HarnessError, check
+from tests.windows import pe_imports
+from tests.windows import pe_resources as pe
+from tests.windows.pe_file import PeFile, PeFormatError
 
 OBJDUMP = "x86_64-w64-mingw32-objdump"
 

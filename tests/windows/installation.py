@@ -12,10 +12,11 @@ import json
 import tempfile
 from pathlib import Path
 
-import scene_checks as windows_screen
-from harness import HarnessError, Session, check
-from windows_tests import WindowsGame
-from wine_prefix import WinePrefix
+from tests.harness.checks import HarnessError, check
+from tests.harness.session import Session
+from tests.windows import scene_checks as windows_screen
+from tests.windows.windows_tests import WindowsGame
+from tests.windows.wine_prefix import WinePrefix
 
 APP_NAME = "Крамплики"
 PUBLISHER = "Мирталон"

@@ -15,19 +15,17 @@ The pages are read with shell_probe.exe (their controls, texts and check
 boxes) and clicked on the screen.
 
 Prints one PASS or FAIL line per check and "N passed, M failed".
-Standard library only, plus the end-to-end harness in tests/e2e.
+Standard library only, plus the end-to-end harness in tests/harness.
 """
 
 import sys
-from pathlib import Path
 
-HERE = Path(__file__).resolve().parent
-sys.path.insert(0, str(HERE.parent / "e2e"))
-
-import scene_checks as windows_screen  # noqa: E402
-from harness import CheckFailed, HarnessError, Report, check, wait_for  # noqa: E402
-from installation import (APP_NAME, INSTALL_DIR, INSTALLER_TIMEOUT, PROGRAM, PUBLISHER, UNINSTALL_KEYS,  # noqa: E402
-                          VERSION, check_in_fresh_prefix, parse_options)
+from tests.harness.checks import CheckFailed, HarnessError, check
+from tests.harness.report import Report
+from tests.harness.waiting import wait_for
+from tests.windows import scene_checks as windows_screen
+from tests.windows.installation import (APP_NAME, INSTALL_DIR, INSTALLER_TIMEOUT, PROGRAM, PUBLISHER,
+                                        UNINSTALL_KEYS, VERSION, check_in_fresh_prefix, parse_options)
 
 MAIN_WINDOW_TITLE = "Ворбилон"
 UNINSTALLER = INSTALL_DIR + "\\uninstall.exe"

@@ -12,7 +12,7 @@ source, replaces it; the older one refuses to install over it; removing the
 later one again leaves nothing.
 
 Prints one PASS or FAIL line per check and "N passed, M failed".
-Standard library only (and msitools), plus the end-to-end harness in tests/e2e.
+Standard library only (and msitools), plus the end-to-end harness in tests/harness.
 """
 
 import subprocess
@@ -20,12 +20,10 @@ import sys
 import tempfile
 from pathlib import Path
 
-HERE = Path(__file__).resolve().parent
-sys.path.insert(0, str(HERE.parent / "e2e"))
-
-from harness import CheckFailed, HarnessError, Report, check  # noqa: E402
-from installation import (APP_NAME, INSTALL_DIR, INSTALLER_TIMEOUT, PROGRAM, PUBLISHER, UNINSTALL_KEYS,  # noqa: E402
-                          VERSION, check_in_fresh_prefix, parse_options)
+from tests.harness.checks import CheckFailed, HarnessError, check
+from tests.harness.report import Report
+from tests.windows.installation import (APP_NAME, INSTALL_DIR, INSTALLER_TIMEOUT, PROGRAM, PUBLISHER,
+                                        UNINSTALL_KEYS, VERSION, check_in_fresh_prefix, parse_options)
 
 # The same for every version: what makes a later one replace this one.
 UPGRADE_CODE = "{C1EE67E2-4457-42F6-8620-E22BE35918B5}"
@@ -118,7 +116,7 @@ class MsiRun:
     def uninstall_entry(self, version=VERSION, product_code=None):
         def step():
             code = product_code or self.product_code
-            values = self.installation.uninstall_entry(f"{UNINSTALL_KEYS}\\{code}", {
+            self.installation.uninstall_entry(f"{UNINSTALL_KEYS}\\{code}", {
                 "DisplayName": APP_NAME, "Publisher": PUBLISHER, "DisplayVersion": version,
                 "UninstallString": f"MsiExec.exe /X{code}", "NoModify": 1, "NoRepair": 1,
             })

@@ -8,7 +8,7 @@ only.
 
 import struct
 
-from pe_file import PeFile
+from tests.windows.pe_file import PeFile
 
 _DESCRIPTOR_BYTES = 20  # IMAGE_IMPORT_DESCRIPTOR
 _THUNK_BYTES = 8  # one entry of a PE32+ lookup table

@@ -7,7 +7,7 @@ are pe_file's. Standard library only.
 
 import struct
 
-from pe_file import PeFile, PeFormatError, u16
+from tests.windows.pe_file import PeFile, PeFormatError, u16
 
 RT_ICON = 3
 RT_RCDATA = 10

@@ -18,5 +18,7 @@ else
   installers=("$build"/krampliki-*-win64.exe)
   installer="${installers[0]}"
 fi
-exec python3 -B "$root/tests/windows/installer_test.py" --installer "$installer" --exe "$build/krampliki.exe" \
+# The checks are modules of the repository's packages (tests/...).
+export PYTHONPATH="$root"
+exec python3 -B -m tests.windows.installer_test --installer "$installer" --exe "$build/krampliki.exe" \
   --probe "$build/shell_probe.exe" --source "$root" --out "$build/installer-e2e"

@@ -18,5 +18,7 @@ else
   packages=("$build"/krampliki-*-win64.msi)
   msi="${packages[0]}"
 fi
-exec python3 -B "$root/tests/windows/msi_test.py" --msi "$msi" --exe "$build/krampliki.exe" \
+# The checks are modules of the repository's packages (tests/...).
+export PYTHONPATH="$root"
+exec python3 -B -m tests.windows.msi_test --msi "$msi" --exe "$build/krampliki.exe" \
   --probe "$build/shell_probe.exe" --source "$root" --out "$build/msi-e2e"

@@ -12,5 +12,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 exe="${1:-$root/build/windows/krampliki.exe}"
 build="$(dirname "$exe")"
-exec python3 -B "$root/tests/windows/windows_tests.py" --exe "$exe" --touch-probe "$build/touch_probe.exe" \
+# The checks are modules of the repository's packages (tests/...).
+export PYTHONPATH="$root"
+exec python3 -B -m tests.windows.windows_tests --exe "$exe" --touch-probe "$build/touch_probe.exe" \
   --backend-tests "$build/win32_backend_tests.exe" --source "$root" --out "$root/build/windows/e2e"

@@ -11,8 +11,9 @@ where it should be.
 
 from dataclasses import dataclass
 
-import board
-from harness import Box, picture_at
+from tests.e2e import board
+from tests.harness.geometry import Box
+from tests.harness.picture import picture_at
 
 LAYOUT = board.LAYOUTS[(1366, 768)]
 # The dialog's picture as stored; it is drawn across the dialog's whole width.

@@ -12,7 +12,7 @@ when Windows asks them which gestures they want.
 
 import json
 
-from harness import check
+from tests.harness.checks import check
 
 # From the Tablet PC headers' documentation (tpcshrd.h): the answer to
 # WM_TABLET_QUERYSYSTEMGESTURESTATUS, and the value of the window property

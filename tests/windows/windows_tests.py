@@ -3,7 +3,7 @@
 Prints one PASS or FAIL line per check and a last line "N passed, M failed";
 exits with 1 when anything failed. Checks that build on each other (one run
 of the game) stop at the first failure and report the rest as not reached.
-Standard library only, plus the end-to-end harness in tests/e2e.
+Standard library only, plus the end-to-end harness in tests/harness.
 """
 
 import argparse
@@ -16,20 +16,21 @@ import tempfile
 import time
 from pathlib import Path
 
-HERE = Path(__file__).resolve().parent
-sys.path.insert(0, str(HERE.parent / "e2e"))
-
-import board  # noqa: E402
-import desktop  # noqa: E402
-import exe_checks  # noqa: E402
-import x_windows  # noqa: E402
-from mashing import Masher  # noqa: E402
-import scene_checks as windows_screen  # noqa: E402
-from harness import Box, CheckFailed, HarnessError, Report, Session, check, run_tool, wait_for  # noqa: E402
-from pe_file import PeFormatError  # noqa: E402
-from pe_resources import rename_resource  # noqa: E402
-from windows_finger import Finger, check_gestures_off  # noqa: E402
-from wine_prefix import WinePrefix  # noqa: E402
+from tests.e2e import board
+from tests.e2e.mashing import Masher
+from tests.harness import desktop, x_windows
+from tests.harness.checks import CheckFailed, HarnessError, check
+from tests.harness.geometry import Box
+from tests.harness.processes import run_tool
+from tests.harness.report import Report
+from tests.harness.session import Session
+from tests.harness.waiting import wait_for
+from tests.windows import exe_checks
+from tests.windows import scene_checks as windows_screen
+from tests.windows.pe_file import PeFormatError
+from tests.windows.pe_resources import rename_resource
+from tests.windows.windows_finger import Finger, check_gestures_off
+from tests.windows.wine_prefix import WinePrefix
 
 # Wine starts slowly, the more so the first time in a prefix.
 START_TIMEOUT = 60.0

@@ -9,7 +9,7 @@ import subprocess
 import tempfile
 from pathlib import Path
 
-from harness import HarnessError
+from tests.harness.checks import HarnessError
 
 # A first boot of a prefix takes a while on a loaded two-core machine.
 BOOT_TIMEOUT = 300.0

@@ -14,9 +14,7 @@ Run from anywhere: tools/assets/generate.sh
 Everything is deterministic: running it twice gives the same bytes.
 """
 
-import math
 import os
-import random
 import re
 import struct
 import subprocess
@@ -33,7 +31,6 @@ ASSETS = os.path.join(ROOT, "assets")
 SRC = os.path.join(ASSETS, "src")
 TMP = tempfile.mkdtemp(prefix="krampliki-assets-")
 
-sys.path.insert(0, os.path.dirname(__file__))
 import flower  # noqa: E402
 import meadow  # noqa: E402
 import sound  # noqa: E402

@@ -1,7 +1,8 @@
-#!/usr/bin/env python3
 """Mashes the real Linux program under openbox for a long while and prints its memory and processor time.
 
-    tools/bench/mashing_soak.py [--minutes 10] [--seed N] [--program build/linux/krampliki]
+    python3 -m tools.bench.mashing_soak [--minutes 10] [--seed N] [--program build/linux/krampliki]
+
+from the repository's root, where the harness's package (tests/harness) is found.
 
 The same child as the end-to-end soak (tests/e2e/mashing.py), for longer and
 outside CI: every 30 s a line with the time, the acts so far, the resident
@@ -18,12 +19,11 @@ import time
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parents[2]
-sys.path.insert(0, str(ROOT / "tests" / "e2e"))
 
-import board  # noqa: E402
-import desktop  # noqa: E402
-from harness import Session  # noqa: E402
-from mashing import Masher  # noqa: E402
+from tests.e2e import board
+from tests.e2e.mashing import Masher
+from tests.harness import desktop
+from tests.harness.session import Session
 
 REPORT_EVERY = 30.0
 

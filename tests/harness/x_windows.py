@@ -8,7 +8,9 @@ and whether it has the keyboard: things a screenshot alone cannot show.
 import re
 import subprocess
 
-from harness import DEFAULT_TIMEOUT, Box, CheckFailed, HarnessError, wait_for
+from tests.harness.checks import CheckFailed, HarnessError
+from tests.harness.geometry import Box
+from tests.harness.waiting import DEFAULT_TIMEOUT, wait_for
 
 TOOL_TIMEOUT = 10.0
 

@@ -8,8 +8,8 @@ their own.
 
 mutter runs with virtual monitors of the sizes a case asks for, in a D-Bus
 session of its own; its Xwayland is rootless, its root window shows
-nothing, so screenshots are taken of the game's one window, found by its
-class.
+nothing, so screenshots are taken of the one window of the program under
+test, found by its class.
 
 sway refuses to run as root, so under root it runs as an unprivileged user
 made for it. Its screenshots are grim's: the compositor's own picture of the
@@ -25,9 +25,13 @@ import subprocess
 import tempfile
 from pathlib import Path
 
-import board
-import x_windows
-from harness import HarnessError, Image, XTestInput, capture_x_window, end_process_group, run_tool, wait_for
+from tests.harness import x_windows
+from tests.harness.checks import HarnessError
+from tests.harness.image import Image
+from tests.harness.processes import end_process_group, run_tool
+from tests.harness.waiting import wait_for
+from tests.harness.x_input import XTestInput
+from tests.harness.x_server import capture_x_window
 
 # mutter and Xwayland on a loaded two-core machine take a few seconds to come up.
 START_TIMEOUT = 30.0
@@ -84,13 +88,17 @@ class _Compositor:
 
 
 class MutterWayland(_Compositor):
-    """The screen for a Session: `monitors` are sizes such as "1920x1080", laid out left to right."""
+    """The screen for a Session: `monitors` are sizes such as "1920x1080", laid out left to right.
+
+    What it shows is the one window of the class (WM_CLASS) `window_class`.
+    """
 
     name = "mutter"
 
-    def __init__(self, monitors, log_path):
+    def __init__(self, monitors, log_path, window_class):
         super().__init__(log_path)
         self.monitors = monitors
+        self.window_class = window_class
 
     def start(self):
         runtime = self._make_runtime()
@@ -116,10 +124,9 @@ class MutterWayland(_Compositor):
         self.env = {"XAUTHORITY": str(auth[0])}
         return True
 
-    @staticmethod
-    def capture(session):
-        """The game's window; black while there is none. A second shown window of the game fails the case."""
-        window = x_windows.one_visible_window(session, window_class=board.APP_ID)
+    def capture(self, session):
+        """The program's window; black while there is none. A second shown window of it fails the case."""
+        window = x_windows.one_visible_window(session, window_class=self.window_class)
         if window is None:
             return Image(session.width, session.height, bytes(session.width * session.height * 3))
         return capture_x_window(session, window)

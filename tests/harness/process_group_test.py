@@ -9,7 +9,8 @@ import signal
 import subprocess
 import unittest
 
-from harness import end_process_group, group_members, wait_for
+from tests.harness.processes import end_process_group, group_members
+from tests.harness.waiting import wait_for
 
 
 class EndProcessGroupTest(unittest.TestCase):

@@ -17,8 +17,10 @@ import tempfile
 from dataclasses import dataclass
 from pathlib import Path
 
-import x_windows
-from harness import Box, DEFAULT_TIMEOUT, HarnessError, wait_for
+from tests.harness import x_windows
+from tests.harness.checks import HarnessError
+from tests.harness.geometry import Box
+from tests.harness.waiting import DEFAULT_TIMEOUT, wait_for
 
 HERE = Path(__file__).resolve().parent
 # The panels' own settings, so that their place and size do not depend on

@@ -16,7 +16,9 @@ import signal
 import subprocess
 from pathlib import Path
 
-from harness import DEFAULT_TIMEOUT, HarnessError, Program, wait_for
+from tests.harness.checks import HarnessError
+from tests.harness.program import Program
+from tests.harness.waiting import DEFAULT_TIMEOUT, wait_for
 
 SINK = "krampliki_speakers"
 RATE, CHANNELS, SAMPLE_BYTES = 44100, 2, 2

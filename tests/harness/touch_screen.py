@@ -21,7 +21,10 @@ import tempfile
 import time
 from pathlib import Path
 
-from harness import HarnessError, capture_x_window, end_process_group, run_tool, start_x_server, wait_for
+from tests.harness.checks import HarnessError
+from tests.harness.processes import end_process_group, run_tool
+from tests.harness.waiting import wait_for
+from tests.harness.x_server import capture_x_window, start_x_server
 
 # The touch screen's axes, as the driver sets them up; the server spreads
 # them over the whole screen.

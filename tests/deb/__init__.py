@@ -1,0 +1,1 @@
+"""Checks of the Debian package, installed on this machine."""

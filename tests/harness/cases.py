@@ -1,0 +1,69 @@
+"""Runs the one named case of an end-to-end script that its command line asks for.
+
+A case gets a Case: how to start the program under test (the Linux binary
+directly, or a Windows .exe through a launcher such as wine), where to keep
+what it saw, and the script's own options; it opens Sessions with it.
+"""
+
+import argparse
+import signal
+import sys
+import time
+import traceback
+from dataclasses import dataclass
+from pathlib import Path
+
+from tests.harness.checks import CheckFailed
+from tests.harness.session import Session
+
+
+@dataclass
+class Case:
+    """What one case needs to know: how to start the program and where to keep what it saw."""
+
+    command: list
+    out_dir: Path
+    options: argparse.Namespace
+
+    def session(self, width, height, desktop=None, monitors=(), screen=None):
+        return Session(width, height, self.out_dir, desktop, monitors, screen)
+
+
+def main(cases, add_arguments=None):
+    """Runs the case named on the command line; exit code 0 when it passes, 1 when it fails.
+
+    `cases` maps a case name to a function taking a Case. `--launcher` puts a
+    command such as `wine` in front of the program, so the same cases can drive
+    a Windows build.
+    """
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("case", choices=sorted(cases))
+    parser.add_argument("--program", required=True, type=Path, help="the program under test")
+    parser.add_argument("--launcher", action="append", default=[],
+                        help="a word to put before the program (repeatable), e.g. wine")
+    parser.add_argument("--out", required=True, type=Path, help="folder for screenshots and logs")
+    if add_arguments:
+        add_arguments(parser)
+    options = parser.parse_args()
+    # The servers and programs run in sessions of their own, so a test runner
+    # stopping this script (a timeout) would leave them behind; turn its
+    # SIGTERM into an exit that runs the clean-up.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(f"stopped by SIGTERM during {options.case}"))
+    case = Case([*options.launcher, str(options.program.resolve())], options.out / options.case, options)
+    # Only this run's screenshots, so none from an earlier run is mistaken for it.
+    case.out_dir.mkdir(parents=True, exist_ok=True)
+    for old in case.out_dir.glob("*.png"):
+        old.unlink()
+    started = time.monotonic()
+    try:
+        cases[options.case](case)
+    except CheckFailed as failure:
+        print(f"FAILED {options.case}: {failure}", file=sys.stderr)
+        print(f"screenshots and logs: {case.out_dir}", file=sys.stderr)
+        return 1
+    except Exception:
+        traceback.print_exc()
+        print(f"screenshots and logs: {case.out_dir}", file=sys.stderr)
+        return 1
+    print(f"passed {options.case} in {time.monotonic() - started:.1f} s")
+    return 0

@@ -1,0 +1,1 @@
+"""Checks of the RPM, installed into a scratch root."""
