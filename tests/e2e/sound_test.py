@@ -4,7 +4,7 @@ Two ways to hear it. SDL's disk audio driver writes everything the program
 plays to a file, in real time, as raw signed 16-bit stereo at 44100 Hz (what
 the program asks for), with silence as zeros. And a real sound server, the
 way a desktop plays it: PulseAudio of the case's own, the program using
-SDL's normal driver, the server's sink recorded (sound_server.py).
+SDL's normal driver, the server's sink recorded (tests/harness/sound_server.py).
 """
 
 import array

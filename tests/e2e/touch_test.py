@@ -1,6 +1,6 @@
 """A finger plays as the mouse does: whole rounds, a second finger meanwhile, the dialog and the exit picture, the sound.
 
-The game runs on Xorg with a real touch screen (touch_screen.py): the
+The game runs on Xorg with a real touch screen (tests/harness/touch_screen.py): the
 server's touch events reach SDL as a touch monitor's or the Raspberry Pi's
 7-inch display's do, and SDL makes its finger and mouse events of them.
 Each bug is taken where it shows most on the screenshot, as a child's

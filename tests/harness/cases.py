@@ -29,6 +29,15 @@ class Case:
         return Session(width, height, self.out_dir, desktop, monitors, screen)
 
 
+def exit_cleanly_on_sigterm(case):
+    """Turns a SIGTERM during `case` into an exit that runs the clean-up.
+
+    The servers and programs run in sessions of their own, so a test runner
+    stopping this script (a timeout) would otherwise leave them behind.
+    """
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(f"stopped by SIGTERM during {case}"))
+
+
 def main(cases, add_arguments=None):
     """Runs the case named on the command line; exit code 0 when it passes, 1 when it fails.
 
@@ -45,10 +54,7 @@ def main(cases, add_arguments=None):
     if add_arguments:
         add_arguments(parser)
     options = parser.parse_args()
-    # The servers and programs run in sessions of their own, so a test runner
-    # stopping this script (a timeout) would leave them behind; turn its
-    # SIGTERM into an exit that runs the clean-up.
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit(f"stopped by SIGTERM during {options.case}"))
+    exit_cleanly_on_sigterm(options.case)
     case = Case([*options.launcher, str(options.program.resolve())], options.out / options.case, options)
     # Only this run's screenshots, so none from an earlier run is mistaken for it.
     case.out_dir.mkdir(parents=True, exist_ok=True)

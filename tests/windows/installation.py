@@ -15,7 +15,7 @@ from pathlib import Path
 from tests.harness.checks import HarnessError, check
 from tests.harness.session import Session
 from tests.windows import scene_checks as windows_screen
-from tests.windows.windows_tests import WindowsGame
+from tests.windows.windows_game import WindowsGame
 from tests.windows.wine_prefix import WinePrefix
 
 APP_NAME = "Крамплики"

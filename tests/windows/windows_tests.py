@@ -1,24 +1,34 @@
-"""End-to-end checks of the Windows program: the .exe file, then the .exe under Wine.
+"""End-to-end checks of the Windows program: the .exe file, then the .exe under Wine, as named cases.
 
-Prints one PASS or FAIL line per check and a last line "N passed, M failed";
-exits with 1 when anything failed. Checks that build on each other (one run
-of the game) stop at the first failure and report the rest as not reached.
-Standard library only, plus the end-to-end harness in tests/harness.
+    python3 -m tests.windows.windows_tests CASE --exe ... --prefix ... --out ...
+
+from the repository's root; tests/windows/CMakeLists.txt registers every
+case with CTest (label windows), and tests/windows/run_windows_tests.sh
+runs them. The case wine_prefix boots a fresh Wine prefix that the cases
+under Wine share, one at a time: each starts a virtual screen of its own,
+bare or with openbox and its panel, sets in the prefix what it depends on
+(TEMP, the density), and ends every program of the prefix when it ends.
+
+A case prints one PASS or FAIL line per check and a last line "N passed, M
+failed", and exits with 1 when anything failed. Checks that build on each
+other (one run of the game) stop at the first failure and report the rest as
+not reached. Standard library only, plus the end-to-end harness in tests/harness.
 """
 
 import argparse
 import os
 import shutil
 import signal
-import subprocess
 import sys
 import tempfile
 import time
+from dataclasses import dataclass
 from pathlib import Path
 
 from tests.e2e import board
 from tests.e2e.mashing import Masher
 from tests.harness import desktop, x_windows
+from tests.harness.cases import exit_cleanly_on_sigterm
 from tests.harness.checks import CheckFailed, HarnessError, check
 from tests.harness.geometry import Box
 from tests.harness.processes import run_tool
@@ -30,15 +40,9 @@ from tests.windows import scene_checks as windows_screen
 from tests.windows.pe_file import PeFormatError
 from tests.windows.pe_resources import rename_resource
 from tests.windows.windows_finger import Finger, check_gestures_off
+from tests.windows.windows_game import EXIT_TIMEOUT, STEP_TIMEOUT, WindowsGame
 from tests.windows.wine_prefix import WinePrefix
 
-# Wine starts slowly, the more so the first time in a prefix.
-START_TIMEOUT = 60.0
-STEP_TIMEOUT = 20.0
-# Wine, without a window manager, waits up to two seconds for each window to
-# be withdrawn as the program ends.
-EXIT_TIMEOUT = 20.0
-DRAG_PAUSE = 0.05
 # After the last input of a stroke that must change nothing, for the game
 # to have taken all of it.
 HELD_FINGER_SETTLE = 1.0
@@ -54,123 +58,131 @@ MASHING_SECONDS = 20.0
 MEADOW = (150, 560)
 
 
-class WindowsGame:
-    """The .exe under Wine, with what the checks do to it."""
+@dataclass
+class WineRig:
+    """What a case under Wine works with: the game in the shared prefix on the case's own screen."""
 
-    def __init__(self, session, wine, exe, assets):
-        self.session = session
-        self.wine = wine
-        self.exe = exe
-        self.guk = (Path(assets) / "guk.wav").read_bytes()
-        self.pictures = board.Pictures(assets)
-        self.program = None
+    game: WindowsGame
+    options: argparse.Namespace
 
-    def start(self, name, exe=None):
-        self.program = self.wine.launch(exe or self.exe, name)
+    @property
+    def wine(self):
+        return self.game.wine
 
-    def stop(self):
-        if self.program:
-            self.program.stop()
-            self.program = None
+    @property
+    def session(self):
+        return self.game.session
 
-    def running(self):
-        """True while the program runs; one that another program started (an installer) counts as running."""
-        if self.program and not self.program.running():
-            raise CheckFailed(f"the program ended unexpectedly:\n{self.program.output()[-2000:]}")
+
+# --- the .exe as a file -------------------------------------------------------
+
+# Each: what the check says, and the check, given the options.
+EXE_CHECKS = {
+    "pe32plus_gui": ("the .exe is a PE32+ x86-64 GUI program",
+                     lambda options: exe_checks.check_pe32plus_gui(options.exe)),
+    "reviewed_imports": ("the .exe imports only functions of tests/windows/reviewed_imports.txt, none newer than Vista",
+                         lambda options: exe_checks.check_reviewed_imports(options.exe)),
+    "rcdata": ("every listed file, GUK, TFORM1 and TMOREGAMEFORM among them, is an RCDATA resource",
+               lambda options: exe_checks.check_rcdata(options.exe, options.source)),
+    "icon": ("MAINICON is the 128 x 128 icon of assets/mainicon.ico",
+             lambda options: exe_checks.check_icon(options.exe, options.source)),
+    "version_block": ("the version block names Мирталон and file version 1.0.0.0",
+                      lambda options: exe_checks.check_version_block(options.exe)),
+    "manifest": ("the manifest is resource 24/1: Windows Vista to 10, common controls 6, as invoker, dpiAware True",
+                 lambda options: exe_checks.check_manifest(options.exe, options.source)),
+}
+
+
+def exe_exists(report, options):
+    if options.exe.is_file():
         return True
+    report.fail("the .exe exists", f"{options.exe} is missing: build the windows preset first")
+    return False
 
-    def wait_until(self, condition, label, timeout=STEP_TIMEOUT, layout=windows_screen.LAYOUT):
-        """Waits until `condition(board.Screen)` holds, failing at once if the program ends."""
-        def alive_and(image):
-            self.running()
-            return condition(board.Screen(image, layout, self.pictures))
-        return self.session.wait_until(alive_and, label, timeout)
 
-    def wait_for_scene(self):
-        self.wait_until(windows_screen.scene, "scene", START_TIMEOUT)
+def exe_case(name):
+    says, check_exe = EXE_CHECKS[name]
 
-    def start_playable(self, name, scene=windows_screen.scene, label="scene"):
-        """Starts the game, waits until `scene(board.Screen)` holds, then until a press on a bug would carry it.
+    def case(report, options, out_dir):
+        if exe_exists(report, options):
+            report.check(says, lambda: check_exe(options))
+    return case
 
-        A press comes to nothing until the start-up step, about a second in,
-        has read where the bugs and slots are; the sound file it writes says
-        it has run.
-        """
-        temp = self.wine.user_variable("TEMP")
-        (self.wine.unix_path(temp) / "guk.wav").unlink(missing_ok=True)
-        self.start(name)
-        self.wait_until(scene, label, START_TIMEOUT)
-        self.wait_for_sound_file(temp)
 
-    def wait_for_sound_file(self, windows_folder):
-        path = self.wine.unix_path(windows_folder) / "guk.wav"
-        wait_for(lambda: self.running() and path.is_file() and path.read_bytes() == self.guk, STEP_TIMEOUT,
-                 f"{path} to hold exactly the bytes of assets/guk.wav")
+# --- the prefix and the screens the cases under Wine run on ---------------------
 
-    def click_exit_picture(self, layout=windows_screen.LAYOUT):
-        picture = layout.exit_box
-        self.session.click(picture.left + picture.width // 2, picture.top + picture.height // 2)
+def prefix_boots(report, options, out_dir):
+    """A fresh prefix for the cases under Wine: nothing an earlier run left there can make a check pass."""
+    if options.prefix.exists():
+        shutil.rmtree(options.prefix)
+    layout = windows_screen.LAYOUT
+    try:
+        with Session(layout.width, layout.height, out_dir) as session:
+            wine = WinePrefix(session, options.prefix)
+            try:
+                report.check("a fresh Wine prefix boots on a 1366 x 768 virtual screen", wine.boot)
+            finally:
+                wine.shut_down()
+    except HarnessError as error:
+        report.fail("the virtual screen starts", error)
 
-    def drag_bug(self, bug, slot):
+
+def under_wine(run, prepare, desktop_kind, failure):
+    """A case: `run(report, rig)` in the prefix that wine_prefix booted, on a 1366 x 768 screen of its own with
+    `desktop_kind` (None: bare), after `prepare(wine)` has set in the prefix what the case depends on.
+
+    A rig that will not start is a FAIL line called `failure`.
+    """
+    def case(report, options, out_dir):
+        if not exe_exists(report, options):
+            return
         layout = windows_screen.LAYOUT
-        self.session.drag(layout.grip(bug), layout.slot_centre(slot), steps=8, pause=DRAG_PAUSE)
-
-    def expect_exit_code(self, code):
-        got = self.program.wait_exit(EXIT_TIMEOUT)
-        check(got == code, f"exit code {got}, expected {code}")
-
-    def _x_tool(self, *args):
-        return subprocess.run(args, env=self.session.env(), capture_output=True, text=True, timeout=STEP_TIMEOUT)
-
-    def visible_x_windows(self, title):
-        done = self._x_tool("xdotool", "search", "--onlyvisible", "--name", f"^{title}$")
-        return done.stdout.split() if done.returncode == 0 else []
-
-    def error_box_shown(self):
-        return bool(self.visible_x_windows(board.ERROR_BOX_TITLE))
-
-    def x_window_icon(self, title):
-        """(width, height, ARGB pixels) of the largest icon of the visible X window of that title."""
-        windows = self.visible_x_windows(title)
-        check(len(windows) == 1, f"{len(windows)} visible windows are called {title}")
-        done = self._x_tool("xprop", "-id", windows[0], "-notype", "-f", "_NET_WM_ICON", "32c", "_NET_WM_ICON")
-        values = done.stdout.partition("=")[2].split(",")
-        check(done.returncode == 0 and len(values) > 2, f"the window has no icon: {done.stdout.strip()}")
-        numbers = [int(v) for v in values]
-        icons = []
-        while len(numbers) >= 2:
-            width, height = numbers[0], numbers[1]
-            icons.append((width, height, numbers[2:2 + width * height]))
-            numbers = numbers[2 + width * height:]
-        return max(icons, key=lambda icon: icon[0] * icon[1])
-
-    def wait_for_error_box(self, label):
-        """Waits for the error box and gives it the keyboard.
-
-        Giving the focus to a new window is a window manager's job, and the
-        virtual screen has none; without it the keys would go to whatever
-        lies under the pointer.
-        """
-        wait_for(lambda: self.running() and self.error_box_shown(), STEP_TIMEOUT, f"the error box \"{label}\"")
-        self.session.save(self.session.screenshot(), label)
-        box = self.visible_x_windows(board.ERROR_BOX_TITLE)
-        check(len(box) == 1, f"{len(box)} error boxes are shown at once")
-        done = self._x_tool("xdotool", "windowfocus", "--sync", box[0])
-        check(done.returncode == 0, f"the error box cannot take the keyboard: {done.stderr.strip()}")
+        try:
+            with Session(layout.width, layout.height, out_dir, desktop_kind) as session:
+                wine = WinePrefix(session, options.prefix)
+                try:
+                    prepare(wine)
+                    run(report, WineRig(WindowsGame(session, wine, options.exe, options.source / "assets"), options))
+                finally:
+                    wine.shut_down()
+        except HarnessError as error:
+            report.fail(failure, error)
+    return case
 
 
-def exe_file_checks(report, exe, source_dir):
-    report.check("the .exe is a PE32+ x86-64 GUI program", lambda: exe_checks.check_pe32plus_gui(exe))
-    report.check("the .exe imports only functions of tests/windows/reviewed_imports.txt, none newer than Vista",
-                 lambda: exe_checks.check_reviewed_imports(exe))
-    report.check("every listed file, GUK, TFORM1 and TMOREGAMEFORM among them, is an RCDATA resource",
-                 lambda: exe_checks.check_rcdata(exe, source_dir))
-    report.check("MAINICON is the 128 x 128 icon of assets/mainicon.ico",
-                 lambda: exe_checks.check_icon(exe, source_dir))
-    report.check("the version block names Мирталон and file version 1.0.0.0",
-                 lambda: exe_checks.check_version_block(exe))
-    report.check("the manifest is resource 24/1: Windows Vista to 10, common controls 6, as invoker, dpiAware True",
-                 lambda: exe_checks.check_manifest(exe, source_dir))
+def on_bare_screen(run):
+    def as_wine_made_it(wine):
+        # Whatever the cases before changed: TEMP names the folder TMP still
+        # names (Wine makes both the same, and no case changes TMP), and the
+        # density Windows starts with.
+        wine.set_user_variable("TEMP", wine.user_variable("TMP"))
+        wine.set_dpi(96)
+    return under_wine(run, as_wine_made_it, None, "the virtual screen and Wine start")
+
+
+def under_openbox(run):
+    """The same prefix on a screen with openbox and its panel: the densities of Windows laptops, the error box."""
+    def desktop_temp(wine):
+        wine.set_user_variable("TEMP", DESKTOP_TEMP)
+        wine.unix_path(DESKTOP_TEMP).mkdir(parents=True, exist_ok=True)
+        wine.set_dpi(96)
+    return under_wine(run, desktop_temp, desktop.DESKTOPS["openbox"], "openbox and its panel start on a virtual screen")
+
+
+def missing_temp(wine):
+    """TEMP names a folder that is not there, so that a start fails its sound copy; that folder."""
+    folder = wine.unix_path(MISSING_TEMP)
+    shutil.rmtree(folder, ignore_errors=True)
+    wine.set_user_variable("TEMP", MISSING_TEMP)
+    return folder
+
+
+# --- on a bare screen ------------------------------------------------------------
+
+def backend_tables_run(report, rig):
+    tests = rig.options.backend_tests
+    report.check("the back-end's translation of window messages, touch among them, and the contract "
+                 f"suite over platform.h ({tests.name}): every row as it must be", lambda: rig.wine.run(tests))
 
 
 def round_steps(game, dialog, drag_bug=None):
@@ -203,8 +215,9 @@ def round_steps(game, dialog, drag_bug=None):
     return steps
 
 
-def round_run(report, game, wine):
+def round_run(report, rig):
     """Scene, sound file, carrying, dropping, the dialog and its "Закончить"."""
+    game, wine = rig.game, rig.wine
     layout = windows_screen.LAYOUT
     dialog = windows_screen.DIALOGS[96]
     temp = []  # Wine's own temporary folder, as its registry names it
@@ -242,7 +255,8 @@ def round_run(report, game, wine):
         game.stop()
 
 
-def exit_picture_run(report, game):
+def exit_picture_run(report, rig):
+    game = rig.game
     def icon():
         game.start("exit-picture")
         game.wait_for_scene()
@@ -267,11 +281,13 @@ def exit_picture_run(report, game):
         game.stop()
 
 
-def touch_runs(report, game, finger):
+def touch_round_run(report, rig):
     """A finger instead of the mouse: its input as Windows makes it from a touch screen, sent by touch_probe.
 
     What this proves and what it cannot is said in windows_finger.py.
     """
+    game = rig.game
+    finger = Finger(rig.wine, rig.options.touch_probe)
     layout = windows_screen.LAYOUT
     dialog = windows_screen.DIALOGS[96]
 
@@ -296,13 +312,6 @@ def touch_runs(report, game, finger):
         finger.tap(dialog.finish_button_centre())
         game.expect_exit_code(0)
 
-    def tap_exit_picture():
-        game.start("touch-exit-picture")
-        game.wait_for_scene()
-        picture = layout.exit_box
-        finger.tap((picture.left + picture.width // 2, picture.top + picture.height // 2))
-        game.expect_exit_code(0)
-
     try:
         report.sequence([
             ("by touch: started again for a finger", lambda: game.start_playable("touch")),
@@ -317,6 +326,19 @@ def touch_runs(report, game, finger):
         ])
     finally:
         game.stop()
+
+
+def touch_exit_picture_run(report, rig):
+    game = rig.game
+    finger = Finger(rig.wine, rig.options.touch_probe)
+
+    def tap_exit_picture():
+        game.start("touch-exit-picture")
+        game.wait_for_scene()
+        picture = windows_screen.LAYOUT.exit_box
+        finger.tap((picture.left + picture.width // 2, picture.top + picture.height // 2))
+        game.expect_exit_code(0)
+
     try:
         report.sequence([("by touch: a tap on the exit picture ends the program with exit code 0",
                           tap_exit_picture)])
@@ -324,7 +346,9 @@ def touch_runs(report, game, finger):
         game.stop()
 
 
-def cyrillic_temp_run(report, game, wine):
+def cyrillic_temp_run(report, rig):
+    game, wine = rig.game, rig.wine
+
     def start():
         wine.set_user_variable("TEMP", CYRILLIC_TEMP)
         wine.unix_path(CYRILLIC_TEMP).mkdir(parents=True, exist_ok=True)
@@ -345,11 +369,11 @@ def cyrillic_temp_run(report, game, wine):
         game.stop()
 
 
-def error_box_runs(report, game, wine):
-    folder = wine.unix_path(MISSING_TEMP)
+def error_box_ok_run(report, rig):
+    game = rig.game
+    folder = missing_temp(rig.wine)
 
     def ok_goes_on():
-        wine.set_user_variable("TEMP", MISSING_TEMP)
         game.start("error-box-ok")
         game.wait_for_error_box("error-box")
         # With the folder there, the copy that OK lets the program retry succeeds.
@@ -359,6 +383,17 @@ def error_box_runs(report, game, wine):
         check(not game.error_box_shown(), "an error box is still shown after the copy succeeded")
         game.wait_until(windows_screen.scene, "scene-after-error-box")
 
+    try:
+        report.sequence([("a failed sound copy shows the error box; OK (Return) goes on and the retry succeeds",
+                          ok_goes_on)])
+    finally:
+        game.stop()
+
+
+def error_box_abort_run(report, rig):
+    game = rig.game
+    missing_temp(rig.wine)
+
     def abort_ends():
         game.start("error-box-abort")
         game.wait_for_error_box("error-box-again")
@@ -367,12 +402,15 @@ def error_box_runs(report, game, wine):
         game.expect_exit_code(0)
 
     try:
-        report.sequence([("a failed sound copy shows the error box; OK (Return) goes on and the retry succeeds",
-                          ok_goes_on)])
+        report.sequence([("Abort (Tab, Return) in the error box ends the program with exit code 0", abort_ends)])
     finally:
         game.stop()
-    # Gone again, so that the next start fails its copy once more.
-    shutil.rmtree(folder, ignore_errors=True)
+
+
+def error_box_killed_run(report, rig):
+    game = rig.game
+    missing_temp(rig.wine)
+
     def killed_takes_the_box():
         game.start("error-box-killed")
         game.wait_for_error_box("error-box-before-the-kill")
@@ -381,26 +419,25 @@ def error_box_runs(report, game, wine):
         wait_for(lambda: not game.error_box_shown(), STEP_TIMEOUT, "the error box to go with the program")
 
     try:
-        report.sequence([("Abort (Tab, Return) in the error box ends the program with exit code 0", abort_ends)])
-    finally:
-        game.stop()
-    try:
         report.sequence([("the program killed (kill -9) with its error box up takes the box with it",
                           killed_takes_the_box)])
     finally:
         game.stop()
 
 
-def missing_description_run(report, game, folder):
+def missing_description_run(report, rig):
+    game = rig.game
+
     def start_without_tform1():
         # The same program with its main window's description under another
         # name (same length, same place in the sorted directory).
-        broken = Path(folder) / "krampliki-without-tform1.exe"
-        broken.write_bytes(rename_resource(game.exe.read_bytes(), "TFORM1", "TFORMX"))
-        game.start("missing-description", broken)
-        game.wait_for_error_box("error-box-missing-description")
-        game.session.key("Return")
-        game.expect_exit_code(217)
+        with tempfile.TemporaryDirectory(prefix="krampliki-wine-") as folder:
+            broken = Path(folder) / "krampliki-without-tform1.exe"
+            broken.write_bytes(rename_resource(game.exe.read_bytes(), "TFORM1", "TFORMX"))
+            game.start("missing-description", broken)
+            game.wait_for_error_box("error-box-missing-description")
+            game.session.key("Return")
+            game.expect_exit_code(217)
 
     try:
         report.sequence([("without TFORM1 the start stops at the error box; OK ends it with exit code 217",
@@ -409,43 +446,48 @@ def missing_description_run(report, game, folder):
         game.stop()
 
 
-def density_run(report, game, wine, dpi):
+# --- under openbox ------------------------------------------------------------------
+
+def density_run(dpi):
     """At `dpi` under openbox: the scene as at 96, the dialog scaled and centred, its keys, Alt+F4."""
-    dialog = windows_screen.DIALOGS[dpi]
-    covered = desktop.panel_covered(game.session)
+    def run(report, rig):
+        game, wine = rig.game, rig.wine
+        dialog = windows_screen.DIALOGS[dpi]
+        covered = desktop.panel_covered(game.session)
 
-    def start():
-        wine.set_dpi(dpi)
-        game.start_playable(f"{dpi}-dpi", lambda screen: board.all_of(windows_screen.scene(screen),
-                                                                      covered(screen.image)),
-                            f"scene-at-{dpi}-dpi")
+        def start():
+            wine.set_dpi(dpi)
+            game.start_playable(f"{dpi}-dpi", lambda screen: board.all_of(windows_screen.scene(screen),
+                                                                          covered(screen.image)),
+                                f"scene-at-{dpi}-dpi")
 
-    def enter_plays_again():
-        # Away from the dialog: Enter reaches it only through the keyboard
-        # focus that the window manager gave it.
-        game.session.move(*MEADOW)
-        game.session.key("Return")
-        game.wait_until(lambda screen: board.all_of(screen.bugs_home(), "the dialog is still shown"
-                                                    if dialog.shown(screen) is True else True),
-                        f"enter-plays-again-at-{dpi}-dpi")
+        def enter_plays_again():
+            # Away from the dialog: Enter reaches it only through the keyboard
+            # focus that the window manager gave it.
+            game.session.move(*MEADOW)
+            game.session.key("Return")
+            game.wait_until(lambda screen: board.all_of(screen.bugs_home(), "the dialog is still shown"
+                                                        if dialog.shown(screen) is True else True),
+                            f"enter-plays-again-at-{dpi}-dpi")
 
-    def alt_f4():
-        game.session.key("alt+F4")
-        game.expect_exit_code(0)
+        def alt_f4():
+            game.session.key("alt+F4")
+            game.expect_exit_code(0)
 
-    try:
-        report.sequence([
-            (f"at {dpi} DPI under openbox the scene is drawn unscaled over the whole screen, the panel included",
-             start),
-            *round_steps(game, dialog),
-            (f"at {dpi} DPI Enter, the pointer off the dialog, plays again", enter_plays_again),
-            ("Alt+F4 given to openbox ends the program with exit code 0", alt_f4),
-        ])
-    finally:
-        game.stop()
+        try:
+            report.sequence([
+                (f"at {dpi} DPI under openbox the scene is drawn unscaled over the whole screen, the panel included",
+                 start),
+                *round_steps(game, dialog),
+                (f"at {dpi} DPI Enter, the pointer off the dialog, plays again", enter_plays_again),
+                ("Alt+F4 given to openbox ends the program with exit code 0", alt_f4),
+            ])
+        finally:
+            game.stop()
+    return run
 
 
-def resolution_change_run(report, game):
+def resolution_change_run(report, rig):
     """Under openbox the screen's resolution drops while the game runs: the window and the scene follow it.
 
     Wine (8.0) passes no RandR change on to the program as WM_DISPLAYCHANGE;
@@ -453,6 +495,7 @@ def resolution_change_run(report, game):
     program lays the scene out for the size it is given. Growing back is
     left out: Wine then often keeps the window at the smaller size itself.
     """
+    game = rig.game
     session = game.session
     small = board.LAYOUTS[(1024, 600)]
 
@@ -483,8 +526,9 @@ def resolution_change_run(report, game):
         session.switch_screen_size(windows_screen.LAYOUT.width, windows_screen.LAYOUT.height)
 
 
-def mashing_run(report, game):
+def mashing_run(report, rig):
     """Under openbox, twenty seconds of a child mashing mouse and keyboard, then Alt+F4."""
+    game = rig.game
     session = game.session
     layout = windows_screen.LAYOUT
     dialog = windows_screen.DIALOGS[96]
@@ -524,7 +568,7 @@ def mashing_run(report, game):
         game.stop()
 
 
-def second_start_run(report, game):
+def second_start_run(report, rig):
     """Under openbox, a second start while the game runs behind another window ends, and the game runs on alone.
 
     Bringing the game forward is Windows' own foreground rule: the program
@@ -533,6 +577,7 @@ def second_start_run(report, game):
     window, so the case holds what Wine shows: one game, still running, and
     nothing left by a kill -9 to stop the next start.
     """
+    game = rig.game
     session = game.session
     cover_title = "Another program"
     other = []
@@ -575,13 +620,12 @@ def second_start_run(report, game):
             program.stop()
 
 
-def error_box_in_front_run(report, game, wine):
+def error_box_in_front_run(report, rig):
     """Under openbox the error box stands above the game and takes the keyboard itself."""
-    folder = wine.unix_path(MISSING_TEMP)
-    shutil.rmtree(folder, ignore_errors=True)
+    game = rig.game
+    folder = missing_temp(rig.wine)
 
     def shown_in_front():
-        wine.set_user_variable("TEMP", MISSING_TEMP)
         game.start("error-box-on-openbox")
         wait_for(lambda: game.running() and game.error_box_shown(), STEP_TIMEOUT, "the error box")
         session = game.session
@@ -616,72 +660,49 @@ def error_box_in_front_run(report, game, wine):
         game.stop()
 
 
-def desktop_checks(report, exe, assets, out_dir, prefix_folder):
-    """The same prefix on a screen with openbox and its panel: the densities of Windows laptops, the error box."""
-    layout = windows_screen.LAYOUT
-    with Session(layout.width, layout.height, out_dir, desktop.DESKTOPS["openbox"]) as session:
-        wine = WinePrefix(session, prefix_folder)
-        try:
-            wine.set_user_variable("TEMP", DESKTOP_TEMP)
-            wine.unix_path(DESKTOP_TEMP).mkdir(parents=True, exist_ok=True)
-            game = WindowsGame(session, wine, exe, assets)
-            for dpi in (120, 144):
-                density_run(report, game, wine, dpi)
-            wine.set_dpi(96)
-            resolution_change_run(report, game)
-            mashing_run(report, game)
-            second_start_run(report, game)
-            error_box_in_front_run(report, game, wine)
-        finally:
-            wine.shut_down()
+# --- the cases ---------------------------------------------------------------------
 
-
-def wine_checks(report, exe, assets, out_dir, touch_probe, backend_tests):
-    # Only this run's screenshots and logs, so that none is taken for a new one.
-    shutil.rmtree(out_dir, ignore_errors=True)
-    layout = windows_screen.LAYOUT
-    with tempfile.TemporaryDirectory(prefix="krampliki-wine-", ignore_cleanup_errors=True) as folder, \
-            Session(layout.width, layout.height, out_dir) as session:
-        wine = WinePrefix(session, Path(folder) / "prefix")
-        try:
-            if not report.check("a fresh Wine prefix boots on a 1366 x 768 virtual screen", wine.boot):
-                return
-            report.check("the back-end's translation of window messages, touch among them, and the contract "
-                         f"suite over platform.h ({backend_tests.name}): every row as it must be",
-                         lambda: wine.run(backend_tests))
-            game = WindowsGame(session, wine, exe, assets)
-            round_run(report, game, wine)
-            exit_picture_run(report, game)
-            touch_runs(report, game, Finger(wine, touch_probe))
-            cyrillic_temp_run(report, game, wine)
-            error_box_runs(report, game, wine)
-            missing_description_run(report, game, folder)
-        finally:
-            wine.shut_down()
-        try:
-            desktop_checks(report, exe, assets, out_dir / "openbox", Path(folder) / "prefix")
-        except HarnessError as error:
-            report.fail("openbox and its panel start on a virtual screen", error)
+# By name; each takes the report, the options and its folder for screenshots and logs.
+CASES = {
+    "wine_prefix": prefix_boots,
+    **{f"exe_{name}": exe_case(name) for name in EXE_CHECKS},
+    "backend_tables": on_bare_screen(backend_tables_run),
+    "round": on_bare_screen(round_run),
+    "exit_picture": on_bare_screen(exit_picture_run),
+    "touch_round": on_bare_screen(touch_round_run),
+    "touch_exit_picture": on_bare_screen(touch_exit_picture_run),
+    "cyrillic_temp": on_bare_screen(cyrillic_temp_run),
+    "error_box_ok": on_bare_screen(error_box_ok_run),
+    "error_box_abort": on_bare_screen(error_box_abort_run),
+    "error_box_killed": on_bare_screen(error_box_killed_run),
+    "missing_description": on_bare_screen(missing_description_run),
+    **{f"openbox_{dpi}_dpi": under_openbox(density_run(dpi)) for dpi in (120, 144)},
+    "openbox_resolution_change": under_openbox(resolution_change_run),
+    "openbox_mashing": under_openbox(mashing_run),
+    "openbox_second_start": under_openbox(second_start_run),
+    "openbox_error_box_in_front": under_openbox(error_box_in_front_run),
+}
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("case", choices=sorted(CASES))
     parser.add_argument("--exe", required=True, type=Path, help="the krampliki.exe to check")
     parser.add_argument("--touch-probe", required=True, type=Path, help="touch_probe.exe, built with it")
     parser.add_argument("--backend-tests", required=True, type=Path, help="win32_backend_tests.exe, built with it")
     parser.add_argument("--source", required=True, type=Path, help="the repository (for assets and resource list)")
+    parser.add_argument("--prefix", required=True, type=Path,
+                        help="the Wine prefix that the case wine_prefix makes and the cases under Wine share")
     parser.add_argument("--out", required=True, type=Path, help="folder for screenshots and logs")
     options = parser.parse_args()
+    for name in ("exe", "touch_probe", "backend_tests", "prefix"):
+        setattr(options, name, getattr(options, name).resolve())
+    exit_cleanly_on_sigterm(options.case)
+    out_dir = options.out / options.case
+    # Only this run's screenshots and logs, so that none is taken for a new one.
+    shutil.rmtree(out_dir, ignore_errors=True)
     report = Report(expected_errors=(PeFormatError,))
-    if not options.exe.is_file():
-        report.fail("the .exe exists", f"{options.exe} is missing: build the windows preset first")
-    else:
-        exe_file_checks(report, options.exe, options.source)
-        try:
-            wine_checks(report, options.exe.resolve(), options.source / "assets", options.out,
-                        options.touch_probe.resolve(), options.backend_tests.resolve())
-        except HarnessError as error:
-            report.fail("the virtual screen and Wine start", error)
+    CASES[options.case](report, options, out_dir)
     return report.finish()
 
 
