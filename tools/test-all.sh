@@ -10,6 +10,8 @@ cd "$(dirname "$0")/.."
 tools/install-deps.sh desktops
 # Every C and C++ source laid out as .clang-format says.
 tools/check-format.sh
+# Every Python file free of unused and undefined names (pyflakes).
+tools/check-python.sh
 cmake --preset linux
 cmake --build --preset linux
 ctest --preset linux
