@@ -23,6 +23,8 @@ tests/e2e/board.py. One job a module:
   report          many named checks, one PASS or FAIL line each
   cases           one named case of a script run from the command line
 
+Its own tests: process_group_test, image_files_test (CTest's e2e_harness_*).
+
 Run from the repository's root as a package (python3 -m tests.e2e.scene_test ...);
 needs Xvfb, xdotool and ImageMagick on the PATH (tools/install-deps.sh).
 """
