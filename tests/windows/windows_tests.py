@@ -69,10 +69,6 @@ class WineRig:
     def wine(self):
         return self.game.wine
 
-    @property
-    def session(self):
-        return self.game.session
-
 
 # --- the .exe as a file -------------------------------------------------------
 
