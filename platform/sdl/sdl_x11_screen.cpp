@@ -50,20 +50,41 @@ void X11ScreenWatch::start(SDL_Window* window) {
     // larger mode), and with no window manager to fit the window the game
     // would stay small. The server tells each window of the screen that asked.
     XRRSelectInput(x->display, x->window, RRScreenChangeNotifyMask | RROutputChangeNotifyMask | RRCrtcChangeNotifyMask);
-    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     randr_event_base_ = event_base;
+    // Every X event as a system event would be queued, and wake the event
+    // loop, for nothing: a bug carried for 10 s on a 3840x2160 screen, its
+    // sound playing, brought 677 of SDL's wake-up messages and cost 1.7 s of
+    // processor time against 0.2 s (docs/performance.md).
+    SDL_SetEventFilter(&X11ScreenWatch::keep_screen_changes, this);
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 }
 
-bool X11ScreenWatch::is_screen_change(const SDL_Event& event) const {
+X11ScreenWatch::~X11ScreenWatch() {
+    SDL_EventFilter filter = nullptr;
+    void* watch = nullptr;
+    if (SDL_GetEventFilter(&filter, &watch) && watch == this) {
+        SDL_SetEventFilter(nullptr, nullptr);
+    }
+}
+
+int X11ScreenWatch::keep_screen_changes(void* watch, SDL_Event* event) {
+    return event->type != SDL_SYSWMEVENT || static_cast<const X11ScreenWatch*>(watch)->is_randr_change(*event);
+}
+
+bool X11ScreenWatch::is_randr_change(const SDL_Event& event) const {
     if (!randr_event_base_ || event.type != SDL_SYSWMEVENT || !event.syswm.msg ||
         event.syswm.msg->subsystem != SDL_SYSWM_X11) {
         return false;
     }
-    XEvent native = event.syswm.msg->msg.x11.event;
-    const int type = native.type - *randr_event_base_;
-    if (type != RRScreenChangeNotify && type != RRNotify) {
+    const int type = event.syswm.msg->msg.x11.event.type - *randr_event_base_;
+    return type == RRScreenChangeNotify || type == RRNotify;
+}
+
+bool X11ScreenWatch::is_screen_change(const SDL_Event& event) const {
+    if (!is_randr_change(event)) {
         return false;
     }
+    XEvent native = event.syswm.msg->msg.x11.event;
     XRRUpdateConfiguration(&native);
     return true;
 }

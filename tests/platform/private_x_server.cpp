@@ -163,4 +163,20 @@ void ask_to_close(unsigned long x_window) {
     XCloseDisplay(display);  // sends what is still queued
 }
 
+void send_unknown_message_then_move_pointer(unsigned long x_window, Point screen) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        ADD_FAILURE() << "no second connection to the X server";
+        return;
+    }
+    XEvent message{};
+    message.xclient.type = ClientMessage;
+    message.xclient.window = x_window;
+    message.xclient.message_type = XInternAtom(display, "KRAMPLIKI_TEST_UNKNOWN", False);
+    message.xclient.format = 32;
+    XSendEvent(display, x_window, False, NoEventMask, &message);
+    XWarpPointer(display, 0, DefaultRootWindow(display), 0, 0, 0, 0, screen.x, screen.y);
+    XCloseDisplay(display);  // sends what is still queued
+}
+
 }  // namespace platform::test

@@ -41,4 +41,9 @@ void move_pointer(Point screen);
 // through a connection of its own: callable from any thread.
 void ask_to_close(unsigned long x_window);
 
+// Sends the X window a client message of a type nobody knows, then moves the
+// pointer to `screen`, both through one connection of its own, so that the
+// message reaches the window before the move does.
+void send_unknown_message_then_move_pointer(unsigned long x_window, Point screen);
+
 }  // namespace platform::test

@@ -51,5 +51,27 @@ TEST(SdlPlatformOnX11, NamesAWindowInEveryPropertyThatDesktopsRead) {
     }
 }
 
+// The back-end listens for RandR's news of screen changes, which SDL hands
+// on only as system events, and SDL then makes one of every X event: its
+// own wake-ups, the pointer's moves. None of those may reach the queue, each
+// one a wake-up of the event loop for nothing.
+TEST(SdlPlatformOnX11, AFullScreenWindowQueuesNoSystemEventThatIsNoScreenChange) {
+    SdlPlatform system;
+    SDL_Window* window = SDL_GetWindowFromID(system.create_window({"Ворбилон", {200, 100}, true, true}));
+    ASSERT_TRUE(window);
+    system.show_fullscreen(SDL_GetWindowID(window));
+    test::send_unknown_message_then_move_pointer(test::x_window_id(window), {40, 30});
+    bool moved = false;
+    for (int tries = 0; tries < 200 && !moved; ++tries) {
+        SDL_PumpEvents();
+        moved = SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_MOUSEMOTION, SDL_MOUSEMOTION) > 0;
+        if (!moved) {
+            SDL_Delay(10);
+        }
+    }
+    ASSERT_TRUE(moved) << "the pointer's move never arrived";
+    EXPECT_EQ(SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_SYSWMEVENT, SDL_SYSWMEVENT), 0);
+}
+
 }  // namespace
 }  // namespace platform
