@@ -36,6 +36,8 @@
 # 5. Measures the start-up against the bare Xlib floor at the three sizes in
 #    one run, and where the start-up goes: tools/bench/startup_vs_floor.sh;
 #    left out, with a note, where the start-up kit is not at hand.
+# 6. Measures the processor time of a bug carried for 10 s at 3840x2160:
+#    tools/bench/carry_cpu.sh.
 # Needs what tools/install-deps.sh installs (Xvfb, xdotool, x11-utils), and
 # for the Windows program its `windows` extra.
 set -euo pipefail
@@ -143,3 +145,6 @@ measure_second_start
 
 echo
 tools/bench/startup_vs_floor.sh --skip-without-kit 5
+
+echo
+tools/bench/carry_cpu.sh "$build/krampliki" 5
