@@ -2,8 +2,10 @@
 // `platform::Bitmap`, for the Linux back-ends (SDL and headless).
 //
 // PNG goes through libspng (any bit depth, palette, grey or colour, tRNS
-// transparency) and is premultiplied here; JPEG goes through libjpeg-turbo
-// straight into the pixel layout, opaque. Both are decoded a row at a time.
+// transparency), except the common 8-bit RGBA picture, which png_rgba.h
+// reads faster, and is premultiplied here; JPEG goes through libjpeg-turbo
+// straight into the pixel layout, opaque. Rows are handed on as they are
+// decoded, a large picture's from a thread of its own (decode_ahead.h).
 // Colour profiles and gamma chunks are ignored: the pictures are sRGB and
 // are shown as stored.
 #pragma once

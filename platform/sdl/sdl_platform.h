@@ -16,7 +16,7 @@
 // window exists: SDL's own wait wakes through one, and without any it looks
 // for events every millisecond (the program makes its windows before it
 // first waits).
-// Dependencies: SDL2, Xlib, libspng and libjpeg-turbo (through
+// Dependencies: SDL2, Xlib, libspng, libdeflate and libjpeg-turbo (through
 // platform/decode), POSIX file calls and threads.
 #pragma once
 
