@@ -136,47 +136,54 @@ TextProperty text_property(SDL_Window* window, const char* name) {
 
 unsigned long x_window_id(SDL_Window* window) { return x_window_of(window).window; }
 
-void move_pointer(Point screen) {
+namespace {
+
+// Sends what `requests` asks through a connection of its own, as another
+// client of the server would.
+template <class Requests>
+void as_another_client(Requests requests) {
     Display* display = XOpenDisplay(nullptr);
     if (!display) {
         ADD_FAILURE() << "no second connection to the X server";
         return;
     }
-    XWarpPointer(display, 0, DefaultRootWindow(display), 0, 0, 0, 0, screen.x, screen.y);
+    requests(display);
     XCloseDisplay(display);  // sends what is still queued
 }
 
-void ask_to_close(unsigned long x_window) {
-    Display* display = XOpenDisplay(nullptr);
-    if (!display) {
-        ADD_FAILURE() << "no second connection to the X server";
-        return;
-    }
-    XEvent close{};
-    close.xclient.type = ClientMessage;
-    close.xclient.window = x_window;
-    close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    close.xclient.format = 32;
-    close.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    close.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, x_window, False, NoEventMask, &close);
-    XCloseDisplay(display);  // sends what is still queued
-}
-
-void send_unknown_message_then_move_pointer(unsigned long x_window, Point screen) {
-    Display* display = XOpenDisplay(nullptr);
-    if (!display) {
-        ADD_FAILURE() << "no second connection to the X server";
-        return;
-    }
+void send_client_message(Display* display, unsigned long x_window, const char* type, long first_value) {
     XEvent message{};
     message.xclient.type = ClientMessage;
     message.xclient.window = x_window;
-    message.xclient.message_type = XInternAtom(display, "KRAMPLIKI_TEST_UNKNOWN", False);
+    message.xclient.message_type = XInternAtom(display, type, False);
     message.xclient.format = 32;
+    message.xclient.data.l[0] = first_value;
+    message.xclient.data.l[1] = CurrentTime;
     XSendEvent(display, x_window, False, NoEventMask, &message);
+}
+
+void warp_pointer(Display* display, Point screen) {
     XWarpPointer(display, 0, DefaultRootWindow(display), 0, 0, 0, 0, screen.x, screen.y);
-    XCloseDisplay(display);  // sends what is still queued
+}
+
+}  // namespace
+
+void move_pointer(Point screen) {
+    as_another_client([&](Display* display) { warp_pointer(display, screen); });
+}
+
+void ask_to_close(unsigned long x_window) {
+    as_another_client([&](Display* display) {
+        const auto delete_window = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+        send_client_message(display, x_window, "WM_PROTOCOLS", delete_window);
+    });
+}
+
+void send_unknown_message_then_move_pointer(unsigned long x_window, Point screen) {
+    as_another_client([&](Display* display) {
+        send_client_message(display, x_window, "KRAMPLIKI_TEST_UNKNOWN", 0);
+        warp_pointer(display, screen);
+    });
 }
 
 }  // namespace platform::test
