@@ -267,8 +267,9 @@ public:
     // The folder temporary files go into, ending in the system's separator
     // so that a file name can follow it: TEMP, else TMP (platform/temp_folder.h
     // has the rule). When neither names one: empty on Windows (a bare file
-    // name then lands in the current folder); TMPDIR when not empty, else
-    // /tmp, on POSIX systems, where the current folder may be anything.
+    // name then lands in the current folder); on POSIX systems, where the
+    // current folder may be anything, TMPDIR when absolute, else a folder
+    // of the user's own, never the shared /tmp (PosixServices).
     virtual std::string temp_folder() = 0;
 
     // --- sound ----------------------------------------------------------------

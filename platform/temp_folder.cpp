@@ -2,15 +2,16 @@
 
 namespace platform {
 
-std::string temp_folder_from(Platform& system, std::initializer_list<const char*> variables,
-                             std::string_view last_resort, char separator) {
-    std::string folder(last_resort);
+std::optional<std::string> first_named_folder(Platform& system, std::initializer_list<const char*> variables) {
     for (const char* name : variables) {
         if (std::optional<std::string> value = system.env(name); value && !value->empty()) {
-            folder = std::move(*value);
-            break;
+            return value;
         }
     }
+    return std::nullopt;
+}
+
+std::string as_folder(std::string folder, char separator) {
     if (!folder.empty() && folder.back() != '\\' && folder.back() != '/') {
         folder += separator;
     }

@@ -4,18 +4,19 @@
 #pragma once
 
 #include <initializer_list>
+#include <optional>
 #include <string>
-#include <string_view>
 
 #include "platform/platform.h"
 
 namespace platform {
 
 // The first of `variables` (read through `system`, from wherever that
-// back-end keeps its environment) that is set and not empty, else
-// `last_resort`; with `separator` appended unless the folder is empty or
-// already ends in a separator of either system ('\\' or '/').
-std::string temp_folder_from(Platform& system, std::initializer_list<const char*> variables,
-                             std::string_view last_resort, char separator);
+// back-end keeps its environment) that is set and not empty.
+std::optional<std::string> first_named_folder(Platform& system, std::initializer_list<const char*> variables);
+
+// `folder` with `separator` appended unless it is empty or already ends in a
+// separator of either system ('\\' or '/').
+std::string as_folder(std::string folder, char separator);
 
 }  // namespace platform

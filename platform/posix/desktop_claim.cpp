@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -145,41 +144,13 @@ std::string desktop_name(const EnvironmentLookup& env) {
     return name.empty() ? "none" : name;
 }
 
-bool is_private_folder(const std::string& path, bool create, std::string& error) {
-    if (create && mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
-        error = path + ": " + std::strerror(errno);
-        return false;
-    }
-    // O_NOFOLLOW: a link planted in the folder's place is refused, not followed.
-    const int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) {
-        error = path + ": " + (errno == ELOOP || errno == ENOTDIR ? "not a folder" : std::strerror(errno));
-        return false;
-    }
-    struct stat st {};
-    const bool read = fstat(fd, &st) == 0;
-    close(fd);
-    if (!read || st.st_uid != getuid() || (st.st_mode & 077) != 0) {
-        error = path + ": not a folder of this user closed to others";
-        return false;
-    }
-    return true;
-}
-
 std::optional<ClaimPlace> claim_place(const EnvironmentLookup& env, std::string& error) {
-    std::string folder;
-    const std::optional<std::string> runtime = set_and_not_empty(env, "XDG_RUNTIME_DIR");
-    std::string ignored;
-    if (runtime && runtime->front() == '/' && is_private_folder(*runtime, false, ignored)) {
-        folder = *runtime;
-    } else {
-        const std::optional<std::string> tmp = set_and_not_empty(env, "TMPDIR");
-        folder = (tmp && tmp->front() == '/' ? *tmp : std::string("/tmp")) + "/krampliki-" + std::to_string(getuid());
-        if (!is_private_folder(folder, true, error)) {
-            return std::nullopt;
-        }
+    const UserFolder own = users_own_folder(env, absolute_path_variable(env, "TMPDIR").value_or("/tmp"));
+    if (!own.refusal.empty()) {
+        error = own.refusal;
+        return std::nullopt;
     }
-    const std::string stem = folder + "/krampliki-" + desktop_name(env);
+    const std::string stem = own.path + "/krampliki-" + desktop_name(env);
     ClaimPlace place{stem + ".lock", stem + ".socket"};
     if (place.socket_path.size() >= sizeof(sockaddr_un::sun_path)) {
         error = place.socket_path + ": too long a name for a socket";

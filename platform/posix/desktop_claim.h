@@ -15,19 +15,14 @@
 #include <thread>
 
 #include "platform/posix/forward_request.h"
+#include "platform/posix/user_folder.h"
 
 namespace platform {
-
-using EnvironmentLookup = std::function<std::optional<std::string>(const char* name)>;
 
 // The desktop as a name fit for a file: "x" and the X display, "w" and the
 // Wayland display, each when set, with the screen number of the X display
 // left out (":1" and ":1.0" are the same display).
 std::string desktop_name(const EnvironmentLookup& env);
-
-// True when `path` is a folder (not a link to one) owned by this user and
-// closed to everyone else. With `create`, a missing folder is made so first.
-bool is_private_folder(const std::string& path, bool create, std::string& error);
 
 // The lock file and the socket of the game on this desktop.
 struct ClaimPlace {
@@ -35,9 +30,8 @@ struct ClaimPlace {
     std::string socket_path;
 };
 
-// Both beside each other in XDG_RUNTIME_DIR when that is a private folder,
-// else in the user's own "krampliki-<uid>" under TMPDIR (or /tmp), made
-// private if missing. Nullopt, with the reason in `error`, when neither is
+// Both beside each other in the user's own folder (users_own_folder, under
+// TMPDIR when that is absolute, else under /tmp). Nullopt, with the reason in `error`, when neither is
 // private or the socket's name would not fit.
 std::optional<ClaimPlace> claim_place(const EnvironmentLookup& env, std::string& error);
 

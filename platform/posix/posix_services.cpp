@@ -26,11 +26,31 @@ std::optional<std::string> PosixServices::env(const char* name) {
 }
 
 std::unique_ptr<OutputFile> PosixServices::create_file(const std::string& path, std::string& error) {
+    // The user's folder in the shared one is checked again now, not only
+    // when its name was chosen.
+    if (path.starts_with(users_folder_under(shared_temp_root) + '/')) {
+        if (const UserFolder own = own_temp_folder(); !own.refusal.empty()) {
+            error = own.refusal;
+            return nullptr;
+        }
+    }
     return create_posix_file(path, error);
 }
 
 bool PosixServices::file_exists(const std::string& path) { return posix_file_exists(path); }
 
-std::string PosixServices::temp_folder() { return temp_folder_from(*this, {"TEMP", "TMP", "TMPDIR"}, "/tmp", '/'); }
+EnvironmentLookup PosixServices::environment() {
+    return [this](const char* name) { return env(name); };
+}
+
+UserFolder PosixServices::own_temp_folder() { return users_own_folder(environment(), shared_temp_root); }
+
+std::string PosixServices::temp_folder() {
+    std::optional<std::string> named = first_named_folder(*this, {"TEMP", "TMP"});
+    if (!named) {
+        named = absolute_path_variable(environment(), "TMPDIR");
+    }
+    return as_folder(named ? std::move(*named) : own_temp_folder().path, '/');
+}
 
 }  // namespace platform

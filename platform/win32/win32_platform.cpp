@@ -487,7 +487,9 @@ bool Win32Platform::file_exists(const std::string& path) { return win32_file_exi
 
 // With neither TEMP nor TMP set: empty, so that the file lands in the
 // current folder, as a bare file name does on Windows.
-std::string Win32Platform::temp_folder() { return temp_folder_from(*this, {"TEMP", "TMP"}, "", '\\'); }
+std::string Win32Platform::temp_folder() {
+    return as_folder(first_named_folder(*this, {"TEMP", "TMP"}).value_or(""), '\\');
+}
 
 // --- sound ----------------------------------------------------------------------
 

@@ -1,6 +1,7 @@
 // The bug sound: where it is written, how a failed copy is reported and
 // retried, and when it plays and stops.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <iterator>
@@ -23,11 +24,12 @@ std::vector<uint8_t> Asset() { return ReadFile(std::filesystem::path(KRAMPLIKI_S
 std::string Shown(const char* variable) { return variable ? "\"" + std::string(variable) + "\"" : "unset"; }
 
 TEST(TempFolder, ComesFromTempThenTmpThenTheSystemsDefault) {
+    const std::string own = "krampliki-" + std::to_string(getuid()) + "/";
     const struct {
         const char* temp;  // null: unset
         const char* tmp;
         const char* tmpdir;
-        const char* folder;
+        std::string folder;  // after the shared folder when relative
     } cases[] = {
         {"/var/tmp/a", nullptr, nullptr, "/var/tmp/a/"},
         {"/var/tmp/a/", "/x", nullptr, "/var/tmp/a/"},
@@ -35,22 +37,26 @@ TEST(TempFolder, ComesFromTempThenTmpThenTheSystemsDefault) {
         {"", "/srv/t", nullptr, "/srv/t/"},
         {nullptr, "/srv/t", nullptr, "/srv/t/"},
         {"", "", "/run/user/1", "/run/user/1/"},
-        {nullptr, nullptr, nullptr, "/tmp/"},
-        // An empty TMPDIR names no folder either: never the bare file name,
-        // which would land in whatever the current folder is.
-        {nullptr, nullptr, "", "/tmp/"},
-        {"", "", "", "/tmp/"},
+        // Nothing named: the user's own folder, never the shared one nor
+        // the bare file name, which would land in whatever the current
+        // folder is.
+        {nullptr, nullptr, nullptr, own},
+        {nullptr, nullptr, "", own},
+        {"", "", "", own},
     };
     for (const auto& c : cases) {
         GameSession game;
         game.system.environment.clear();
+        game.system.shared_temp_root = game.scratch().string();
         const std::pair<const char*, const char*> vars[] = {{"TEMP", c.temp}, {"TMP", c.tmp}, {"TMPDIR", c.tmpdir}};
         for (const auto& [name, value] : vars) {
             if (value) {
                 game.system.environment[name] = value;
             }
         }
-        EXPECT_EQ(widgets::GetTempDir(), c.folder)
+        const std::string expected =
+            c.folder.starts_with("krampliki-") ? game.scratch().string() + "/" + c.folder : c.folder;
+        EXPECT_EQ(widgets::GetTempDir(), expected)
             << "TEMP " << Shown(c.temp) << ", TMP " << Shown(c.tmp) << ", TMPDIR " << Shown(c.tmpdir);
     }
 }

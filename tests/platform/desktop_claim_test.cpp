@@ -1,5 +1,5 @@
 // One game per desktop: the request's wording, the desktop's name, the
-// private folder, and the lock with its socket, taken, refused and found
+// place in the private folder, and the lock with its socket, taken, refused and found
 // stale, in a scratch folder of the test's own.
 #include "platform/posix/desktop_claim.h"
 
@@ -129,37 +129,6 @@ protected:
 };
 
 using PrivateFolder = ScratchFolder;
-
-TEST_F(PrivateFolder, AcceptedOnlyWhenOwnedClosedAndNotALink) {
-    const fs::path made = folder / "made";
-    const fs::path open_to_all = folder / "open";
-    const fs::path link = folder / "link";
-    const fs::path file = folder / "file";
-    fs::create_directory(open_to_all);
-    chmod(open_to_all.c_str(), 0755);
-    fs::create_directory_symlink(folder, link);
-    std::ofstream(file).put('x');
-    const struct {
-        fs::path path;
-        bool create;
-        bool accepted;
-    } cases[] = {
-        {folder, false, true},  // mkdtemp makes it 0700
-        {made, true, true},     // made private when missing
-        {folder / "missing", false, false},
-        {open_to_all, true, false},  // readable by others: not made private behind the user's back
-        {link, true, false},         // a link planted in the folder's place is not followed
-        {file, true, false},
-    };
-    for (const auto& c : cases) {
-        std::string error;
-        EXPECT_EQ(is_private_folder(c.path, c.create, error), c.accepted) << c.path << ": " << error;
-        EXPECT_EQ(error.empty(), c.accepted) << c.path;
-    }
-    struct stat st {};
-    ASSERT_EQ(stat(made.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0700u);
-}
 
 TEST_F(PrivateFolder, TheRuntimeFolderWhenPrivateElseTheUsersOwnUnderTmpdir) {
     const fs::path runtime = folder / "runtime";

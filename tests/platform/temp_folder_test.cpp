@@ -32,7 +32,7 @@ TEST(TempFolderRule, WithoutADefaultFolderAndWithBackslashes) {
             system.environment["TEMP"] = c.temp;
         if (c.tmp)
             system.environment["TMP"] = c.tmp;
-        EXPECT_EQ(temp_folder_from(system, {"TEMP", "TMP"}, "", '\\'), c.folder)
+        EXPECT_EQ(as_folder(first_named_folder(system, {"TEMP", "TMP"}).value_or(""), '\\'), c.folder)
             << "TEMP " << (c.temp ? c.temp : "unset") << ", TMP " << (c.tmp ? c.tmp : "unset");
     }
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "tests/platform/contract/contract_cases.h"
+#include "tests/platform/contract/contract_os.h"
 
 namespace platform::contract {
 
@@ -28,9 +29,12 @@ void VariablesAreReadAsTheyAreSet(Rig& rig, Checks& checks) {
 
 void TheTemporaryFolderFollowsItsRule(Rig& rig, Checks& checks) {
     using Variable = std::optional<std::string>;
+    // A private folder of the user's, as a desktop session's runtime folder.
+    const ScratchFolder runtime_folder;
+    const std::string runtime = runtime_folder.path("");
     const struct {
         Variable temp, tmp, tmpdir;
-        const char* posix;
+        std::string posix;
         const char* windows;
     } cases[] = {
         {"/home/аня/tmp", "/var/tmp", "/scratch", "/home/аня/tmp/", "/home/аня/tmp\\"},
@@ -38,14 +42,16 @@ void TheTemporaryFolderFollowsItsRule(Rig& rig, Checks& checks) {
         // A folder that ends in a separator of either system keeps it alone.
         {std::nullopt, "C:\\Temp\\", std::nullopt, "C:\\Temp\\", "C:\\Temp\\"},
         {"/tmp/", std::nullopt, std::nullopt, "/tmp/", "/tmp/"},
-        // Neither TEMP nor TMP: a POSIX system's own variable, else /tmp;
-        // nothing on Windows, where a bare file name goes into the
-        // current folder.
+        // Neither TEMP nor TMP: a POSIX system's own variable when it is
+        // absolute, else the user's own runtime folder; nothing on Windows,
+        // where a bare file name goes into the current folder.
         {std::nullopt, std::nullopt, "/scratch", "/scratch/", ""},
-        {"", "", "", "/tmp/", ""},
-        {std::nullopt, std::nullopt, std::nullopt, "/tmp/", ""},
+        {std::nullopt, std::nullopt, "scratch", runtime, ""},
+        {"", "", "", runtime, ""},
+        {std::nullopt, std::nullopt, std::nullopt, runtime, ""},
     };
     const bool posix = rig.differences().temp_folder_rule == TempFolderRule::Posix;
+    rig.set_variable("XDG_RUNTIME_DIR", runtime.substr(0, runtime.size() - 1));
     for (const auto& c : cases) {
         rig.set_variable("TEMP", c.temp);
         rig.set_variable("TMP", c.tmp);

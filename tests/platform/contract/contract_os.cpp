@@ -118,6 +118,8 @@ ScratchFolder::ScratchFolder() {
     for (;;) {
         folder_ = std::filesystem::temp_directory_path() / ("krampliki-contract-" + std::to_string(random()));
         if (std::filesystem::create_directory(folder_)) {
+            // Closed to others, as a folder of the user's own would be.
+            std::filesystem::permissions(folder_, std::filesystem::perms::owner_all);
             return;
         }
     }

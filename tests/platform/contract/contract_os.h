@@ -44,7 +44,7 @@ private:
 };
 
 // A new, empty folder of this run's own in the system's temporary folder,
-// removed with all it holds when this ends. Names are UTF-8.
+// closed to other users, removed with all it holds when this ends. Names are UTF-8.
 class ScratchFolder {
 public:
     ScratchFolder();
