@@ -7,7 +7,8 @@
 #                                  managers (mutter, kwin, openbox with the tint2 panel, i3 with
 #                                  its bar, xfwm4 with xfce4-panel, IceWM with its task bar),
 #                                  Wayland compositors (mutter, sway with grim) with
-#                                  Xwayland, a sound server (PulseAudio and its clients), and
+#                                  Xwayland, the sound servers (PulseAudio and its clients;
+#                                  PipeWire with WirePlumber and pipewire-pulse), and
 #                                  a touch screen (Xorg on its dummy video driver, whose
 #                                  inputtest driver makes the touch screen and a keyboard)
 #   tools/install-deps.sh assets   also the tools that regenerate the art in assets/
@@ -31,6 +32,7 @@ for extra in "$@"; do
     windows) packages+=(g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 wine64 wine) ;;
     desktops) packages+=(mutter xwayland dbus kwin-x11 sway grim openbox tint2 i3-wm fonts-dejavu-core
                          xfwm4 xfce4-panel icewm pulseaudio pulseaudio-utils
+                         pipewire pipewire-bin wireplumber pipewire-pulse
                          xserver-xorg-core xserver-xorg-video-dummy) ;;
     assets) packages+=(librsvg2-bin libjpeg-turbo-progs imagemagick python3 python3-numpy fonts-paratype) ;;
     packaging) packages+=(dpkg-dev file desktop-file-utils appstream lintian nsis wixl msitools rpm rpmlint) ;;
