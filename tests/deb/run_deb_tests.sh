@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the Debian package on this machine: lintian, then installed with
 # apt-get, started on a virtual screen, and removed again without a trace;
-# then its program on the desktops of the end-to-end tests.
+# then its program on the desktops of the end-to-end tests, and as ordinary
+# accounts (several children on one computer).
 # Installs and removes the package, so it runs as root (or with sudo).
 # Builds nothing: expects the package from `cmake --workflow --preset deb`,
 # and the development build (build/linux) for the desktop checks' tools.
@@ -26,5 +27,9 @@ export PYTHONPATH="$root"
 unpacked="$(mktemp -d)"
 trap 'rm -rf "$unpacked"' EXIT
 dpkg-deb -x "$deb" "$unpacked"
-/usr/bin/python3 -B "$root/tests/e2e/run_cases_with.py" --build-dir "$root/build/linux" --label desktop \
-  --program "$unpacked/usr/games/krampliki" --out "$root/build/deb/e2e/desktops"
+# The accounts' cases run it as ordinary users, who must reach it.
+chmod 755 "$unpacked"
+for label in desktop accounts; do
+  /usr/bin/python3 -B "$root/tests/e2e/run_cases_with.py" --build-dir "$root/build/linux" --label "$label" \
+    --program "$unpacked/usr/games/krampliki" --out "$root/build/deb/e2e/$label"
+done

@@ -7,16 +7,19 @@ formula in the program cannot be mirrored by the same formula here.
 """
 
 from collections import Counter
+import os
 from dataclasses import dataclass
 from pathlib import Path
 import subprocess
 import tempfile
 import tomllib
 
+from tests.harness import x_windows
 from tests.harness.checks import CheckFailed, HarnessError, check
 from tests.harness.geometry import Box
 from tests.harness.image import Image, hsv
 from tests.harness.picture import Picture, match_share, picture_at
+from tests.harness.user_account import SESSION_VARIABLES
 from tests.harness.waiting import wait_for
 
 # The titles of the game's windows, as the window manager reads them. The
@@ -362,13 +365,15 @@ def game_env(temp_dir, **extra):
 class Game:
     """The game running on a session's screen, with the moves a child makes."""
 
-    def __init__(self, session, case, env=None, unset=(), monitor=None, wayland=False, extra_env=None):
+    def __init__(self, session, case, env=None, unset=(), monitor=None, wayland=False, extra_env=None,
+                 account=None):
         """`monitor` is the (width, height) of the monitor at the screen's origin the game
         should cover, when the screen holds more than one; by default the whole screen.
 
         `env` replaces the program's usual environment (game_env); `extra_env`
         adds to it. `wayland` has SDL draw on the session's Wayland display
-        instead of its X server."""
+        instead of its X server. `account` (a UserAccount) runs the game as
+        that ordinary user instead of the case's (see Case.account)."""
         self.session = session
         self.layout = LAYOUTS[monitor or (session.width, session.height)]
         self.pictures = Pictures(case.options.assets)
@@ -377,6 +382,10 @@ class Game:
         self._temp = tempfile.TemporaryDirectory(prefix="krampliki-e2e-")
         self.temp_dir = Path(self._temp.name)
         env = {**(game_env(self.temp_dir) if env is None else env), **(extra_env or {})}
+        command = case.command
+        self.account = account or case.account
+        if self.account is not None:
+            command, env, unset = self._as_account(command, env, unset)
         if wayland:
             env["SDL_VIDEODRIVER"] = "wayland"
             # In the sanitizer build, LeakSanitizer blames the Wayland client
@@ -384,7 +393,22 @@ class Game:
             # for what they keep until the process ends; the game's own leaks
             # are judged on X11 by every other case.
             env.setdefault("ASAN_OPTIONS", "detect_leaks=0")
-        self.program = session.launch(case.command, env=env, unset=unset, cwd=self.temp_dir, name="krampliki")
+        self.program = session.launch(command, env=env, unset=unset, cwd=self.temp_dir, name="krampliki")
+
+    def _as_account(self, command, env, unset):
+        """The program started as the case's account, in its session, with no temporary folder named:
+        the sound goes where that account's own game puts it."""
+        env = {k: v for k, v in env.items() if k != "TEMP"}
+        env.update(self.account.session_env())
+        unset = (*unset, *(name for name in SESSION_VARIABLES if name not in env))
+        os.chown(self.temp_dir, self.account.uid, self.account.gid)
+        return self.account.command(command), env, unset
+
+    @property
+    def sound_file(self):
+        """Where the start-up timer writes the bug sound."""
+        folder = self.account.sound_folder() if self.account is not None else self.temp_dir
+        return folder / "guk.wav"
 
     def __enter__(self):
         return self
@@ -443,6 +467,9 @@ class Game:
     def wait_for_scene(self):
         self.session.wait_for_first_frame(self.program)
         self.wait_until(Screen.bugs_home, "scene")
+        if self.account is not None:
+            uid = os.stat(f"/proc/{self.program.pid}").st_uid
+            check(uid == self.account.uid, f"the game runs as uid {uid}, not as {self.account.name}")
 
     def wait_for_tables(self):
         """Waits for the start-up timer, about a second after start, to record where homes and slots are.
@@ -450,7 +477,7 @@ class Game:
         Until then a drop has no slot to land on. The same timer step then
         copies the bug sound into the temporary folder, which shows it is done.
         """
-        copy = self.temp_dir / "guk.wav"
+        copy = self.sound_file
         wait_for(copy.exists, 5.0, f"the start-up timer to write {copy}")
 
     def grip(self, bug):
@@ -505,6 +532,17 @@ class Game:
     def expect_exit(self, code=0, timeout=5.0):
         got = self.program.wait_exit(timeout)
         check(got == code, f"the program ended with exit code {got}, expected {code}:\n{self.program.output()}")
+
+    def error_boxes(self):
+        """The X windows of the game's error box now shown.
+
+        The box bears the program's name, as the game's own window does: told
+        apart by its class, read after the titles so that a window just made
+        has its class read too.
+        """
+        named = x_windows.top_level_windows(self.session, ERROR_BOX_TITLE)
+        game_windows = x_windows.windows_of_class(self.session, APP_ID)
+        return [window for window in named if window not in game_windows]
 
     def expect_running(self, for_seconds=1.0):
         """Nothing ends the program within `for_seconds`."""

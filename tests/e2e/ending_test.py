@@ -13,7 +13,6 @@ import tempfile
 from pathlib import Path
 
 from tests.e2e import board
-from tests.harness import x_windows
 from tests.harness.cases import main
 from tests.harness.checks import CheckFailed, check
 from tests.harness.waiting import wait_for
@@ -44,13 +43,7 @@ def ended_with_box_up(sig, code):
             # A folder where the sound file should go: its copy fails and the box comes up.
             (Path(scratch) / "guk.wav").mkdir()
             with board.Game(session, case, env=board.game_env(scratch)) as game:
-                # The box bears the program's name, as the game's own window
-                # does: told apart by its class, read after the titles so
-                # that a window just made has its class read too.
-                def boxes():
-                    named = x_windows.top_level_windows(session, board.ERROR_BOX_TITLE)
-                    game_windows = x_windows.windows_of_class(session, board.APP_ID)
-                    return [window for window in named if window not in game_windows]
+                boxes = game.error_boxes
                 wait_for(boxes, what="the error box")
                 helpers = children_of(game.program.pid)
                 check(helpers, "the error box is up, yet the game has no child process")

@@ -19,6 +19,7 @@ tests/e2e/board.py. One job a module:
   wayland_screen  Wayland compositors (mutter, sway) as screens
   touch_screen    Xorg with a touch screen as a screen
   sound_server    a PulseAudio server of a case's own
+  user_account    an ordinary account and the session its login gives it
   session         a screen with programs on it, a pointer, a keyboard and a camera
   report          many named checks, one PASS or FAIL line each
   cases           one named case of a script run from the command line

@@ -1,8 +1,9 @@
 """Runs the one named case of an end-to-end script that its command line asks for.
 
 A case gets a Case: how to start the program under test (the Linux binary
-directly, or a Windows .exe through a launcher such as wine), where to keep
-what it saw, and the script's own options; it opens Sessions with it.
+directly, or a Windows .exe through a launcher such as wine), as whom (root,
+or with --as-user an ordinary account in a session of its own), where to
+keep what it saw, and the script's own options; it opens Sessions with it.
 """
 
 import argparse
@@ -10,11 +11,13 @@ import signal
 import sys
 import time
 import traceback
+from contextlib import ExitStack
 from dataclasses import dataclass
 from pathlib import Path
 
 from tests.harness.checks import CheckFailed
 from tests.harness.session import Session
+from tests.harness.user_account import UserAccount
 
 
 @dataclass
@@ -24,6 +27,8 @@ class Case:
     command: list
     out_dir: Path
     options: argparse.Namespace
+    # The ordinary account the program runs as, in its session; None: as whoever runs the case.
+    account: UserAccount = None
 
     def session(self, width, height, desktop=None, monitors=(), screen=None):
         return Session(width, height, self.out_dir, desktop, monitors, screen)
@@ -51,6 +56,11 @@ def main(cases, add_arguments=None):
     parser.add_argument("--launcher", action="append", default=[],
                         help="a word to put before the program (repeatable), e.g. wine")
     parser.add_argument("--out", required=True, type=Path, help="folder for screenshots and logs")
+    parser.add_argument("--as-user", metavar="NAME",
+                        help="run the program as this ordinary account (made when missing), in a login "
+                             "session of its own: a runtime folder and a session bus")
+    parser.add_argument("--without-runtime-dir", action="store_true",
+                        help="with --as-user: the session su gives, without a runtime folder or bus")
     if add_arguments:
         add_arguments(parser)
     options = parser.parse_args()
@@ -62,7 +72,11 @@ def main(cases, add_arguments=None):
         old.unlink()
     started = time.monotonic()
     try:
-        cases[options.case](case)
+        with ExitStack() as stack:
+            if options.as_user:
+                case.account = stack.enter_context(
+                    UserAccount(options.as_user, case.out_dir, login=not options.without_runtime_dir))
+            cases[options.case](case)
     except CheckFailed as failure:
         print(f"FAILED {options.case}: {failure}", file=sys.stderr)
         print(f"screenshots and logs: {case.out_dir}", file=sys.stderr)
