@@ -14,7 +14,8 @@
 #   tools/install-deps.sh assets   also the tools that regenerate the art in assets/
 #   tools/install-deps.sh packaging  also the tools that build the Debian package, the RPM
 #                                    (rpmbuild), the Windows installer and the MSI (wixl),
-#                                    and the validators that check them
+#                                    the validators that check them, and the menus' launchers
+#                                    (gio, gtk-launch) that start the installed game
 #   tools/install-deps.sh arm64    also cross-build the Linux program for 64-bit ARM: Debian's
 #                                  arm64 architecture added beside this one, the cross compiler,
 #                                  the arm64 libraries the program links, and qemu to run it here
@@ -35,7 +36,8 @@ for extra in "$@"; do
                          pipewire pipewire-bin wireplumber pipewire-pulse
                          xserver-xorg-core xserver-xorg-video-dummy) ;;
     assets) packages+=(librsvg2-bin libjpeg-turbo-progs imagemagick python3 python3-numpy fonts-paratype) ;;
-    packaging) packages+=(dpkg-dev file desktop-file-utils appstream lintian nsis wixl msitools rpm rpmlint) ;;
+    packaging) packages+=(dpkg-dev file desktop-file-utils appstream lintian nsis wixl msitools rpm rpmlint
+                          libglib2.0-bin libgtk-3-bin) ;;
     # The -dev packages of the arm64 architecture install beside this
     # machine's own (multiarch); dpkg-shlibdeps reads the arm64 libraries'
     # symbols files they bring when it works out the arm64 package's Depends.

@@ -35,6 +35,12 @@ endif()
 
 install(TARGETS krampliki RUNTIME DESTINATION ${program_dir})
 
+# The packages install where `cmake --install` does (their presets say
+# /usr). The entry names the program by its full path: some session
+# managers leave Debian's games folder off the PATH their menus start
+# programs with.
+set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
+set(KRAMPLIKI_INSTALLED_PROGRAM ${CMAKE_INSTALL_PREFIX}/${program_dir}/krampliki)
 configure_file(${here}/krampliki.desktop.in ${made}/${id}.desktop @ONLY)
 install(FILES ${made}/${id}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 

@@ -20,8 +20,7 @@ set(CPACK_RPM_CHANGELOG_FILE ${made}/rpm-changelog)
 set(CPACK_RPM_PACKAGE_AUTOREQ yes)
 
 # Installed where the desktop looks for its entry and icons, and the
-# program on the PATH, as the entry's Exec line expects: not relocatable.
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+# program where the entry's Exec line names it (linux.cmake): not relocatable.
 set(CPACK_PACKAGE_RELOCATABLE OFF)
 set(share ${CPACK_PACKAGING_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR})
 

@@ -27,8 +27,10 @@ from types import SimpleNamespace
 
 from tests.e2e import board, scene_test
 from tests.harness.checks import CheckFailed, HarnessError, check
+from tests.harness.processes import group_members
 from tests.harness.report import Report
 from tests.harness.session import Session
+from tests.harness.waiting import wait_for
 
 PACKAGE = "krampliki"
 APP_ID = "ru.mirtalon.Krampliki"
@@ -296,6 +298,29 @@ def run_from_desktop_entry(session, assets):
         installed_game.game.expect_exit(0)
 
 
+# The PATH of a session manager that leaves Debian's games folder out.
+PATH_WITHOUT_GAMES = "/usr/local/bin:/usr/bin:/bin"
+
+
+def run_by_launcher(*launcher):
+    """A menu's launcher (`launcher` and the entry) starts the game with a PATH that lacks /usr/games:
+    the scene shows; Alt+F4 ends it."""
+    def run(session, assets):
+        layout = board.LAYOUTS[SCREEN]
+        pictures = board.Pictures(assets)
+        with tempfile.TemporaryDirectory(prefix="krampliki-deb-") as temp:
+            env = board.game_env(temp, PATH=PATH_WITHOUT_GAMES)
+            started = session.launch(list(launcher), env=env, cwd=temp, name=launcher[0])
+            # The launcher hands the game on and ends; the game stays in its process group.
+            code = started.wait_exit()
+            check(code == 0, f"{' '.join(launcher)} ended with {code}:\n{started.output()}")
+            session.wait_until(lambda image: scene_test.whole_scene(board.Screen(image, layout, pictures)),
+                               f"from-{launcher[0]}")
+            session.key("alt+F4")
+            wait_for(lambda: not group_members(started.pid), 5.0, f"the game {launcher[0]} started to end")
+    return run
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--deb", required=True, type=Path, help="the package to check")
@@ -352,6 +377,10 @@ def main():
         ("`krampliki` from the PATH shows the scene in a window of the entry's StartupWMClass; "
          "the exit picture ends it with 0", run_from_path),
         ("the desktop entry's Exec line starts it too; Alt+F4 ends it with 0", run_from_desktop_entry),
+        ("gio launch starts it from the entry with /usr/games off the PATH",
+         run_by_launcher("gio", "launch", str(DESKTOP_ENTRY))),
+        ("gtk-launch finds the entry by its id and starts it with /usr/games off the PATH",
+         run_by_launcher("gtk-launch", APP_ID)),
     ]
     removal = [
         ("apt-get remove leaves none of its files: the machine's files are those from before", removed),

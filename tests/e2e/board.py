@@ -383,7 +383,7 @@ class Game:
         self.temp_dir = Path(self._temp.name)
         env = {**(game_env(self.temp_dir) if env is None else env), **(extra_env or {})}
         command = case.command
-        self.account = account or case.account
+        self.account = account or getattr(case, "account", None)
         if self.account is not None:
             command, env, unset = self._as_account(command, env, unset)
         if wayland:
