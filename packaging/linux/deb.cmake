@@ -4,12 +4,15 @@
 configure_file(${here}/changelog.in ${made}/changelog @ONLY)
 krampliki_gzip(${made}/changelog)
 install(FILES ${made}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${here}/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME krampliki)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# Depends from the libraries the program really links, by dpkg-shlibdeps.
+# Depends from the libraries the program really links, by dpkg-shlibdeps:
+# only those both families ship under one name (shared_packages.toml; the
+# rest are linked into the program, platform/CMakeLists.txt).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 
 # A cross build is packaged for the architecture it builds for: the package

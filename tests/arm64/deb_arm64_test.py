@@ -43,7 +43,8 @@ def main():
         return report.finish()
 
     report.check("the fields: krampliki, arm64, section games, a description, "
-                 "Depends on every arm64 library it links", lambda: deb_test.check_fields(deb, ARCH))
+                 "Depends on every arm64 library it links, each a package every family ships in that version",
+                 lambda: deb_test.check_fields(deb, ARCH))
     report.check("lintian reports no error, and docs/packaging.md explains each warning",
                  lambda: deb_test.check_lintian(deb, options.source / "docs" / "packaging.md"))
 

@@ -22,6 +22,7 @@ import subprocess
 import sys
 import tarfile
 import tempfile
+import tomllib
 from pathlib import Path
 from types import SimpleNamespace
 
@@ -34,6 +35,8 @@ from tests.harness.waiting import wait_for
 
 PACKAGE = "krampliki"
 APP_ID = "ru.mirtalon.Krampliki"
+# The library packages both families ship under one name, and their versions.
+SHARED_PACKAGES = Path(__file__).resolve().parents[2] / "packaging" / "linux" / "shared_packages.toml"
 DESKTOP_ENTRY = Path(f"/usr/share/applications/{APP_ID}.desktop")
 METAINFO = Path(f"/usr/share/metainfo/{APP_ID}.metainfo.xml")
 # What the desktop reads, where every family of Linux systems keeps it (the RPM's checks use them too).
@@ -159,6 +162,29 @@ def package_of_library(soname, arch):
     raise CheckFailed(f"no installed package holds the {arch} {soname}")
 
 
+def version_at_least(version, lowest):
+    return subprocess.run(["dpkg", "--compare-versions", version, "ge", lowest]).returncode == 0
+
+
+def check_depends_shipped_by_every_family(depends, table):
+    """Every package of `depends` (a Depends field) is one `table` (shared_packages.toml) lists, in a version
+    every release it lists ships."""
+    releases = table["releases"]
+    for part in (part.strip() for part in depends.split(",") if part.strip()):
+        match = re.fullmatch(r"(\S+)(?:\s*\(>=\s*([^)\s]+)\))?", part)
+        check(match, f"Depends asks {part!r}: only a package, or one of a lowest version, is understood")
+        name, lowest = match.groups()
+        shipped = table["packages"].get(name)
+        check(shipped is not None, f"Depends names {name}, which packaging/linux/shared_packages.toml does not list "
+                                   f"as shipped under that name by every family")
+        check(sorted(shipped) == sorted(releases), f"shared_packages.toml gives {name} for {sorted(shipped)}, "
+                                                   f"not for each of {releases}")
+        if lowest:
+            older = [release for release in releases if not version_at_least(shipped[release], lowest)]
+            check(not older, f"Depends asks {part}, newer than {', '.join(older)} ships "
+                             f"({', '.join(shipped[release] for release in older)})")
+
+
 def check_fields(deb, arch="amd64"):
     fields = control_fields(deb)
     wanted = {"Package": PACKAGE, "Architecture": arch, "Section": "games"}
@@ -171,6 +197,7 @@ def check_fields(deb, arch="amd64"):
     for soname in linked_libraries(deb):
         package = package_of_library(soname, arch)
         check(package in depends, f"the program links {soname} of {package}, but Depends is {fields.get('Depends')}")
+    check_depends_shipped_by_every_family(fields.get("Depends", ""), tomllib.loads(SHARED_PACKAGES.read_text()))
 
 
 def readme_explained_tags(readme, tool):
@@ -334,7 +361,8 @@ def main():
         report.fail("the package exists", f"{deb} is missing: cmake --workflow --preset deb builds it")
         return report.finish()
 
-    report.check("the fields: krampliki, amd64, section games, a description, Depends on every library it links",
+    report.check("the fields: krampliki, amd64, section games, a description, Depends on every library it links, "
+                 "each a package every family ships in that version (packaging/linux/shared_packages.toml)",
                  lambda: check_fields(deb))
     report.check("lintian reports no error, and docs/packaging.md explains each warning",
                  lambda: check_lintian(deb, options.source / "docs" / "packaging.md"))
