@@ -33,6 +33,10 @@ leg "linux tests" ctest --preset linux
 leg "asan build" bash -c 'cmake --preset asan && cmake --build --preset asan'
 leg "asan tests" ctest --preset asan
 
+# The suites that run threads of their own (label threads) with
+# ThreadSanitizer: a data race fails its test.
+leg "tsan" bash -c 'cmake --preset tsan && cmake --build --preset tsan && ctest --preset tsan'
+
 # The Windows program: cross-built with mingw-w64, then checked as a file and
 # run under Wine on a virtual screen.
 leg "windows build" bash -c 'cmake --preset windows && cmake --build --preset windows'
