@@ -27,6 +27,7 @@ leg "python" tools/check-python.sh
 
 leg "linux build" bash -c 'cmake --preset linux && cmake --build --preset linux'
 leg "linux tests" ctest --preset linux
+leg "debian 13 build and tests" tests/releases/run_debian13_build.sh
 
 # The same suite built with AddressSanitizer and UBSan: any memory error,
 # undefined behaviour or leak fails its test.
