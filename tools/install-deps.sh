@@ -21,6 +21,13 @@
 #                                  the arm64 libraries the program links, and qemu to run it here
 set -euo pipefail
 
+# One list serves Debian 12 and 13: every name below, the extras' too, is
+# installable under it on both (looked up in a fresh trixie root). The t64
+# renames of 13 touch only run-time libraries, which the -dev packages pull
+# in by their new names themselves. Two names 13 calls transitional stay:
+# pkg-config, because on 12 only it brings the pkg-config command (pkgconf
+# does not), and qemu-user-static, because on 13 it still brings the
+# qemu-aarch64-static name the arm64 tests start.
 packages=(
   cmake ninja-build g++ pkg-config clang-format
   libsdl2-dev libx11-dev libxrandr-dev libwayland-dev libxkbcommon-dev libjpeg62-turbo-dev libturbojpeg0-dev libspng-dev libdeflate-dev
