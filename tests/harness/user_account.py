@@ -7,10 +7,12 @@ folder /run/user/<uid> (0700, the user's own) and a session bus in it. Or
 as `su` leaves it: HOME and USER, and neither runtime folder nor bus. The
 account is made once (useradd) and kept; its runtime folder and bus last
 as long as the case, and every process started as it is ended by its
-process id (see Program).
+process id (see Program). One case at a time uses an account (a lock in
+/run/lock), so builds and legs running side by side may share the names.
 Needs root, and setpriv (util-linux), useradd (passwd) and dbus-daemon.
 """
 
+import fcntl
 import os
 import pwd
 import shutil
@@ -41,15 +43,15 @@ class UserAccount:
         self.home = None
         self.runtime = None
         self._bus = None
+        self._lock = None
 
     def __enter__(self):
+        # One case at a time may use an account, whichever build or leg runs
+        # it: another would replace its runtime folder and bus under it.
+        self._lock = open(f"/run/lock/{self.name}.account", "w")
+        fcntl.flock(self._lock, fcntl.LOCK_EX)
         try:
-            entry = pwd.getpwnam(self.name)
-        except KeyError:
-            run_tool(["useradd", "--create-home", "--shell", "/bin/bash", self.name], os.environ)
-            entry = pwd.getpwnam(self.name)
-        self.uid, self.gid, self.home = entry.pw_uid, entry.pw_gid, Path(entry.pw_dir)
-        try:
+            self._make()
             if self.login:
                 self._open_session()
             else:
@@ -59,6 +61,14 @@ class UserAccount:
             self.__exit__()
             raise
         return self
+
+    def _make(self):
+        try:
+            entry = pwd.getpwnam(self.name)
+        except KeyError:
+            run_tool(["useradd", "--create-home", "--shell", "/bin/bash", self.name], os.environ)
+            entry = pwd.getpwnam(self.name)
+        self.uid, self.gid, self.home = entry.pw_uid, entry.pw_gid, Path(entry.pw_dir)
 
     def _open_session(self):
         # A fresh runtime folder, as logind makes at the login and removes at the logout.
@@ -81,6 +91,9 @@ class UserAccount:
             self._bus = None
         if self.runtime is not None:
             shutil.rmtree(self.runtime, ignore_errors=True)
+        if self._lock is not None:
+            self._lock.close()  # and with it the lock
+            self._lock = None
 
     def session_env(self):
         """The variables the account's login gives each of its programs."""
