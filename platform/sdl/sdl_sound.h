@@ -22,9 +22,10 @@ public:
     SdlSound& operator=(const SdlSound&) = delete;
 
     // Reads the file anew, cuts off the sound still playing and plays the new
-    // one once; with `wait` returns when it has ended. A device that is not
-    // open yet is opened first; when that takes long, the sound starts once
-    // it is open (see `poll`). False, and the old sound left alone, when the
+    // one once; with `wait` returns when it has ended, or, false, when the
+    // device stopped taking it. A device that is not open yet, or that is
+    // lost, is opened first; when that takes long, the sound starts once it
+    // is open (see `poll`). False, and the old sound left alone, when the
     // file cannot be used or the device cannot be opened; the next call tries
     // the device again.
     bool play(const std::string& path, bool wait);
@@ -61,12 +62,41 @@ private:
         SDL_AudioSpec audio{};  // rate, sample format, channels
         std::vector<Uint8> samples;
     };
+    // What a device plays: SDL's audio thread takes the sound from here,
+    // silence once it has all been taken, and each time notes when it came.
+    class Feed {
+    public:
+        // SDL's audio callback; `feed` is the Feed.
+        static void SDLCALL pull(void* feed, Uint8* stream, int length);
+        void set_silence(Uint8 silence);
+        // The sound that the device plays from its next pull on; none stops it.
+        void give(std::vector<Uint8> samples);
+        bool has_sound();
+        // Until the sound has all been taken, or `ms` have passed; false when
+        // it has not all been taken.
+        bool wait_taken(uint64_t ms);
+        // Now, as the device starts pulling.
+        void mark_pull();
+        // Whether SDL's thread pulls still: it has pulled in the last
+        // `pace_ms`, or it pulls again, waited for, within `limit_ms` of
+        // its last pull.
+        bool pulling(uint64_t pace_ms, uint64_t limit_ms);
+
+    private:
+        std::mutex lock_;
+        std::condition_variable pulled_;
+        std::vector<Uint8> samples_;
+        size_t next_ = 0;  // the first byte not yet taken
+        Uint8 silence_ = 0;
+        uint64_t pulled_ms_ = 0;  // when it last pulled, on the steady clock
+    };
     // An opening on the worker thread, and what came of it.
     struct Opening {
         std::mutex lock;
         std::condition_variable finished;
         bool done = false;
         SDL_AudioDeviceID device = 0;
+        std::shared_ptr<Feed> feed;
         std::string driver;  // SDL's driver of the device
         SDL_AudioSpec wanted{};
     };
@@ -75,9 +105,14 @@ private:
     // Waits up to `ms` (nullopt: as long as it takes) for the opening to
     // finish and takes its device over; false when it has not finished.
     bool finish_opening(std::optional<uint64_t> ms);
-    bool queue(const Wave& wave);
+    void start(Wave&& wave);
+    // SDL said the device is gone, or its thread stopped taking sound.
+    bool lost();
+    // How long the device takes to play `buffers` of its buffers.
+    uint64_t buffers_ms(uint64_t buffers) const;
 
     SDL_AudioDeviceID device_ = 0;
+    std::shared_ptr<Feed> feed_;    // the open device's
     SDL_AudioSpec device_audio_{};  // what the open device was opened for
     bool failed_before_ = false;    // an opening has failed in this run
     std::string worked_with_;       // the driver of the last device opened

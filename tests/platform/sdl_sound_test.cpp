@@ -1,11 +1,14 @@
 // The sound of the SDL back-end: its audio device stays open while sounds
 // of one format follow each other, and closes two seconds after the last
 // sound has ended, the event loop waking for it even when nothing else
-// happens; a device that opens late wakes the event loop for its sound. On
-// SDL's dummy audio driver, with SDL's clock replaced for the code under
-// test by one the test sets, waits that pass on that clock at once (or, where
-// a test says so, SDL's own), and the device's opening and closing recorded
-// on their way to SDL.
+// happens; a device that opens late wakes the event loop for its sound; a
+// device SDL finds gone, or whose thread stopped pulling, is opened anew at
+// the next sound. On SDL's dummy audio driver, with SDL's clock replaced for
+// the code under test by one the test sets, waits that pass on that clock at
+// once (or, where a test says so, SDL's own), the device's opening and
+// closing recorded on their way to SDL, and its thread's pulls passed on to
+// the code under test, or kept from it. Those pulls keep real time, which
+// the tests of a stopped device let pass.
 #include "platform/sdl/sdl_sound.h"
 
 #include <gtest/gtest.h>
@@ -14,11 +17,13 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <thread>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <mutex>
 #include <optional>
@@ -52,7 +57,23 @@ bool g_openings_held = false;
 // time-out.
 std::atomic<bool> g_waits_block{false};
 constexpr int kLongestBlockingWaitMs = 10'000;
-std::atomic<int> g_sounds_queued{0};
+// The pulls of SDL's audio thread are kept from the code under test, as when
+// the stream of a PipeWire server that ended stops pulling: the callback is
+// never called again, and SDL says nothing.
+std::atomic<bool> g_pulls_withheld{false};
+// Whether a pull has taken samples of a sound (not silence), since the test
+// last cleared it.
+std::mutex g_pulls_lock;
+std::condition_variable g_sound_pulled_changed;
+bool g_sound_pulled = false;
+SDL_AudioCallback g_pulled_callback = nullptr;  // the code under test's
+void* g_pulled_userdata = nullptr;
+// The dummy driver pulls every 93 ms; more than four of these without a pull
+// and the device is taken as lost. A device late by more than one is waited
+// for.
+constexpr auto kLongerThanAStall = std::chrono::milliseconds(600);
+constexpr auto kLate = std::chrono::milliseconds(200);
+constexpr auto kLongestPullWait = std::chrono::seconds(5);
 
 void record(const std::string& call) {
     const std::lock_guard lock(g_calls_lock);
@@ -82,6 +103,38 @@ Function sdl_function(const char* name) {
     return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
 }
 
+// SDL's audio thread pulls the code under test's callback through here.
+void SDLCALL pull(void*, Uint8* stream, int length) {
+    if (g_pulls_withheld) {
+        std::memset(stream, 0, static_cast<size_t>(length));
+        return;
+    }
+    g_pulled_callback(g_pulled_userdata, stream, length);
+    if (std::any_of(stream, stream + length, [](Uint8 byte) { return byte != 0; })) {
+        {
+            const std::lock_guard lock(g_pulls_lock);
+            g_sound_pulled = true;
+        }
+        g_sound_pulled_changed.notify_all();
+    }
+}
+
+void clear_sound_pulled() {
+    const std::lock_guard lock(g_pulls_lock);
+    g_sound_pulled = false;
+}
+
+bool sound_pulled_now() {
+    const std::lock_guard lock(g_pulls_lock);
+    return g_sound_pulled;
+}
+
+// Whether SDL's thread takes samples of a sound within a few of its pulls.
+bool sound_pulled() {
+    std::unique_lock lock(g_pulls_lock);
+    return g_sound_pulled_changed.wait_for(lock, kLongestPullWait, [] { return g_sound_pulled; });
+}
+
 }  // namespace
 
 // The functions below, defined in this program, are what the code under
@@ -104,7 +157,17 @@ extern "C" SDL_AudioDeviceID SDL_OpenAudioDevice(const char* device, int capture
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         return 0;
     }
-    return g_opening_fails ? 0 : sdl(device, capture, desired, obtained, allowed_changes);
+    if (g_opening_fails) {
+        return 0;
+    }
+    SDL_AudioSpec pulled = *desired;
+    if (desired->callback) {
+        // The device before is closed: its thread pulls no more.
+        g_pulled_callback = desired->callback;
+        g_pulled_userdata = desired->userdata;
+        pulled.callback = &pull;
+    }
+    return sdl(device, capture, &pulled, obtained, allowed_changes);
 }
 
 extern "C" int SDL_AudioInit(const char* driver) {
@@ -119,12 +182,6 @@ extern "C" int SDL_AudioInit(const char* driver) {
 extern "C" SDL_AudioStatus SDL_GetAudioDeviceStatus(SDL_AudioDeviceID device) {
     static const auto sdl = sdl_function<SDL_AudioStatus (*)(SDL_AudioDeviceID)>("SDL_GetAudioDeviceStatus");
     return g_device_lost ? SDL_AUDIO_STOPPED : sdl(device);
-}
-
-extern "C" int SDL_QueueAudio(SDL_AudioDeviceID device, const void* data, Uint32 length) {
-    static const auto sdl = sdl_function<int (*)(SDL_AudioDeviceID, const void*, Uint32)>("SDL_QueueAudio");
-    ++g_sounds_queued;
-    return sdl(device, data, length);
 }
 
 extern "C" void SDL_CloseAudioDevice(SDL_AudioDeviceID device) {
@@ -168,7 +225,8 @@ protected:
         g_device_lost = false;
         g_slow_failing_openings = 0;
         g_waits_block = false;
-        g_sounds_queued = 0;
+        g_pulls_withheld = false;
+        clear_sound_pulled();
         const std::lock_guard lock(g_calls_lock);
         g_calls.clear();
         g_starts.clear();
@@ -180,7 +238,8 @@ protected:
         rmdir(folder_.c_str());
     }
 
-    // A silent 16-bit PCM WAVE file of `ms` milliseconds.
+    // A 16-bit PCM WAVE file of `ms` milliseconds at a steady level, which
+    // tells its samples from the silence a device plays between sounds.
     std::string wave(int rate, int channels, int ms) {
         const std::string path =
             folder_ + "/" + std::to_string(rate) + "-" + std::to_string(channels) + "-" + std::to_string(ms) + ".wav";
@@ -200,7 +259,9 @@ protected:
         u16(16);
         out.write("data", 4);
         u32(data_bytes);
-        out.write(std::string(data_bytes, '\0').data(), data_bytes);
+        for (uint32_t i = 0; i < data_bytes / 2; ++i) {
+            u16(0x1000);
+        }
         files_.push_back(path);
         return path;
     }
@@ -297,6 +358,72 @@ TEST_F(SdlSoundTest, AFailedOrLostDeviceIsOpenedAgainAtTheNextSound) {
     EXPECT_TRUE(sound.play(sound_file, false));
     sound.settle();
     EXPECT_EQ(calls(), (std::vector<std::string>{open, open, open, "close", open}));
+}
+
+// SDL's PipeWire driver says nothing when the server ends: the stream's
+// thread just stops pulling, and SDL still calls the device playing. A device
+// that does not pull for four of its buffers is opened anew at the next
+// sound, which the new device plays, even when it stopped only a moment
+// before (the server can be back that soon); one that pulls on is kept,
+// and so is one that is late but pulls again.
+TEST_F(SdlSoundTest, ADeviceThatStoppedPullingIsOpenedAgainAtTheNextSound) {
+    const std::string sound_file = wave(44100, 1, 100);
+    const std::string open = "open 44100 Hz 1 ch";
+    const struct {
+        const char* what;
+        std::chrono::milliseconds quiet;  // between the sounds
+        bool pulls_stop;
+        bool pulls_again;  // before the second sound
+        std::vector<std::string> calls;
+    } cases[] = {
+        {"the device pulls on", kLongerThanAStall, false, false, {open}},
+        {"the device stopped pulling long ago", kLongerThanAStall, true, false, {open, "close", open}},
+        {"the device stopped pulling a moment ago", kLate, true, false, {open, "close", open}},
+        {"the device is late, and pulls again", kLate, true, true, {open}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            const std::lock_guard lock(g_calls_lock);
+            g_calls.clear();
+        }
+        SdlSound sound;
+        ASSERT_TRUE(sound.play(sound_file, false));
+        ASSERT_TRUE(sound_pulled()) << "the device never pulled";
+        g_pulls_withheld = c.pulls_stop;
+        std::this_thread::sleep_for(c.quiet);
+        g_pulls_withheld = c.pulls_stop && !c.pulls_again;
+        clear_sound_pulled();
+        EXPECT_TRUE(sound.play(sound_file, false));
+        sound.settle();
+        EXPECT_EQ(calls(), c.calls);
+        g_pulls_withheld = false;  // the new device's server is there
+        EXPECT_TRUE(sound_pulled()) << "the sound did not reach the device";
+    }
+}
+
+// A play that waits for its sound returns once the device has taken all of
+// it, or, false, once the device has stopped pulling, which would otherwise
+// keep the game waiting for ever.
+TEST_F(SdlSoundTest, AWaitForTheSoundEndsWhenTheDeviceStopsPulling) {
+    const std::string sound_file = wave(44100, 1, 300);
+    const struct {
+        const char* what;
+        bool pulls_stop;
+        bool played;
+    } cases[] = {
+        {"the device pulls on", false, true},
+        {"the device stopped pulling", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SdlSound sound;
+        ASSERT_TRUE(sound.play(sound_file, false));
+        ASSERT_TRUE(sound_pulled()) << "the device never pulled";
+        g_pulls_withheld = c.pulls_stop;
+        EXPECT_EQ(sound.play(sound_file, true), c.played);
+        g_pulls_withheld = false;
+    }
 }
 
 // A sound asked for while a try begun for an earlier one is still under way
@@ -404,7 +531,7 @@ TEST_F(SdlSoundTest, ADeviceOpenedAfterThePointingStoppedWaitingWakesTheEventLoo
     SDL_EventState(SDL_AUDIODEVICEADDED, SDL_IGNORE);
     const OpeningsHeld held;
     ASSERT_TRUE(system.play_wave_file(sound_file, false)) << "it starts once the device is open";
-    EXPECT_EQ(g_sounds_queued, 0) << "the device cannot be open yet";
+    EXPECT_FALSE(sound_pulled_now()) << "the device cannot be open yet";
 
     // The rest of the event loop's round: every event taken, then the wait.
     const auto take_events = [&] {
@@ -416,7 +543,7 @@ TEST_F(SdlSoundTest, ADeviceOpenedAfterThePointingStoppedWaitingWakesTheEventLoo
     system.wait_event(std::nullopt);
     take_events();
     EXPECT_EQ(g_waits, std::vector<std::string>{"woken"});
-    EXPECT_EQ(g_sounds_queued, 1);
+    EXPECT_TRUE(sound_pulled()) << "the sound did not start";
     EXPECT_EQ(calls(), std::vector<std::string>{"open 44100 Hz 1 ch"});
 }
 
