@@ -3,12 +3,17 @@
 Two ways to hear it. SDL's disk audio driver writes everything the program
 plays to a file, in real time, as raw signed 16-bit stereo at 44100 Hz (what
 the program asks for), with silence as zeros. And a real sound server, the
-way a desktop plays it: PulseAudio of the case's own, the program using
-SDL's normal driver, the server's sink recorded (tests/harness/sound_server.py).
+way a desktop plays it, the server's sink recorded
+(tests/harness/sound_server.py): PulseAudio of the case's own, or PipeWire
+with WirePlumber and pipewire-pulse as an ordinary user's login starts
+them, the program on the driver SDL picks itself (PulseAudio's protocol,
+which pipewire-pulse serves) or on SDL's PipeWire driver, which SDL 3 picks
+first.
 """
 
 import array
 import sys
+import time
 from contextlib import contextmanager
 import tempfile
 from pathlib import Path
@@ -17,7 +22,7 @@ from tests.e2e import board
 from tests.harness.cases import main
 from tests.harness.checks import CheckFailed, HarnessError, check
 from tests.harness.sound_server import (BYTES_PER_SECOND as SERVER_BYTES_PER_SECOND, CHANNELS, RATE,
-                                        SAMPLE_BYTES, SoundServer)
+                                        SAMPLE_BYTES, PipeWireServer, PulseAudioServer)
 from tests.harness.waiting import wait_for
 
 BYTES_PER_SECOND = 44100 * 2 * 2
@@ -25,6 +30,8 @@ FRAME = 4
 # The bug sound lasts 0.846 s, audible almost to its last sample.
 SOUND_SECONDS = 0.846
 MEADOW = (150, 560)
+# How long the game keeps its audio device open after a sound has ended.
+DEVICE_KEPT_SECONDS = 2.0
 
 
 class Recording:
@@ -174,21 +181,25 @@ class SoundFile:
 
 
 @contextmanager
-def game_on_a_sound_server(case, server_running=True, screen=None):
-    """The game with its sound going to a PulseAudio of its own, running now or started later by the case.
+def game_on_a_sound_server(case, server_running=True, screen=None, server_kind=PulseAudioServer, driver=None):
+    """The game with its sound going to a sound server of its own, running now or started later by the case.
 
     Yields the session, the server and the game once the scene shows and
     the sound file has been copied. `screen` is the session's screen
-    (see harness.Session), by default an Xvfb.
+    (see harness.Session), by default an Xvfb. `server_kind` is a server
+    of harness.sound_server; `driver` the audio driver SDL is told to use,
+    by default the one it picks itself.
     """
     expected = (case.options.assets / "guk.wav").read_bytes()
     with tempfile.TemporaryDirectory(prefix="krampliki-e2e-") as scratch, \
             case.session(1366, 768, screen=screen) as session, \
-            SoundServer(Path(scratch) / "pulse", session, start_now=server_running) as server:
+            server_kind(session, start_now=server_running) as server:
         temp = Path(scratch) / "temp"
         temp.mkdir()
         env = {"TEMP": str(temp), **server.client_env()}
-        with board.Game(session, case, env=env, unset=("SDL_AUDIODRIVER",)) as game:
+        if driver:
+            env["SDL_AUDIODRIVER"] = driver
+        with board.Game(session, case, env=env, unset=() if driver else ("SDL_AUDIODRIVER",)) as game:
             game.wait_for_scene()
             wait_for_copy(temp, expected)
             yield session, server, game
@@ -214,75 +225,108 @@ def recorded_from(server, offset, seconds):
     return server.recorded(offset)
 
 
-def through_a_sound_server(case):
-    """Through PulseAudio: a bug plays the whole sound once, leaving cuts it, pointing again starts it
-    over, and two seconds after the last sound the game holds nothing open on the server."""
-    sound = SoundFile(case.options.assets / "guk.wav")
-    sound_bytes = len(sound.heard)
-    bug1, bug2, bug4 = 1, 2, 4
-    with game_on_a_sound_server(case) as (session, server, game):
-        pid = game.program.pid
-        layout = game.layout
+def through_a_sound_server(server_kind, driver=None):
+    """The sound heard through a server of `server_kind` (harness.sound_server), SDL on `driver`."""
+    def run(case):
+        """A bug plays the whole sound once, leaving cuts it, pointing again starts it over, and two
+        seconds after the last sound the game holds nothing open on the server."""
+        sound = SoundFile(case.options.assets / "guk.wav")
+        sound_bytes = len(sound.heard)
+        bug1, bug2, bug4 = 1, 2, 4
+        with game_on_a_sound_server(case, server_kind=server_kind, driver=driver) as (session, server, game):
+            pid = game.program.pid
+            layout = game.layout
 
-        def point_at(bug):
-            return point_and_hear(session, server, sound, layout, bug)
+            def point_at(bug):
+                return point_and_hear(session, server, sound, layout, bug)
 
-        def recorded_past(offset, seconds):
-            return recorded_from(server, offset, seconds)
+            def recorded_past(offset, seconds):
+                return recorded_from(server, offset, seconds)
 
-        # Resting on bug 2: the whole sound, once, through a stream of the game's.
-        opened = point_at(bug2)
-        check(server.streams_of(pid), f"the sound is heard, yet the server lists no stream of process {pid}")
-        heard = recorded_past(opened, sound.seconds + 0.5)
-        check(heard.startswith(sound.heard), "resting on bug 2 did not play the whole sound, sample for sample")
-        check(len(SoundFile.places(heard, sound.opening)) == 1, "resting on bug 2 played the sound more than once")
+            # Resting on bug 2: the whole sound, once, through a stream of the game's.
+            opened = point_at(bug2)
+            check(server.streams_of(pid), f"the sound is heard, yet the server lists no stream of process {pid}")
+            heard = recorded_past(opened, sound.seconds + 0.5)
+            check(heard.startswith(sound.heard), "resting on bug 2 did not play the whole sound, sample for sample")
+            check(len(SoundFile.places(heard, sound.opening)) == 1, "resting on bug 2 played the sound more than once")
 
-        # Leaving bug 4 as soon as it is heard cuts the sound short.
-        opened = point_at(bug4)
-        session.move(*MEADOW)
-        heard = recorded_past(opened, sound.seconds + 0.5)
-        played = len(heard.rstrip(b"\0")) / SERVER_BYTES_PER_SECOND
-        check(sound.closing not in heard and played < sound.seconds - 0.25,
-              f"after the pointer left bug 4 the sound went on: {played:.3f} s of {sound.seconds:.3f} s played")
+            # Leaving bug 4 as soon as it is heard cuts the sound short.
+            opened = point_at(bug4)
+            session.move(*MEADOW)
+            heard = recorded_past(opened, sound.seconds + 0.5)
+            played = len(heard.rstrip(b"\0")) / SERVER_BYTES_PER_SECOND
+            check(sound.closing not in heard and played < sound.seconds - 0.25,
+                  f"after the pointer left bug 4 the sound went on: {played:.3f} s of {sound.seconds:.3f} s played")
 
-        # Pointing at it again plays it from the start, whole.
-        opened = point_at(bug4)
-        check(recorded_past(opened, sound.seconds + 0.2).startswith(sound.heard),
-              "pointing at bug 4 again did not play the whole sound from its start")
+            # Pointing at it again plays it from the start, whole.
+            opened = point_at(bug4)
+            check(recorded_past(opened, sound.seconds + 0.2).startswith(sound.heard),
+                  "pointing at bug 4 again did not play the whole sound from its start")
 
-        # Straight from bug 1 onto bug 2, its neighbour: the first sound is
-        # cut and the second starts from its beginning.
-        opened = point_at(bug1)
-        session.move(*layout.grip(bug2))
-        heard = recorded_past(opened, sound.seconds + 0.8)
-        openings = SoundFile.places(heard, sound.opening)
-        check(len(openings) == 2 and openings[1] < sound_bytes and heard[openings[1]:].startswith(sound.heard)
-              and len(SoundFile.places(heard, sound.closing)) == 1,
-              f"moving from bug 1 onto bug 2 did not cut the sound and play it anew: it opens at "
-              f"{[round(o / SERVER_BYTES_PER_SECOND, 3) for o in openings]} s, and ends "
-              f"{len(SoundFile.places(heard, sound.closing))} times")
-        ended = opened + openings[1] + sound_bytes
+            # Straight from bug 1 onto bug 2, its neighbour: the first sound is
+            # cut and the second starts from its beginning.
+            opened = point_at(bug1)
+            session.move(*layout.grip(bug2))
+            heard = recorded_past(opened, sound.seconds + 0.8)
+            openings = SoundFile.places(heard, sound.opening)
+            check(len(openings) == 2 and openings[1] < sound_bytes and heard[openings[1]:].startswith(sound.heard)
+                  and len(SoundFile.places(heard, sound.closing)) == 1,
+                  f"moving from bug 1 onto bug 2 did not cut the sound and play it anew: it opens at "
+                  f"{[round(o / SERVER_BYTES_PER_SECOND, 3) for o in openings]} s, and ends "
+                  f"{len(SoundFile.places(heard, sound.closing))} times")
+            ended = opened + openings[1] + sound_bytes
 
-        # Two seconds of quiet later the game holds no stream, nor its connection.
-        recorded_past(ended, 2.0)
-        try:
-            wait_for(lambda: not server.streams_of(pid) and not server.connections_of(pid), 1.0,
-                     "the game to let go of the sound server")
-        except CheckFailed:
-            raise CheckFailed(f"two seconds after the last sound the game still holds streams "
-                              f"{server.streams_of(pid)} and connections {server.connections_of(pid)}") from None
+            # Two seconds of quiet later the game holds no stream, nor its connection.
+            recorded_past(ended, 2.0)
+            try:
+                wait_for(lambda: not server.streams_of(pid) and not server.connections_of(pid), 1.0,
+                         "the game to let go of the sound server")
+            except CheckFailed:
+                raise CheckFailed(f"two seconds after the last sound the game still holds streams "
+                                  f"{server.streams_of(pid)} and connections {server.connections_of(pid)}") from None
+    return run
 
 
-def server_back(start_with_server):
-    """The sound server ends while a bug sounds and comes back on the same socket, or comes only after
-    the game has started: the next pointing is heard whole, and failing tries add nothing to standard error."""
+def heard_to_its_end(server, sound, opened, what):
+    """The sound opening at `opened` plays to its end."""
+    # From its opening to its close: a server just started may let the
+    # very first stream stutter once, which no program can help.
+    heard = recorded_from(server, opened, sound.seconds + 0.5)
+    check(heard.startswith(sound.opening) and sound.closing in heard, f"{what} did not play the sound to its end")
+
+
+def server_back(start_with_server, server_kind=PulseAudioServer, driver=None, back_at_once=False):
+    """The sound server ends while a bug sounds and comes back on the same socket after two pointings
+    without it (with `back_at_once`, first also at once, with no pointing between); or it comes only
+    after the game has started. The next pointing is heard whole, and failing tries add nothing to
+    standard error.
+
+    Only PipeWire comes back at once here: PulseAudio's null sink records
+    nothing for its first two seconds."""
     def run(case):
         sound = SoundFile(case.options.assets / "guk.wav")
-        with game_on_a_sound_server(case, server_running=start_with_server) as (session, server, game):
+        with game_on_a_sound_server(case, server_running=start_with_server, server_kind=server_kind,
+                                    driver=driver) as (session, server, game):
             layout = game.layout
-            if start_with_server:
+            if back_at_once:
+                point_and_hear(session, server, sound, layout, 2)
+                heard_at = time.monotonic()
+                server.crash()  # while bug 2 sounds
+                # Back before the game would have let its device go: the
+                # device it still holds belongs to the server that died.
+                server.start()
+                back_after = time.monotonic() - heard_at
+                if back_after > DEVICE_KEPT_SECONDS:
+                    raise HarnessError(f"the server took {back_after:.1f} s to come back: the game may have "
+                                       f"let go of its device by then, and the case would prove nothing")
+                opened = point_and_hear(session, server, sound, layout, 5)
+                heard_to_its_end(server, sound, opened, f"with the server back {back_after:.1f} s after the "
+                                                        f"crash, pointing at bug 5")
+                server.crash()  # while bug 5 sounds
+            elif start_with_server:
                 point_and_hear(session, server, sound, layout, 2)
                 server.crash()  # while bug 2 sounds
+
             def point_with_no_server(bug):
                 # Nothing to hear, and the game goes on.
                 session.move(*MEADOW)
@@ -297,11 +341,7 @@ def server_back(start_with_server):
                   f"{game.program.output()[len(complaints):]}")
             server.start()
             opened = point_and_hear(session, server, sound, layout, 1)
-            # From its opening to its close: a server just started may let the
-            # very first stream stutter once, which no program can help.
-            heard = recorded_from(server, opened, sound.seconds + 0.5)
-            check(heard.startswith(sound.opening) and sound.closing in heard,
-                  "with the server back, pointing at bug 1 did not play the sound to its end")
+            heard_to_its_end(server, sound, opened, "with the server back, pointing at bug 1")
     return run
 
 
@@ -310,7 +350,12 @@ if __name__ == "__main__":
         "sound_copied_and_played": copied_and_played,
         "sound_temp_in_cyrillic_with_spaces": folder_named_in_cyrillic_with_spaces,
         "sound_tmpdir_without_temp_and_tmp": tmpdir_when_temp_and_tmp_unset,
-        "sound_through_a_sound_server": through_a_sound_server,
+        "sound_through_a_sound_server": through_a_sound_server(PulseAudioServer),
         "sound_after_the_server_restarts": server_back(True),
         "sound_from_a_server_started_later": server_back(False),
+        "sound_through_pipewire": through_a_sound_server(PipeWireServer),
+        "sound_through_pipewire_native": through_a_sound_server(PipeWireServer, "pipewire"),
+        "sound_after_pipewire_restarts": server_back(True, PipeWireServer, back_at_once=True),
+        "sound_after_pipewire_restarts_native": server_back(True, PipeWireServer, "pipewire", back_at_once=True),
+        "sound_from_pipewire_started_later_native": server_back(False, PipeWireServer, "pipewire"),
     }, board.add_arguments))
