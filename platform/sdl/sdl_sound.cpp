@@ -12,8 +12,8 @@
 // audio thread (the PulseAudio driver, whether PulseAudio or pipewire-pulse
 // serves it, ALSA and the rest) finds the server gone and says so: the
 // device's status turns SDL_AUDIO_STOPPED, and the thread goes on calling
-// the callback at the device's pace. SDL's PipeWire driver (SDL 2.26; newer
-// SDLs pick it first) calls the callback from the PipeWire stream's thread;
+// the callback at the device's pace. SDL's PipeWire driver (SDL 2.26 to 2.32;
+// SDL 3 picks it first) calls the callback from the PipeWire stream's thread;
 // when the server goes, the stream stops and the calls with it, yet the
 // device is never said to be lost: its status stays SDL_AUDIO_PLAYING, a
 // queue (SDL_QueueAudio) never drains, and a server started again is never
