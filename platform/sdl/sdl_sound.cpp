@@ -276,7 +276,8 @@ bool SdlSound::play(const std::string& path, bool wait) {
     wave.samples.assign(samples, samples + length);
     SDL_FreeWAV(samples);
 
-    if (device_ != 0 && (lost() || !same_format(device_audio_, wave.audio))) {
+    // A device of another format goes anyway: no wait for its verdict.
+    if (device_ != 0 && (!same_format(device_audio_, wave.audio) || lost())) {
         close();
     }
     const uint64_t sound_ms = duration_ms(wave.audio, wave.samples.size());
