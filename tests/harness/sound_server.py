@@ -118,6 +118,22 @@ class SoundServer:
         return [entry["index"] for entry in listed
                 if entry.get("properties", {}).get("application.process.id") == str(pid)]
 
+    def names_of(self, pid):
+        """The names the process's connections gave themselves, as mixers list them.
+
+        From pactl's text: its JSON gives "(null)" for a name that is not ASCII.
+        """
+        names, properties = [], {}
+        for line in (self._pactl("list", "clients") + "\nClient #end").splitlines():
+            if line.startswith("Client #"):
+                if properties.get("application.process.id") == str(pid):
+                    names.append(properties.get("application.name"))
+                properties = {}
+            elif " = " in line:
+                key, value = line.strip().split(" = ", 1)
+                properties[key] = value.strip('"')
+        return names
+
     def streams_of(self, pid):
         """The playback streams (sink inputs) the process `pid` holds open on the server."""
         return self._of_process("sink-inputs", pid)
