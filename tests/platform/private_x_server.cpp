@@ -7,6 +7,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xrandr.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -184,6 +185,46 @@ void send_unknown_message_then_move_pointer(unsigned long x_window, Point screen
     as_another_client([&](Display* display) {
         send_client_message(display, x_window, "KRAMPLIKI_TEST_UNKNOWN", 0);
         warp_pointer(display, screen);
+    });
+}
+
+void set_primary_monitor(const char* name, Rect area) {
+    as_another_client([&](Display* display) {
+        XRRMonitorInfo* monitor = XRRAllocateMonitor(display, 0);
+        monitor->name = XInternAtom(display, name, False);
+        monitor->primary = True;
+        monitor->x = area.x;
+        monitor->y = area.y;
+        monitor->width = area.w;
+        monitor->height = area.h;
+        monitor->mwidth = area.w / 4;
+        monitor->mheight = area.h / 4;
+        XRRSetMonitor(display, DefaultRootWindow(display), monitor);
+        XRRFreeMonitors(monitor);
+        XSync(display, False);
+    });
+}
+
+void remove_monitor(const char* name) {
+    as_another_client([&](Display* display) {
+        XRRDeleteMonitor(display, DefaultRootWindow(display), XInternAtom(display, name, False));
+        XSync(display, False);
+    });
+}
+
+void send_crtc_change(unsigned long x_window) {
+    as_another_client([&](Display* display) {
+        int event_base = 0, error_base = 0;
+        if (!XRRQueryExtension(display, &event_base, &error_base)) {
+            ADD_FAILURE() << "the X server has no RandR";
+            return;
+        }
+        XEvent news{};
+        news.xany.type = event_base + RRNotify;
+        news.xany.window = x_window;
+        auto& change = reinterpret_cast<XRRCrtcChangeNotifyEvent&>(news);
+        change.subtype = RRNotify_CrtcChange;
+        XSendEvent(display, x_window, False, NoEventMask, &news);
     });
 }
 

@@ -48,6 +48,17 @@ void ask_to_close(unsigned long x_window);
 // message reaches the window before the move does.
 void send_unknown_message_then_move_pointer(unsigned long x_window, Point screen);
 
+// Makes RandR list a monitor of that name at `area` of the screen, primary
+// (as `xrandr --setmonitor` does), or takes it off the list again; the
+// screen keeps its size.
+void set_primary_monitor(const char* name, Rect area);
+void remove_monitor(const char* name);
+
+// Tells the X window, as the server tells a window that asked for RandR's
+// news, that a CRTC changed (RRNotify): a monitor's mode, with the screen's
+// size unchanged.
+void send_crtc_change(unsigned long x_window);
+
 // Another client of the server, with a connection of its own for as long as
 // it lives: a window of another program over the game's, or the part of a
 // window manager that the game's requests go to.
