@@ -151,9 +151,13 @@ void TApplication::RegisterTimer(TTimer* timer) { timers_.push_back(timer); }
 void TApplication::UnregisterTimer(TTimer* timer) { std::erase(timers_, timer); }
 
 void TApplication::BeginModal(TForm* form) {
+    // The other windows take no input now, the one the modal window is
+    // drawn inside included; whatever sound or cursor the pointer's resting
+    // place had goes with it. (Their own leave never comes: while the modal
+    // window is up it is dropped with the rest of their input.)
     for (TForm* other : forms_) {
         if (other != form) {
-            other->CancelMouseCapture();
+            other->LoseMouse();
         }
     }
     modal_forms_.push_back(form);

@@ -186,13 +186,14 @@ void TForm::ShowAboveMainForm() {
     PlaceOnScreen(place);
 }
 
+void TForm::LoseMouse() {
+    mouse_.CancelCapture();
+    mouse_.LeftWindow();
+}
+
 void TForm::ShowInside(TForm* host) {
     host_ = host;
     host->layer_ = this;
-    // The scene beneath takes no input now: whatever the pointer rested on
-    // is left, as when a window of its own comes up under the pointer.
-    host->mouse_.CancelCapture();
-    host->mouse_.LeftWindow();
     PlaceOnScreen(ShowingPlaceInHost());
 }
 

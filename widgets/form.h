@@ -107,7 +107,10 @@ public:
     // Lays out one control again (a hidden control shown, for instance).
     void ControlShown(TControl* control);
     void ControlHidden(TControl* control);
-    void CancelMouseCapture() { mouse_.CancelCapture(); }
+    // The window takes no input for a while (another is shown modally): a
+    // capture it holds ends without any event, and whatever the pointer
+    // rested on is left, as when a window comes up under the pointer.
+    void LoseMouse();
     void Realign();
 
 private:

@@ -158,7 +158,7 @@ void HeadlessPlatform::resize_screen(Size screen) {
     screen_ = screen;
     for (auto& [id, w] : windows_) {
         if (w.shown && w.fullscreen) {
-            w.bounds = {0, 0, screen.w, screen.h};
+            w.bounds = {monitor_at.x, monitor_at.y, screen.w, screen.h};
             Event e;
             e.type = Event::Type::Resized;
             e.window = id;
@@ -209,7 +209,7 @@ void HeadlessPlatform::show_fullscreen(WindowId id) {
     Window& w = windows_.at(id);
     w.shown = true;
     w.fullscreen = true;
-    w.bounds = {0, 0, screen_.w, screen_.h};
+    w.bounds = {monitor_at.x, monitor_at.y, screen_.w, screen_.h};
     raise(id);
 }
 
@@ -266,12 +266,12 @@ Bitmap HeadlessPlatform::screenshot() const {
             continue;
         }
         for (int32_t y = 0; y < w.pixels.height; ++y) {
-            const int32_t sy = w.bounds.y + y;
+            const int32_t sy = w.bounds.y - monitor_at.y + y;
             if (sy < 0 || sy >= shot.height) {
                 continue;
             }
             for (int32_t x = 0; x < w.pixels.width; ++x) {
-                const int32_t sx = w.bounds.x + x;
+                const int32_t sx = w.bounds.x - monitor_at.x + x;
                 if (sx >= 0 && sx < shot.width) {
                     shot.row(sy)[sx] = w.pixels.at(x, y);
                 }

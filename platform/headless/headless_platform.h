@@ -5,7 +5,8 @@
 // recorded, and the error box answers from a script. Files are real (tests
 // point TEMP at a scratch folder); resources are the program's own, with
 // test overrides.
-// Limits: one screen; no real sound output.
+// Limits: one monitor (which may lie anywhere on the desktop); no real
+// sound output.
 #pragma once
 
 #include <deque>
@@ -66,6 +67,10 @@ public:
     // Where a window shown modally goes: a window of its own, as on Windows,
     // or inside its owner, as on Linux.
     bool modal_inside_owner = false;
+    // Where the monitor that full-screen windows cover lies on the desktop:
+    // not at its origin when another monitor lies left of it or above it.
+    // Set before any window is shown.
+    Point monitor_at;
     std::deque<ErrorBoxAnswer> error_box_answers;  // empty: OK
     std::vector<std::string> error_box_texts;      // "caption|text"
     std::map<std::string, std::string> environment;
@@ -94,7 +99,7 @@ public:
         bool owned_by_application = false;
     };
     const Window& window(WindowId id) const { return windows_.at(id); }
-    // The screen as a person would see it: every shown window, latest shown on top.
+    // The monitor as a person would see it: every shown window, latest shown on top.
     Bitmap screenshot() const;
     CursorShape cursor() const { return cursor_; }
     bool captured() const { return capture_ != 0; }

@@ -95,4 +95,14 @@ std::optional<Event> translate_sdl_event(const SDL_Event& e, WindowId quit_targe
     }
 }
 
+std::optional<Event> close_request_for(const Event& event) {
+    if (event.type != Event::Type::KeyDown || event.key != Key::F4 || !event.alt) {
+        return std::nullopt;
+    }
+    Event close;
+    close.type = Event::Type::CloseRequest;
+    close.window = event.window;
+    return close;
+}
+
 }  // namespace platform

@@ -14,4 +14,10 @@ namespace platform {
 // the program's main window, the first one it created.
 std::optional<Event> translate_sdl_event(const SDL_Event& e, WindowId quit_target);
 
+// The close request that a translated event brings with it, if any: Alt+F4
+// pressed. Without a window manager (a bare X server) nobody turns the key
+// into a close, so the back-end does; under a window manager the key never
+// reaches us. F4 alone is just a key, which a child may well press.
+std::optional<Event> close_request_for(const Event& event);
+
 }  // namespace platform

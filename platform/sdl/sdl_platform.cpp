@@ -224,14 +224,8 @@ bool SdlPlatform::poll_event(Event& out) {
         if (!ev || !find_window(ev->window)) {
             continue;
         }
-        // Without a window manager (a bare X server) nobody turns Alt+F4
-        // into a close, so the back-end does; under a window manager the key
-        // never reaches us.
-        if (ev->type == Event::Type::KeyDown && ev->key == Key::F4 && ev->alt) {
-            Event close;
-            close.type = Event::Type::CloseRequest;
-            close.window = ev->window;
-            pending_.push_back(close);
+        if (const std::optional<Event> close = close_request_for(*ev)) {
+            pending_.push_back(*close);
         }
         if (ev->type == Event::Type::Resized) {
             keep_to_monitor(ev->window);

@@ -2,8 +2,8 @@
 
 What the seeded soak on the headless back-end cannot reach: SDL's and X11's
 paths under stray buttons, the wheel, keys, Alt+Tab and focus changes, with
-the dialog up now and then. Afterwards the game still runs (or ended through
-"Закончить" and was started again), every bug is at home or on its own slot,
+the dialog up now and then. Afterwards the game still runs (or ended right after
+an act that took "Закончить" with the dialog up, and was started again), every bug is at home or on its own slot,
 its memory has not grown, it has printed nothing, and a whole round plays.
 """
 
@@ -12,7 +12,7 @@ import sys
 from pathlib import Path
 
 from tests.e2e import board
-from tests.e2e.mashing import Masher
+from tests.e2e.mashing import Masher, screen_way_out
 from tests.harness import desktop
 from tests.harness.cases import main
 from tests.harness.checks import check
@@ -43,7 +43,9 @@ def each_bug_home_or_on_its_slot(screen):
 
 def mashing(case):
     with case.session(WIDTH, HEIGHT, desktop.DESKTOPS["openbox"]) as session:
-        masher = Masher(session, board.LAYOUTS[(WIDTH, HEIGHT)], SEED)
+        layout = board.LAYOUTS[(WIDTH, HEIGHT)]
+        way_out = screen_way_out(session, layout, board.Pictures(case.options.assets))
+        masher = Masher(session, layout, SEED, way_out)
         left, starts = MASHING_SECONDS, 0
         while True:
             starts += 1
@@ -53,7 +55,11 @@ def mashing(case):
                 rss_before = resident_kb(game.program.pid)
                 left = masher.run(left, game.program.running)
                 if left > 0:
-                    # Ended by the dialog's "Закончить", which a key may reach: as it should.
+                    # Only the dialog's "Закончить" may have ended it, a key or a click on it.
+                    check(masher.ended_through is not None,
+                          f"the game ended after {masher.acts} acts, none of them a way out it offered:\n"
+                          f"{game.program.output()[-2000:]}")
+                    print(f"ended through {masher.ended_through}")
                     game.expect_exit(0)
                     continue
                 check(game.program.running(), f"the game ended:\n{game.program.output()[-2000:]}")

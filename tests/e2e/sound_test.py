@@ -246,6 +246,9 @@ def through_a_sound_server(server_kind, driver=None):
             # Resting on bug 2: the whole sound, once, through a stream of the game's.
             opened = point_at(bug2)
             check(server.streams_of(pid), f"the sound is heard, yet the server lists no stream of process {pid}")
+            # A mixer lists the game by its own name, not SDL's.
+            names = server.names_of(pid)
+            check(names and all(name == "Крамплики" for name in names), f"the sound server lists the game as {names}")
             heard = recorded_past(opened, sound.seconds + 0.5)
             check(heard.startswith(sound.heard), "resting on bug 2 did not play the whole sound, sample for sample")
             check(len(SoundFile.places(heard, sound.opening)) == 1, "resting on bug 2 played the sound more than once")

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "tests/support/game_session.h"
@@ -212,6 +213,77 @@ TEST_F(BugSound, AMissingFileOrAFolderPlaysNothing) {
     EXPECT_EQ(Calls(), (std::vector{SoundCall::Kind::Stop}));
     EXPECT_TRUE(game.system.error_box_texts.empty());
 }
+
+// While the end-of-round dialog is up the scene beneath takes no input,
+// its bugs' sound included, wherever the dialog is shown.
+class BugSoundUnderTheDialog : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override {
+        game.system.modal_inside_owner = GetParam();
+        game.StartAndSettle();
+    }
+    // The sound calls made from the dialog's showing on, by `act` once it is up.
+    std::vector<SoundCall::Kind> CallsWhileShown(const std::function<void()>& act) {
+        std::size_t shown_at = 0;
+        std::vector<SoundCall::Kind> kinds;
+        game.WhenDialogShown([&] {
+            act();
+            game.system.at(game.system.now_ms() + 100, [&] {
+                for (std::size_t i = shown_at; i < game.system.sound_calls.size(); ++i) {
+                    kinds.push_back(game.system.sound_calls[i].kind);
+                }
+                game.system.key(platform::Key::Enter);
+            });
+        });
+        for (int i = 1; i < Unit1::kBugCount; ++i) {
+            game.Drag(game.GrabPoint(i), game.SlotCentre(i));
+        }
+        // The last bug lets go on its slot, under the pointer, which has just entered it.
+        const platform::Point last = game.SlotCentre(Unit1::kBugCount);
+        game.Press(game.GrabPoint(Unit1::kBugCount));
+        game.MoveTo(last);
+        game.system.move_to(last);
+        game.system.release();
+        shown_at = game.system.sound_calls.size();
+        game.RunFor(400);
+        EXPECT_FALSE(game.DialogShowing());
+        return kinds;
+    }
+    GameSession game{{1366, 768}};
+};
+
+TEST_P(BugSoundUnderTheDialog, TheBugUnderThePointerFallsSilentAsTheDialogComesUp) {
+    const std::vector<SoundCall::Kind> calls = CallsWhileShown([] {});
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.back(), SoundCall::Kind::Stop);
+}
+
+TEST_P(BugSoundUnderTheDialog, PointingAtTheBugsBesideItPlaysNothing) {
+    const std::vector<SoundCall::Kind> calls = CallsWhileShown([&] {
+        // Every bug on its slot, where it shows beside the dialog.
+        const platform::Rect dialog = game.DialogOnScreen();
+        int pointed = 0;
+        for (int i = 1; i <= Unit1::kBugCount; ++i) {
+            const widgets::TImage& bug = game.bug(i);
+            for (int y = bug.Top(); y < bug.Top() + bug.Height(); y += 8) {
+                const platform::Point p{bug.Left() + bug.Width() / 2, y};
+                if (!dialog.contains(p) && game.form().ControlAtPos(p) == &bug) {
+                    game.system.move_to(p);
+                    game.system.move_to({p.x, p.y + 1});
+                    ++pointed;
+                    break;
+                }
+            }
+        }
+        EXPECT_GE(pointed, 2);
+    });
+    for (const SoundCall::Kind kind : calls) {
+        EXPECT_NE(kind, SoundCall::Kind::Play);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Placements, BugSoundUnderTheDialog, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "InsideTheMainWindow" : "WindowOfItsOwn"; });
 
 TEST(BugSoundAtStart, PointingAtABugBeforeTheCopyPlaysNothing) {
     GameSession game({1366, 768});

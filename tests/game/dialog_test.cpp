@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "tests/support/game_session.h"
@@ -85,6 +86,41 @@ TEST(DialogGeometry, StaysCentredWhenTheScreenChangesSizeUnderIt) {
         };
         EXPECT_EQ(seen, (std::vector<Rect>{shown_on({1366, 768}), shown_on({1024, 600})}));
         EXPECT_FALSE(game.DialogShowing());
+    }
+}
+
+TEST(DialogGeometry, IsCentredOnTheGamesMonitorWhereverThatLiesOnTheDesktop) {
+    // The game covers the primary monitor, which need not lie at the
+    // desktop's origin: right of another monitor, left of it, below it.
+    const platform::Point monitors[] = {{1920, 0}, {-1366, 0}, {0, 1080}};
+    const platform::Size screen{1366, 768};
+    const test_support::WorkedDialog& worked = test_support::WorkedDialogAt(120);
+    for (const bool inside : {false, true}) {
+        for (const platform::Point monitor : monitors) {
+            SCOPED_TRACE(std::string(inside ? "inside the main window" : "a window of its own") + ", monitor at " +
+                         std::to_string(monitor.x) + "," + std::to_string(monitor.y));
+            GameSession game(screen, 120);
+            game.system.monitor_at = monitor;
+            game.system.modal_inside_owner = inside;
+            game.StartAndSettle();
+            ASSERT_EQ(game.form().Left(), monitor.x);
+            ASSERT_EQ(game.form().Top(), monitor.y);
+            Rect seen;
+            game.WhenDialogShown([&] {
+                seen = game.DialogOnScreen();
+                game.ClickDialogButton(2);
+            });
+            const auto on_desktop = [&](platform::Point in_window) {
+                return platform::Point{monitor.x + in_window.x, monitor.y + in_window.y};
+            };
+            for (int i = 1; i <= Unit1::kBugCount; ++i) {
+                game.Drag(on_desktop(game.GrabPoint(i)), on_desktop(game.SlotCentre(i)));
+            }
+            const platform::Point at = worked.At(screen);
+            EXPECT_EQ(seen, (Rect{monitor.x + at.x, monitor.y + at.y, worked.size.w, worked.size.h}));
+            // Where it was seen is where it takes the click: "Закончить" ends the game.
+            EXPECT_TRUE(game.app().Terminated());
+        }
     }
 }
 

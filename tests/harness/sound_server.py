@@ -185,6 +185,27 @@ class SoundServer:
     def _of_process(entry, pid):
         return entry.get("properties", {}).get("application.process.id") == str(pid)
 
+    def names_of(self, pid):
+        """The names of the process's connections that hold a playback stream, as mixers list them.
+
+        From pactl's text: its JSON gives "(null)" for a name that is not ASCII.
+        A connection without a stream (SDL's PipeWire driver keeps one to
+        watch for devices) shows in no mixer, so it is not asked.
+        """
+        playing = {str(entry.get("client")) for entry in self._listed("sink-inputs")
+                   if str(entry.get("client")) in {str(index) for index in self.connections_of(pid)}
+                   or self._of_process(entry, pid)}
+        names, client, properties = [], None, {}
+        for line in (self._pactl("list", "clients") + "\nClient #end").splitlines():
+            if line.startswith("Client #"):
+                if client in playing:
+                    names.append(properties.get("application.name"))
+                client, properties = line[len("Client #"):].strip(), {}
+            elif " = " in line:
+                key, value = line.strip().split(" = ", 1)
+                properties[key] = value.strip('"')
+        return names
+
     def streams_of(self, pid):
         """The playback streams (sink inputs) the process `pid` holds open on the server."""
         # pipewire-pulse names the process of a stream of PipeWire's own

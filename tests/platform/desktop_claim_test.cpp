@@ -3,7 +3,9 @@
 // stale, in a scratch folder of the test's own.
 #include "platform/posix/desktop_claim.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -21,6 +23,7 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <thread>
 
 namespace platform {
 namespace {
@@ -157,6 +160,30 @@ TEST_F(PrivateFolder, TheRuntimeFolderWhenPrivateElseTheUsersOwnUnderTmpdir) {
     }
 }
 
+TEST_F(PrivateFolder, ARelativeTmpdirCountsAsNone) {
+    // Relative, it would name a folder under wherever the game was started,
+    // and two starts from two folders would each find the desktop free.
+    const fs::path started_in = fs::current_path();
+    fs::create_directory(folder / "relative");
+    chmod((folder / "relative").c_str(), 0700);
+    fs::current_path(folder);
+    const std::map<std::string, std::string> without{{"DISPLAY", ":3"}};
+    std::map<std::string, std::string> with = without;
+    with["TMPDIR"] = "relative";
+    std::string error_with, error_without;
+    const std::optional<ClaimPlace> got = claim_place(environment_of(with), error_with);
+    const std::optional<ClaimPlace> expected = claim_place(environment_of(without), error_without);
+    fs::current_path(started_in);
+    ASSERT_EQ(got.has_value(), expected.has_value()) << error_with << " / " << error_without;
+    if (got) {
+        EXPECT_EQ(got->lock_path, expected->lock_path);
+        EXPECT_TRUE(got->lock_path.starts_with('/')) << got->lock_path;
+    } else {
+        EXPECT_EQ(error_with, error_without);
+    }
+    EXPECT_FALSE(fs::exists(folder / "relative" / ("krampliki-" + std::to_string(getuid()))));
+}
+
 TEST_F(PrivateFolder, NoPlaceWhenTheFolderUnderTmpdirIsSomeoneElses) {
     const fs::path planted = folder / ("krampliki-" + std::to_string(getuid()));
     fs::create_directory(planted);
@@ -238,6 +265,102 @@ TEST_F(Claim, TakenRefusedAndFoundStale) {
         first = DesktopClaim::unavailable();
         EXPECT_FALSE(fs::exists(place.socket_path)) << "left behind: " << c.left_behind;
         EXPECT_EQ(DesktopClaim::take(place).state(), DesktopClaim::State::ours) << "left behind: " << c.left_behind;
+    }
+}
+
+TEST_F(Claim, ALinkPlantedAtTheLockFileIsNeitherFollowedNorTaken) {
+    const ClaimPlace place{(folder / "game.lock").string(), (folder / "game.socket").string()};
+    const fs::path victim = folder / "homework.txt";
+    const struct {
+        const char* what;
+        bool target_exists;
+    } cases[] = {
+        {"a link to someone's file", true},
+        {"a link to a name with no file yet", false},
+    };
+    for (const auto& c : cases) {
+        fs::remove(place.lock_path);
+        fs::remove(victim);
+        if (c.target_exists) {
+            std::ofstream(victim) << "keep me";
+            chmod(victim.c_str(), 0644);
+        }
+        fs::create_symlink(victim, place.lock_path);
+        EXPECT_EQ(DesktopClaim::take(place).state(), DesktopClaim::State::unavailable) << c.what;
+        EXPECT_EQ(fs::exists(victim), c.target_exists) << c.what;
+        if (c.target_exists) {
+            struct stat st {};
+            ASSERT_EQ(stat(victim.c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, 0644u) << c.what;
+            std::ifstream in(victim);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep me") << c.what;
+        }
+    }
+}
+
+// The descriptors the process holds open now.
+std::size_t open_descriptors() {
+    return static_cast<std::size_t>(std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator{}));
+}
+
+TEST_F(Claim, EverySecondStartsConnectionIsClosedOnceAnswered) {
+    // A connection kept at each answer adds up: after a thousand second
+    // starts the game would run out of descriptors and answer none.
+    const ClaimPlace place{(folder / "game.lock").string(), (folder / "game.socket").string()};
+    DesktopClaim first = DesktopClaim::take(place);
+    ASSERT_EQ(first.state(), DesktopClaim::State::ours);
+    Received received;
+    first.answer(received.sink());
+    const DesktopClaim second = DesktopClaim::take(place);
+    ASSERT_EQ(second.state(), DesktopClaim::State::another_runs);
+    const std::size_t before = open_descriptors();
+    constexpr std::size_t starts = 20;
+    for (std::size_t i = 0; i < starts; ++i) {
+        ASSERT_TRUE(second.ask_forward({}));
+    }
+    ASSERT_TRUE(received.wait_for(starts));
+    EXPECT_EQ(open_descriptors(), before);
+}
+
+TEST_F(Claim, ASecondStartWaitsForTheGameThatIsTakingTheSocketOver) {
+    // The lock was taken an instant ago, the socket not yet listened on:
+    // the second start keeps trying for a while rather than give up.
+    const ClaimPlace place{(folder / "game.lock").string(), (folder / "game.socket").string()};
+    const struct {
+        const char* what;
+        bool stale_socket;  // else no socket at all yet
+    } cases[] = {
+        {"a socket left by a killed game, refusing", true},
+        {"no socket yet", false},
+    };
+    for (const auto& c : cases) {
+        fs::remove(place.socket_path);
+        if (c.stale_socket) {
+            const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            std::strcpy(address.sun_path, place.socket_path.c_str());
+            ASSERT_EQ(bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+            close(fd);
+        }
+        // The new game holds the lock before it listens.
+        const int lock = open(place.lock_path.c_str(), O_RDWR | O_CREAT, 0600);
+        ASSERT_GE(lock, 0);
+        ASSERT_EQ(flock(lock, LOCK_EX), 0);
+        const DesktopClaim second = DesktopClaim::take(place);
+        ASSERT_EQ(second.state(), DesktopClaim::State::another_runs) << c.what;
+        bool reached = false;
+        std::thread asking([&] { reached = second.ask_forward({"launcher-2_TIME7"}); });
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        close(lock);
+        DesktopClaim game = DesktopClaim::take(place);
+        ASSERT_EQ(game.state(), DesktopClaim::State::ours) << c.what;
+        Received received;
+        game.answer(received.sink());
+        asking.join();
+        EXPECT_TRUE(reached) << c.what;
+        ASSERT_TRUE(received.wait_for(1)) << c.what;
+        EXPECT_EQ(received.requests[0].startup_id, "launcher-2_TIME7") << c.what;
     }
 }
 

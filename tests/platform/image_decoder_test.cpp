@@ -144,6 +144,15 @@ TEST(ImageDecoderPng, EveryRowFilterAndChunkingGivesWhatLibspngGives) {
     expect_same_words(decode_image(test::png_file(chunks)), reference);
 }
 
+// Only the 8-bit RGBA picture goes to the program's own decoder; one of
+// 16 bits a sample, which other editors write, is libspng's.
+TEST(ImageDecoderPng, SixteenBitsASampleGiveWhatTheirEightBitTwinGives) {
+    constexpr int width = 13, height = 7;
+    const std::vector<Rgba> pixels = varied_pixels(width, height);
+    expect_same_words(decode_image(test::encode_png_rgba16(width, height, pixels)),
+                      decode_image(test::encode_png_rgba(width, height, pixels)));
+}
+
 TEST(ImageDecoderPng, PaletteTransparencyIsApplied) {
     const std::vector<Rgba> palette = {{255, 0, 0, 0}, {0, 0, 255, 128}, {0, 200, 0, 255}};
     const Bitmap bmp = decode_image(test::encode_png_palette(palette, {2, 1, 0}));
@@ -263,6 +272,15 @@ TEST(ImageDecoder, RejectsWhatItCannotReadWithAClearMessage) {
         {"PNG whose header claims a row more than its data holds",
          edited([](auto& chunks) { chunks.front().data[7] += 1; }), "exactly"},
         {"PNG without its end", edited([](auto& chunks) { chunks.pop_back(); }), "IEND"},
+        // 20000 x 20000: refused on its data's size, before 1.6 GB are set
+        // aside for the inflating.
+        {"PNG whose damaged header claims a huge picture", edited([](auto& chunks) {
+             for (const int at : {0, 4}) {
+                 chunks.front().data[at + 2] = 0x4E;
+                 chunks.front().data[at + 3] = 0x20;
+             }
+         }),
+         "too little image data"},
         {"JPEG start only", {0xFF, 0xD8, 0xFF}, "JPEG"},
         {"JPEG truncated", half(jpeg), "JPEG"},
         {"JPEG with a broken marker", jpeg_bad_marker, "JPEG"},

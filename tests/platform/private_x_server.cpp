@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <SDL_syswm.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xrandr.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -184,6 +186,164 @@ void send_unknown_message_then_move_pointer(unsigned long x_window, Point screen
         send_client_message(display, x_window, "KRAMPLIKI_TEST_UNKNOWN", 0);
         warp_pointer(display, screen);
     });
+}
+
+void set_primary_monitor(const char* name, Rect area) {
+    as_another_client([&](Display* display) {
+        XRRMonitorInfo* monitor = XRRAllocateMonitor(display, 0);
+        monitor->name = XInternAtom(display, name, False);
+        monitor->primary = True;
+        monitor->x = area.x;
+        monitor->y = area.y;
+        monitor->width = area.w;
+        monitor->height = area.h;
+        monitor->mwidth = area.w / 4;
+        monitor->mheight = area.h / 4;
+        XRRSetMonitor(display, DefaultRootWindow(display), monitor);
+        XRRFreeMonitors(monitor);
+        XSync(display, False);
+    });
+}
+
+void remove_monitor(const char* name) {
+    as_another_client([&](Display* display) {
+        XRRDeleteMonitor(display, DefaultRootWindow(display), XInternAtom(display, name, False));
+        XSync(display, False);
+    });
+}
+
+void send_crtc_change(unsigned long x_window) {
+    as_another_client([&](Display* display) {
+        int event_base = 0, error_base = 0;
+        if (!XRRQueryExtension(display, &event_base, &error_base)) {
+            ADD_FAILURE() << "the X server has no RandR";
+            return;
+        }
+        XEvent news{};
+        news.xany.type = event_base + RRNotify;
+        news.xany.window = x_window;
+        auto& change = reinterpret_cast<XRRCrtcChangeNotifyEvent&>(news);
+        change.subtype = RRNotify_CrtcChange;
+        XSendEvent(display, x_window, False, NoEventMask, &news);
+    });
+}
+
+struct OtherClient::Connection {
+    Display* display = nullptr;
+    Window root = 0;
+    std::vector<Window> windows;
+    bool manages = false;
+    std::vector<Message> messages;
+};
+
+OtherClient::OtherClient() : x_(std::make_unique<Connection>()) {
+    x_->display = XOpenDisplay(nullptr);
+    if (!x_->display) {
+        ADD_FAILURE() << "no second connection to the X server";
+        return;
+    }
+    x_->root = DefaultRootWindow(x_->display);
+    // What is sent to the root for its property listeners (the launchers'
+    // start-up notification) reaches this client too.
+    XSelectInput(x_->display, x_->root, PropertyChangeMask);
+    XSync(x_->display, False);
+}
+
+OtherClient::~OtherClient() {
+    if (!x_->display) {
+        return;
+    }
+    if (x_->manages) {
+        XDeleteProperty(x_->display, x_->root, XInternAtom(x_->display, "_NET_SUPPORTED", False));
+    }
+    XCloseDisplay(x_->display);  // its windows and its redirection go with it
+}
+
+unsigned long OtherClient::map_window(Rect bounds) {
+    if (!x_->display) {
+        return 0;
+    }
+    const Window window =
+        XCreateSimpleWindow(x_->display, x_->root, bounds.x, bounds.y, static_cast<unsigned>(bounds.w),
+                            static_cast<unsigned>(bounds.h), 0, 0, WhitePixel(x_->display, DefaultScreen(x_->display)));
+    XMapRaised(x_->display, window);
+    XSync(x_->display, False);
+    x_->windows.push_back(window);
+    return window;
+}
+
+std::vector<unsigned long> OtherClient::stacking() {
+    std::vector<unsigned long> order;
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (x_->display && XQueryTree(x_->display, x_->root, &root, &parent, &children, &count)) {
+        order.assign(children, children + count);
+    }
+    if (children) {
+        XFree(children);
+    }
+    return order;
+}
+
+unsigned long OtherClient::focus() {
+    Window focused = 0;
+    int revert = 0;
+    if (x_->display) {
+        XGetInputFocus(x_->display, &focused, &revert);
+    }
+    return focused;
+}
+
+void OtherClient::act_as_window_manager(const std::vector<std::string>& supported) {
+    if (!x_->display) {
+        return;
+    }
+    XSelectInput(x_->display, x_->root, PropertyChangeMask | SubstructureRedirectMask);
+    std::vector<Atom> atoms;
+    for (const std::string& name : supported) {
+        atoms.push_back(XInternAtom(x_->display, name.c_str(), False));
+    }
+    XChangeProperty(x_->display, x_->root, XInternAtom(x_->display, "_NET_SUPPORTED", False), XA_ATOM, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(atoms.data()),
+                    static_cast<int>(atoms.size()));
+    XSync(x_->display, False);
+    x_->manages = true;
+}
+
+std::vector<OtherClient::Message> OtherClient::root_messages(
+    const std::function<bool(const std::vector<Message>&)>& enough, int timeout_ms) {
+    if (!x_->display) {
+        return {};
+    }
+    for (int waited = 0; !enough(x_->messages) && waited < timeout_ms; waited += 10) {
+        XSync(x_->display, False);
+        while (XPending(x_->display) > 0) {
+            XEvent event{};
+            XNextEvent(x_->display, &event);
+            if (event.type != ClientMessage) {
+                continue;
+            }
+            Message message;
+            char* type = XGetAtomName(x_->display, event.xclient.message_type);
+            message.type = type ? type : "";
+            if (type) {
+                XFree(type);
+            }
+            message.window = event.xclient.window;
+            message.format = event.xclient.format;
+            if (message.format == 8) {
+                message.bytes.assign(event.xclient.data.b, sizeof event.xclient.data.b);
+            } else if (message.format == 32) {
+                message.longs.assign(event.xclient.data.l, event.xclient.data.l + 5);
+            }
+            x_->messages.push_back(std::move(message));
+        }
+        if (!enough(x_->messages)) {
+            usleep(10'000);
+        }
+    }
+    return x_->messages;
 }
 
 }  // namespace platform::test

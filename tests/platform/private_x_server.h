@@ -11,6 +11,8 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -45,5 +47,56 @@ void ask_to_close(unsigned long x_window);
 // pointer to `screen`, both through one connection of its own, so that the
 // message reaches the window before the move does.
 void send_unknown_message_then_move_pointer(unsigned long x_window, Point screen);
+
+// Makes RandR list a monitor of that name at `area` of the screen, primary
+// (as `xrandr --setmonitor` does), or takes it off the list again; the
+// screen keeps its size.
+void set_primary_monitor(const char* name, Rect area);
+void remove_monitor(const char* name);
+
+// Tells the X window, as the server tells a window that asked for RandR's
+// news, that a CRTC changed (RRNotify): a monitor's mode, with the screen's
+// size unchanged.
+void send_crtc_change(unsigned long x_window);
+
+// Another client of the server, with a connection of its own for as long as
+// it lives: a window of another program over the game's, or the part of a
+// window manager that the game's requests go to.
+class OtherClient {
+public:
+    OtherClient();
+    ~OtherClient();
+    OtherClient(const OtherClient&) = delete;
+    OtherClient& operator=(const OtherClient&) = delete;
+
+    // Maps a window of its own at `bounds`: without a window manager, over
+    // every other window.
+    unsigned long map_window(Rect bounds);
+    // The root window's children, bottom to top, and the window with the
+    // keyboard, as the server holds them now.
+    std::vector<unsigned long> stacking();
+    unsigned long focus();
+    // Takes the root window's redirection, as a window manager does, and
+    // lists `supported` in the root's _NET_SUPPORTED, in that order, until
+    // the client goes.
+    void act_as_window_manager(const std::vector<std::string>& supported);
+
+    struct Message {
+        std::string type;
+        unsigned long window = 0;
+        int format = 0;
+        std::string bytes;        // format 8: the 20 bytes
+        std::vector<long> longs;  // format 32: the 5 values
+    };
+    // The client messages sent to the root window (to a window manager, or
+    // to every client listening to the root's properties) from the client's
+    // start on, once `enough` holds for them or `timeout` has passed.
+    std::vector<Message> root_messages(const std::function<bool(const std::vector<Message>&)>& enough,
+                                       int timeout_ms = 2000);
+
+private:
+    struct Connection;
+    std::unique_ptr<Connection> x_;
+};
 
 }  // namespace platform::test

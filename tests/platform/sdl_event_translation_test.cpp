@@ -108,6 +108,29 @@ TEST(SdlEventTranslation, EachNativeEventBecomesTheProgramsOwnOrNothing) {
     }
 }
 
+TEST(SdlEventTranslation, OnlyAltF4PressedBringsACloseRequest) {
+    const struct {
+        const char* what;
+        SDL_Event native;
+        const char* brings;
+    } cases[] = {
+        {"Alt+F4", KeyEvent(SDL_KEYDOWN, SDLK_F4, KMOD_LALT), "CloseRequest window 3"},
+        {"Alt+F4 with the right Alt", KeyEvent(SDL_KEYDOWN, SDLK_F4, KMOD_RALT), "CloseRequest window 3"},
+        // A child mashing the keyboard hits the function keys too.
+        {"F4 alone", KeyEvent(SDL_KEYDOWN, SDLK_F4), "nothing"},
+        {"Shift+F4", KeyEvent(SDL_KEYDOWN, SDLK_F4, KMOD_LSHIFT), "nothing"},
+        {"Alt+F4 let go", KeyEvent(SDL_KEYUP, SDLK_F4, KMOD_LALT), "nothing"},
+        {"Alt+F5", KeyEvent(SDL_KEYDOWN, SDLK_F5, KMOD_LALT), "nothing"},
+        {"Alt+Enter", KeyEvent(SDL_KEYDOWN, SDLK_RETURN, KMOD_LALT), "nothing"},
+        {"window close", WindowEvent(SDL_WINDOWEVENT_CLOSE), "nothing"},  // a close already, needing no other
+    };
+    for (const auto& c : cases) {
+        const std::optional<platform::Event> translated = platform::translate_sdl_event(c.native, kMainWindow);
+        ASSERT_TRUE(translated) << c.what;
+        EXPECT_EQ(Describe(platform::close_request_for(*translated)), c.brings) << c.what;
+    }
+}
+
 TEST(SdlEventTranslation, ATerminatingSignalBeforeAnyWindowClosesNothing) {
     EXPECT_EQ(Describe(platform::translate_sdl_event(Plain(SDL_QUIT), 0)), "nothing");
 }

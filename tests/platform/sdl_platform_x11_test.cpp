@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "private_x_server.h"
@@ -71,6 +72,36 @@ TEST(SdlPlatformOnX11, AFullScreenWindowQueuesNoSystemEventThatIsNoScreenChange)
     }
     ASSERT_TRUE(moved) << "the pointer's move never arrived";
     EXPECT_EQ(SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_SYSWMEVENT, SDL_SYSWMEVENT), 0);
+}
+
+// A monitor whose mode changes while the screen keeps its size: RandR says
+// so only with RRNotify, never with a screen change, and without a window
+// manager nobody but the program fits the window to the monitor again.
+TEST(SdlPlatformOnX11, AFullScreenWindowFollowsItsMonitorsNewModeWithoutAWindowManager) {
+    SdlPlatform system;
+    const WindowId id = system.create_window({"Ворбилон", {200, 100}, true, true});
+    SDL_Window* window = SDL_GetWindowFromID(id);
+    ASSERT_TRUE(window);
+    system.show_fullscreen(id);
+    ASSERT_EQ(system.window_bounds(id), (Rect{0, 0, 640, 480}));
+    const Rect smaller{0, 0, 400, 300};
+    test::set_primary_monitor("KRAMPLIKI-TEST", smaller);
+    test::send_crtc_change(test::x_window_id(window));
+    std::optional<Size> resized;
+    for (int tries = 0; tries < 200 && !resized; ++tries) {
+        Event event;
+        while (!resized && system.poll_event(event)) {
+            if (event.type == Event::Type::Resized && event.window == id) {
+                resized = event.size;
+            }
+        }
+        if (!resized) {
+            SDL_Delay(10);
+        }
+    }
+    test::remove_monitor("KRAMPLIKI-TEST");
+    ASSERT_TRUE(resized) << "the window was not fitted to its monitor's new mode";
+    EXPECT_EQ(*resized, (Size{smaller.w, smaller.h}));
 }
 
 }  // namespace

@@ -22,13 +22,14 @@ void check_spng(int rc) {
     }
 }
 
-SpngCtx png_encoder(uint32_t width, uint32_t height, uint8_t colour_type, bool interlaced = false) {
+SpngCtx png_encoder(uint32_t width, uint32_t height, uint8_t colour_type, bool interlaced = false,
+                    uint8_t bit_depth = 8) {
     SpngCtx ctx(spng_ctx_new(SPNG_CTX_ENCODER), &spng_ctx_free);
     check_spng(spng_set_option(ctx.get(), SPNG_ENCODE_TO_BUFFER, 1));
     spng_ihdr ihdr{};
     ihdr.width = width;
     ihdr.height = height;
-    ihdr.bit_depth = 8;
+    ihdr.bit_depth = bit_depth;
     ihdr.color_type = colour_type;
     ihdr.interlace_method = interlaced ? SPNG_INTERLACE_ADAM7 : SPNG_INTERLACE_NONE;
     check_spng(spng_set_ihdr(ctx.get(), &ihdr));
@@ -50,6 +51,19 @@ std::vector<uint8_t> finish_png(spng_ctx* ctx, const void* data, size_t size) {
 std::vector<uint8_t> encode_png_rgba(int width, int height, const std::vector<Rgba>& pixels, bool interlaced) {
     SpngCtx ctx = png_encoder(width, height, SPNG_COLOR_TYPE_TRUECOLOR_ALPHA, interlaced);
     return finish_png(ctx.get(), pixels.data(), pixels.size() * sizeof(Rgba));
+}
+
+std::vector<uint8_t> encode_png_rgba16(int width, int height, const std::vector<Rgba>& pixels) {
+    SpngCtx ctx = png_encoder(width, height, SPNG_COLOR_TYPE_TRUECOLOR_ALPHA, false, 16);
+    // Each sample v as v * 257, big-endian as PNG stores it: both bytes v.
+    std::vector<uint8_t> samples;
+    for (const Rgba& p : pixels) {
+        for (const uint8_t v : {p.r, p.g, p.b, p.a}) {
+            samples.push_back(v);
+            samples.push_back(v);
+        }
+    }
+    return finish_png(ctx.get(), samples.data(), samples.size());
 }
 
 std::vector<uint8_t> encode_png_rgba(int width, int height, const std::vector<Rgba>& pixels, PngFilter filter) {

@@ -16,6 +16,10 @@ struct Rgba {
 // passes when `interlaced`.
 std::vector<uint8_t> encode_png_rgba(int width, int height, const std::vector<Rgba>& pixels, bool interlaced = false);
 
+// The same at 16 bits a sample, each sample v stored as v * 257, so that
+// taken down to 8 bits it is v again.
+std::vector<uint8_t> encode_png_rgba16(int width, int height, const std::vector<Rgba>& pixels);
+
 // The row filters a PNG encoder may choose from.
 enum class PngFilter { None, Sub, Up, Average, Paeth };
 

@@ -26,7 +26,7 @@ from dataclasses import dataclass
 from pathlib import Path
 
 from tests.e2e import board
-from tests.e2e.mashing import Masher
+from tests.e2e.mashing import Masher, WayOut
 from tests.harness import desktop, x_windows
 from tests.harness.cases import exit_cleanly_on_sigterm
 from tests.harness.checks import CheckFailed, HarnessError, check
@@ -528,7 +528,14 @@ def mashing_run(report, rig):
     session = game.session
     layout = windows_screen.LAYOUT
     dialog = windows_screen.DIALOGS[96]
-    masher = Masher(session, layout, MASHING_SEED)
+    left_at, top_at = dialog.place()
+    finish = dialog.finish_button
+    finish_box = Box(left_at + finish.left, top_at + finish.top, finish.width, finish.height)
+
+    def dialog_up():
+        return dialog.shown(board.Screen(session.screenshot(), layout, game.pictures)) is True
+
+    masher = Masher(session, layout, MASHING_SEED, WayOut(finish_box, dialog_up))
 
     def mash():
         left = MASHING_SECONDS
@@ -537,7 +544,9 @@ def mashing_run(report, rig):
             game.wait_for_scene()
             left = masher.run(left, game.program.running)
             if left > 0:
-                # Ended by the dialog's "Закончить", which a key may reach: as it should.
+                # Only the dialog's "Закончить" may have ended it, a key or a click on it.
+                check(masher.ended_through is not None,
+                      f"the game ended after {masher.acts} acts, none of them a way out it offered")
                 game.expect_exit_code(0)
 
     def bugs_in_place():

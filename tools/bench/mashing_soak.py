@@ -7,7 +7,8 @@ from the repository's root, where the harness's package (tests/harness) is found
 The same child as the end-to-end soak (tests/e2e/mashing.py), for longer and
 outside CI: every 30 s a line with the time, the acts so far, the resident
 memory (VmRSS) and the processor time used (utime + stime). A game ended
-through the dialog's "Закончить" is started again and counted. Needs
+through the dialog's "Закончить" is started again and counted; one that
+ended anywhere else fails the run. Needs
 tools/install-deps.sh desktops and a built program.
 """
 
@@ -21,7 +22,7 @@ from pathlib import Path
 ROOT = Path(__file__).resolve().parents[2]
 
 from tests.e2e import board
-from tests.e2e.mashing import Masher
+from tests.e2e.mashing import Masher, screen_way_out
 from tests.harness import desktop
 from tests.harness.session import Session
 
@@ -45,7 +46,8 @@ def main():
     layout = board.LAYOUTS[(1366, 768)]
     with tempfile.TemporaryDirectory(prefix="krampliki-soak-") as scratch, \
             Session(layout.width, layout.height, Path(scratch), desktop.DESKTOPS["openbox"]) as session:
-        masher = Masher(session, layout, options.seed)
+        masher = Masher(session, layout, options.seed,
+                        screen_way_out(session, layout, board.Pictures(ROOT / "assets")))
         started = time.monotonic()
         deadline = started + options.minutes * 60
         starts = 0
@@ -62,6 +64,10 @@ def main():
                           flush=True)
             if game.running():
                 game.stop()
+            elif masher.ended_through is None:
+                print(f"the game ended after {masher.acts} acts, none of them a way out it offered:\n"
+                      f"{game.output()[-2000:]}", file=sys.stderr)
+                return 1
             elif game.wait_exit(5) != 0:
                 print(f"the game ended with {game.wait_exit(0)}:\n{game.output()[-2000:]}", file=sys.stderr)
                 return 1
