@@ -153,8 +153,10 @@ void SdlPlatform::bring_forward() {
         request.swap(forward_request_);
     }
     SDL_Window* window = find_window(main_window_);
-    // A game whose window is not up yet comes up in front anyway.
-    if (!request || !window || (SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN) == 0) {
+    // A game whose window is not up yet comes up in front anyway. A window
+    // the user minimised is one the program still shows: the window manager
+    // restores it as it activates it.
+    if (!request || !window || !shown_.contains(main_window_)) {
         return;
     }
     if (bring_x11_window_forward(window, startup_id_time(request->startup_id))) {
@@ -419,6 +421,7 @@ void SdlPlatform::destroy_window(WindowId id) {
         SDL_DestroyWindow(window);
         windows_.erase(id);
         fullscreen_.erase(id);
+        shown_.erase(id);
     }
 }
 
@@ -438,6 +441,7 @@ void SdlPlatform::show_fullscreen(WindowId id) {
     // for a window manager that may not exist to move the window.
     const bool marked = mark_fullscreen_before_mapping(window);
     SDL_ShowWindow(window);
+    shown_.insert(id);
     if (!marked) {
         SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     }
@@ -454,12 +458,14 @@ void SdlPlatform::show_above(WindowId id, WindowId /*owner*/, Rect bounds) {
     SDL_SetWindowPosition(window, bounds.x, bounds.y);
     SDL_SetWindowSize(window, std::max(bounds.w, 1), std::max(bounds.h, 1));
     SDL_ShowWindow(window);
+    shown_.insert(id);
     SDL_RaiseWindow(window);
 }
 
 void SdlPlatform::hide_window(WindowId id) {
     if (SDL_Window* window = find_window(id)) {
         SDL_HideWindow(window);
+        shown_.erase(id);
     }
 }
 

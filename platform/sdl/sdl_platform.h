@@ -105,6 +105,9 @@ private:
     std::map<WindowId, WindowFrame> frames_;
     WindowId main_window_ = 0;       // the first created: the one a terminating signal closes
     std::set<WindowId> fullscreen_;  // windows made to be shown full-screen
+    // The windows the program shows, minimised ones among them: SDL counts a
+    // window the user minimised (or left on another workspace) as hidden.
+    std::set<WindowId> shown_;
     X11ScreenWatch screen_watch_;
     // What the desktop calls the program: every window's title, since task
     // bars, window lists and switchers list windows by their titles.
