@@ -238,6 +238,9 @@ bool SdlPlatform::poll_event(Event& out) {
         if (ev->type == Event::Type::Resized) {
             keep_to_monitor(ev->window);
         }
+        if (ev->type == Event::Type::Moved) {
+            keep_at_monitor(ev->window, ev->pos);
+        }
         remember_pointer(*ev);
         out = *ev;
         return true;
@@ -315,6 +318,22 @@ void SdlPlatform::keep_to_monitor(WindowId id) {
     if (monitors && monitors->count > 1 && (w > monitors->primary.w || h > monitors->primary.h)) {
         leave_x11_fullscreen_state(window);
         refit(id, window, monitors->primary);
+    }
+}
+
+void SdlPlatform::keep_at_monitor(WindowId id, Point at) {
+    // awesome places a new window after taking the full-screen state from
+    // it, and moves the game below its bar, the bottom rows off the screen.
+    // Asked for the state again, it fits the window to its monitor. Asked
+    // once: a manager that keeps the window where it put it is not argued with.
+    SDL_Window* window = find_window(id);
+    if (!window || !fullscreen_asked_once_.contains(id)) {
+        return;
+    }
+    const Rect area = fullscreen_area(window);
+    if (at.x != area.x || at.y != area.y) {
+        fullscreen_asked_once_.erase(id);
+        ask_x11_fullscreen_state_again(window);
     }
 }
 
@@ -421,6 +440,7 @@ void SdlPlatform::destroy_window(WindowId id) {
         SDL_DestroyWindow(window);
         windows_.erase(id);
         fullscreen_.erase(id);
+        fullscreen_asked_once_.erase(id);
         shown_.erase(id);
     }
 }
@@ -442,7 +462,9 @@ void SdlPlatform::show_fullscreen(WindowId id) {
     const bool marked = mark_fullscreen_before_mapping(window);
     SDL_ShowWindow(window);
     shown_.insert(id);
-    if (!marked) {
+    if (marked) {
+        fullscreen_asked_once_.insert(id);
+    } else {
         SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     }
     SDL_RaiseWindow(window);

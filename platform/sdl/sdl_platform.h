@@ -91,6 +91,9 @@ private:
     // Puts a full-screen window that a window manager stretched over several
     // monitors back on its own.
     void keep_to_monitor(WindowId id);
+    // Has the window manager fit a full-screen window that it moved off its
+    // monitor's corner again, once.
+    void keep_at_monitor(WindowId id, Point at);
     // Fits a shown window to `area` and tells the game of its new size.
     void refit(WindowId id, SDL_Window* window, Rect area);
     // Keeps where a mouse event put the pointer (see pointer_).
@@ -108,6 +111,9 @@ private:
     // The windows the program shows, minimised ones among them: SDL counts a
     // window the user minimised (or left on another workspace) as hidden.
     std::set<WindowId> shown_;
+    // Full-screen windows whose window manager was asked for the state once,
+    // as they were mapped.
+    std::set<WindowId> fullscreen_asked_once_;
     X11ScreenWatch screen_watch_;
     // What the desktop calls the program: every window's title, since task
     // bars, window lists and switchers list windows by their titles.
