@@ -11,6 +11,7 @@
 
 #include "platform/decode/image_decoder.h"
 #include "platform/embedded/embedded_resources.h"
+#include "platform/sdl/sdl_x11_density.h"
 #include "platform/sdl/sdl_x11_errors.h"
 #include "platform/sdl/sdl_error_box.h"
 #include "platform/sdl/sdl_event_translation.h"
@@ -353,11 +354,10 @@ void SdlPlatform::refit(WindowId id, SDL_Window* window, Rect area) {
 }
 
 int SdlPlatform::screen_dpi() {
-    float horizontal = 0;
-    if (SDL_GetDisplayDPI(screen_display, nullptr, &horizontal, nullptr) != 0 || !(horizontal > 0)) {
-        return 0;
-    }
-    return static_cast<int>(std::lround(horizontal));
+    // The desktop's setting, never the monitor's physical size: a 15.6"
+    // 4K panel is some 280 pixels per inch, where the desktop asks for 192.
+    // Off X11 the compositor scales the whole window for the density itself.
+    return x11_desktop_dpi();
 }
 
 Point SdlPlatform::pointer_on_screen() {

@@ -10,8 +10,8 @@
 // environment, files and the temporary folder come from PosixServices.
 // A full-screen window covers one monitor: under X11 the primary one of
 // RandR's monitor list, and it follows changes of the screen.
-// Limits: elsewhere the screen is SDL's display 0; the density is what SDL
-// reports for it (nothing under a bare X server); the error box is modal and
+// Limits: elsewhere the screen is SDL's display 0; the density is the
+// desktop's setting under X11 (Xft.dpi), else none; the error box is modal and
 // blocks the calling thread until answered. A wait sleeps only once a
 // window exists: SDL's own wait wakes through one, and without any it looks
 // for events every millisecond (the program makes its windows before it

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL_syswm.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <fcntl.h>
@@ -183,6 +184,20 @@ void send_unknown_message_then_move_pointer(unsigned long x_window, Point screen
     as_another_client([&](Display* display) {
         send_client_message(display, x_window, "KRAMPLIKI_TEST_UNKNOWN", 0);
         warp_pointer(display, screen);
+    });
+}
+
+void set_root_resources(const std::optional<std::string>& resources) {
+    as_another_client([&](Display* display) {
+        const Atom property = XInternAtom(display, "RESOURCE_MANAGER", False);
+        if (resources) {
+            XChangeProperty(display, DefaultRootWindow(display), property, XA_STRING, 8, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(resources->data()),
+                            static_cast<int>(resources->size()));
+        } else {
+            XDeleteProperty(display, DefaultRootWindow(display), property);
+        }
+        XSync(display, False);
     });
 }
 

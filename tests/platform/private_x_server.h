@@ -11,6 +11,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,5 +46,9 @@ void ask_to_close(unsigned long x_window);
 // pointer to `screen`, both through one connection of its own, so that the
 // message reaches the window before the move does.
 void send_unknown_message_then_move_pointer(unsigned long x_window, Point screen);
+
+// Sets the X resources as xrdb does (the root window's RESOURCE_MANAGER),
+// through a connection of its own; nullopt removes them.
+void set_root_resources(const std::optional<std::string>& resources);
 
 }  // namespace platform::test
