@@ -5,7 +5,8 @@
 #   tools/install-deps.sh windows  also cross-build the Windows .exe and run it under Wine
 #   tools/install-deps.sh desktops also the desktops the end-to-end tests play on: window
 #                                  managers (mutter, kwin, openbox with the tint2 panel, i3 with
-#                                  its bar, xfwm4 with xfce4-panel, IceWM with its task bar),
+#                                  its bar, xfwm4 with xfce4-panel, IceWM with its task bar,
+#                                  awesome with its bar, herbstluftwm),
 #                                  Wayland compositors (mutter, sway with grim) with
 #                                  Xwayland, the sound servers (PulseAudio and its clients;
 #                                  PipeWire with WirePlumber and pipewire-pulse), and
@@ -39,7 +40,7 @@ for extra in "$@"; do
   case "$extra" in
     windows) packages+=(g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 wine64 wine) ;;
     desktops) packages+=(mutter xwayland dbus kwin-x11 sway grim openbox tint2 i3-wm fonts-dejavu-core
-                         xfwm4 xfce4-panel icewm pulseaudio pulseaudio-utils
+                         xfwm4 xfce4-panel icewm awesome herbstluftwm pulseaudio pulseaudio-utils
                          pipewire pipewire-bin wireplumber pipewire-pulse
                          xserver-xorg-core xserver-xorg-video-dummy) ;;
     assets) packages+=(librsvg2-bin libjpeg-turbo-progs imagemagick python3 python3-numpy fonts-paratype) ;;

@@ -11,6 +11,7 @@
 
 #include "platform/decode/image_decoder.h"
 #include "platform/embedded/embedded_resources.h"
+#include "platform/sdl/sdl_x11_density.h"
 #include "platform/sdl/sdl_x11_errors.h"
 #include "platform/sdl/sdl_error_box.h"
 #include "platform/sdl/sdl_event_translation.h"
@@ -153,8 +154,10 @@ void SdlPlatform::bring_forward() {
         request.swap(forward_request_);
     }
     SDL_Window* window = find_window(main_window_);
-    // A game whose window is not up yet comes up in front anyway.
-    if (!request || !window || (SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN) == 0) {
+    // A game whose window is not up yet comes up in front anyway. A window
+    // the user minimised is one the program still shows: the window manager
+    // restores it as it activates it.
+    if (!request || !window || !shown_.contains(main_window_)) {
         return;
     }
     if (bring_x11_window_forward(window, startup_id_time(request->startup_id))) {
@@ -229,6 +232,9 @@ bool SdlPlatform::poll_event(Event& out) {
         }
         if (ev->type == Event::Type::Resized) {
             keep_to_monitor(ev->window);
+        }
+        if (ev->type == Event::Type::Moved) {
+            keep_at_monitor(ev->window, ev->pos);
         }
         remember_pointer(*ev);
         out = *ev;
@@ -310,6 +316,22 @@ void SdlPlatform::keep_to_monitor(WindowId id) {
     }
 }
 
+void SdlPlatform::keep_at_monitor(WindowId id, Point at) {
+    // awesome places a new window after taking the full-screen state from
+    // it, and moves the game below its bar, the bottom rows off the screen.
+    // Asked for the state again, it fits the window to its monitor. Asked
+    // once: a manager that keeps the window where it put it is not argued with.
+    SDL_Window* window = find_window(id);
+    if (!window || !fullscreen_asked_once_.contains(id)) {
+        return;
+    }
+    const Rect area = fullscreen_area(window);
+    if (at.x != area.x || at.y != area.y) {
+        fullscreen_asked_once_.erase(id);
+        ask_x11_fullscreen_state_again(window);
+    }
+}
+
 void SdlPlatform::refit(WindowId id, SDL_Window* window, Rect area) {
     int w = 0, h = 0;
     SDL_GetWindowSize(window, &w, &h);
@@ -326,11 +348,10 @@ void SdlPlatform::refit(WindowId id, SDL_Window* window, Rect area) {
 }
 
 int SdlPlatform::screen_dpi() {
-    float horizontal = 0;
-    if (SDL_GetDisplayDPI(screen_display, nullptr, &horizontal, nullptr) != 0 || !(horizontal > 0)) {
-        return 0;
-    }
-    return static_cast<int>(std::lround(horizontal));
+    // The desktop's setting, never the monitor's physical size: a 15.6"
+    // 4K panel is some 280 pixels per inch, where the desktop asks for 192.
+    // Off X11 the compositor scales the whole window for the density itself.
+    return x11_desktop_dpi();
 }
 
 Point SdlPlatform::pointer_on_screen() {
@@ -413,6 +434,8 @@ void SdlPlatform::destroy_window(WindowId id) {
         SDL_DestroyWindow(window);
         windows_.erase(id);
         fullscreen_.erase(id);
+        fullscreen_asked_once_.erase(id);
+        shown_.erase(id);
     }
 }
 
@@ -432,7 +455,10 @@ void SdlPlatform::show_fullscreen(WindowId id) {
     // for a window manager that may not exist to move the window.
     const bool marked = mark_fullscreen_before_mapping(window);
     SDL_ShowWindow(window);
-    if (!marked) {
+    shown_.insert(id);
+    if (marked) {
+        fullscreen_asked_once_.insert(id);
+    } else {
         SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     }
     SDL_RaiseWindow(window);
@@ -448,12 +474,14 @@ void SdlPlatform::show_above(WindowId id, WindowId /*owner*/, Rect bounds) {
     SDL_SetWindowPosition(window, bounds.x, bounds.y);
     SDL_SetWindowSize(window, std::max(bounds.w, 1), std::max(bounds.h, 1));
     SDL_ShowWindow(window);
+    shown_.insert(id);
     SDL_RaiseWindow(window);
 }
 
 void SdlPlatform::hide_window(WindowId id) {
     if (SDL_Window* window = find_window(id)) {
         SDL_HideWindow(window);
+        shown_.erase(id);
     }
 }
 

@@ -10,8 +10,8 @@
 // environment, files and the temporary folder come from PosixServices.
 // A full-screen window covers one monitor: under X11 the primary one of
 // RandR's monitor list, and it follows changes of the screen.
-// Limits: elsewhere the screen is SDL's display 0; the density is what SDL
-// reports for it (nothing under a bare X server); the error box is modal and
+// Limits: elsewhere the screen is SDL's display 0; the density is the
+// desktop's setting under X11 (Xft.dpi), else none; the error box is modal and
 // blocks the calling thread until answered. A wait sleeps only once a
 // window exists: SDL's own wait wakes through one, and without any it looks
 // for events every millisecond (the program makes its windows before it
@@ -91,6 +91,9 @@ private:
     // Puts a full-screen window that a window manager stretched over several
     // monitors back on its own.
     void keep_to_monitor(WindowId id);
+    // Has the window manager fit a full-screen window that it moved off its
+    // monitor's corner again, once.
+    void keep_at_monitor(WindowId id, Point at);
     // Fits a shown window to `area` and tells the game of its new size.
     void refit(WindowId id, SDL_Window* window, Rect area);
     // Keeps where a mouse event put the pointer (see pointer_).
@@ -105,6 +108,12 @@ private:
     std::map<WindowId, WindowFrame> frames_;
     WindowId main_window_ = 0;       // the first created: the one a terminating signal closes
     std::set<WindowId> fullscreen_;  // windows made to be shown full-screen
+    // The windows the program shows, minimised ones among them: SDL counts a
+    // window the user minimised (or left on another workspace) as hidden.
+    std::set<WindowId> shown_;
+    // Full-screen windows whose window manager was asked for the state once,
+    // as they were mapped.
+    std::set<WindowId> fullscreen_asked_once_;
     X11ScreenWatch screen_watch_;
     // What the desktop calls the program: every window's title, since task
     // bars, window lists and switchers list windows by their titles.

@@ -63,7 +63,11 @@ bool mark_fullscreen_before_mapping(SDL_Window* window) {
     return true;
 }
 
-void leave_x11_fullscreen_state(SDL_Window* window) {
+namespace {
+
+// Asks the window manager to add (1) or remove (0) the full-screen state of
+// a mapped window, as an application does.
+void request_fullscreen_state(SDL_Window* window, long action) {
     const std::optional<X11Window> x = x11_window(window);
     if (!x) {
         return;
@@ -73,13 +77,22 @@ void leave_x11_fullscreen_state(SDL_Window* window) {
     request.xclient.window = x->window;
     request.xclient.message_type = XInternAtom(x->display, "_NET_WM_STATE", False);
     request.xclient.format = 32;
-    request.xclient.data.l[0] = 0;  // remove
+    request.xclient.data.l[0] = action;
     request.xclient.data.l[1] = static_cast<long>(XInternAtom(x->display, "_NET_WM_STATE_FULLSCREEN", False));
     request.xclient.data.l[3] = 1;  // from an application
     XSendEvent(x->display, DefaultRootWindow(x->display), False, SubstructureRedirectMask | SubstructureNotifyMask,
                &request);
     XFlush(x->display);
 }
+
+}  // namespace
+
+void ask_x11_fullscreen_state_again(SDL_Window* window) {
+    request_fullscreen_state(window, 0);
+    request_fullscreen_state(window, 1);
+}
+
+void leave_x11_fullscreen_state(SDL_Window* window) { request_fullscreen_state(window, 0); }
 
 }  // namespace platform
 

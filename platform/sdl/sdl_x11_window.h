@@ -31,6 +31,11 @@ void withdraw_x11_window(SDL_Window* window);
 // is ignored, and the window already covers the screen by its own size.
 bool mark_fullscreen_before_mapping(SDL_Window* window);
 
+// Has the window manager fit a mapped full-screen window to its monitor
+// anew: the state is left and taken again, since a state the manager holds
+// already is no news to it.
+void ask_x11_fullscreen_state_again(SDL_Window* window);
+
 // Asks the window manager to take a mapped window out of full-screen state,
 // after which the window keeps whatever place and size it is given.
 void leave_x11_fullscreen_state(SDL_Window* window);

@@ -18,7 +18,11 @@ bool bring_running_game_forward() {
     for (DWORD waited = 0; waited <= patience_ms; waited += step_ms) {
         if (const HWND application = FindWindowW(application_window_class, nullptr)) {
             if (IsIconic(application)) {
-                ShowWindow(application, SW_RESTORE);
+                // Restored as the task bar restores it: the system's own
+                // command shows again the windows it hid with their owner,
+                // which a bare ShowWindow leaves hidden (Wine does so).
+                // Waited for, so that the game's window is up to be found.
+                SendMessageTimeoutW(application, WM_SYSCOMMAND, SC_RESTORE, 0, SMTO_ABORTIFHUNG, patience_ms, nullptr);
             }
             if (const HWND front = front_owned_window(application)) {
                 SetForegroundWindow(front);

@@ -7,6 +7,7 @@ formula in the program cannot be mirrored by the same formula here.
 """
 
 from collections import Counter
+import dataclasses
 import os
 from dataclasses import dataclass
 from pathlib import Path
@@ -45,13 +46,36 @@ BUG_WIDTH, BUG_HEIGHT = 150, 152
 MARKER_SIZE = 150
 FLOWER_WIDTH, FLOWER_HEIGHT = 752, 748
 EXIT_WIDTH, EXIT_HEIGHT = 201, 100
-# The end-of-round dialog at the density the cases' screens give it: X
-# servers here report none, which counts as 120 pixels per inch.
-_DIALOG = _WORKED["dialog"]["120"]
-DIALOG_WIDTH, DIALOG_HEIGHT = _DIALOG["size"]
+# The dialog's picture as stored: drawn across the dialog's whole width at its top.
+WELL_DONE_SIZE = (500, 249)
+
+
+@dataclass(frozen=True)
+class Dialog:
+    """The end-of-round dialog at one density: its size, its two buttons in its own coordinates, and
+    where it shows on each screen it was measured on."""
+    dpi: int
+    width: int
+    height: int
+    play_again: Box
+    finish: Box
+    at: dict
+
+    @property
+    def picture_height(self):
+        return WELL_DONE_SIZE[1] * self.width // WELL_DONE_SIZE[0]
+
+
+DIALOGS = {int(dpi): Dialog(int(dpi), *worked["size"], Box(*worked["play_again"]), Box(*worked["finish"]),
+                            worked.get("at", {}))
+           for dpi, worked in _WORKED["dialog"].items()}
+# The dialog at the density the cases' screens give it unless they set one:
+# a desktop that sets none counts as 120 pixels per inch.
+DESIGN_DPI = 120
+DIALOG_WIDTH, DIALOG_HEIGHT = DIALOGS[DESIGN_DPI].width, DIALOGS[DESIGN_DPI].height
 # Both buttons of the dialog, in the dialog's own coordinates.
-PLAY_AGAIN_BUTTON = Box(*_DIALOG["play_again"])
-FINISH_BUTTON = Box(*_DIALOG["finish"])
+PLAY_AGAIN_BUTTON = DIALOGS[DESIGN_DPI].play_again
+FINISH_BUTTON = DIALOGS[DESIGN_DPI].finish
 
 
 def _corner(box):
@@ -64,6 +88,11 @@ class Layout:
     height: int
     # The box of each control of the main window, by its name.
     places: dict
+    dialog: Dialog = DIALOGS[DESIGN_DPI]
+
+    def at_density(self, dpi):
+        """The same screen with the dialog at `dpi` pixels per inch (the main window never changes)."""
+        return dataclasses.replace(self, dialog=DIALOGS[dpi])
 
     @property
     def flower(self):
@@ -120,7 +149,8 @@ class Layout:
 
     @property
     def dialog_box(self):
-        return Box(*_DIALOG["at"][f"{self.width}x{self.height}"], DIALOG_WIDTH, DIALOG_HEIGHT)
+        dialog = self.dialog
+        return Box(*dialog.at[f"{self.width}x{self.height}"], dialog.width, dialog.height)
 
     def dialog_point(self, box):
         """The screen point at the middle of `box`, given in dialog coordinates."""
@@ -262,7 +292,8 @@ class Screen:
 
     def _dialog_band(self):
         dialog = self.layout.dialog_box
-        return Box(dialog.left, dialog.top + 312, dialog.width, 16)
+        # Between the picture and the buttons.
+        return Box(dialog.left, dialog.top + self.layout.dialog.picture_height + 3, dialog.width, 16)
 
     def dialog(self):
         """The end-of-round dialog stands centred, its white band below the picture, its two buttons in it."""
@@ -274,8 +305,8 @@ class Screen:
         for outside in (Box(dialog.left - 4, band.top, 3, band.height),
                         Box(dialog.right + 1, band.top, 3, band.height)):
             if self.image.share(outside, white) > 0.9:
-                return f"white goes on outside the dialog at {outside}: not centred, or not {DIALOG_WIDTH} wide"
-        for name, button in (("Играть еще раз", PLAY_AGAIN_BUTTON), ("Закончить", FINISH_BUTTON)):
+                return f"white goes on outside the dialog at {outside}: not centred, or not {dialog.width} wide"
+        for name, button in (("Играть еще раз", self.layout.dialog.play_again), ("Закончить", self.layout.dialog.finish)):
             verdict = self._button(name, Box(dialog.left + button.left, dialog.top + button.top,
                                              button.width, button.height))
             if verdict is not True:
@@ -366,16 +397,20 @@ class Game:
     """The game running on a session's screen, with the moves a child makes."""
 
     def __init__(self, session, case, env=None, unset=(), monitor=None, wayland=False, extra_env=None,
-                 account=None):
+                 account=None, dpi=None):
         """`monitor` is the (width, height) of the monitor at the screen's origin the game
         should cover, when the screen holds more than one; by default the whole screen.
 
         `env` replaces the program's usual environment (game_env); `extra_env`
         adds to it. `wayland` has SDL draw on the session's Wayland display
         instead of its X server. `account` (a UserAccount) runs the game as
-        that ordinary user instead of the case's (see Case.account)."""
+        that ordinary user instead of the case's (see Case.account). `dpi` is the density the
+        desktop asks for, when the case sets one."""
         self.session = session
         self.layout = LAYOUTS[monitor or (session.width, session.height)]
+        self.dpi = dpi
+        if dpi is not None:
+            self.layout = self.layout.at_density(dpi)
         self.pictures = Pictures(case.options.assets)
         self._headless_frame = case.options.headless_frame
         self._grab_probe = case.options.grab_probe
@@ -425,6 +460,8 @@ class Game:
         """What the game shows in `state` on a screen of this size, composed on the headless back-end."""
         path = self.temp_dir / f"expected-{state}.ppm"
         command = [str(self._headless_frame), f"{self.layout.width}x{self.layout.height}", state, str(path)]
+        if self.dpi is not None:
+            command.append(str(self.dpi))
         done = subprocess.run(command, capture_output=True, text=True, timeout=30)
         if done.returncode != 0:
             raise HarnessError(f"{' '.join(command)} failed: {done.stderr.strip()}")

@@ -3,8 +3,9 @@
 // binary PPM. The end-to-end checks hold a screenshot of the real program,
 // in the same state on a screen of the same size, against it pixel for pixel.
 //
-//   headless_frame WIDTHxHEIGHT STATE OUT.ppm
+//   headless_frame WIDTHxHEIGHT STATE OUT.ppm [DPI]
 //
+// DPI is the screen's density (none given: none reported, the design's).
 // STATE is one of:
 //   scene      the scene as it first shows: bugs at home, markers shown
 //   dialog     every bug on its slot, the end-of-round dialog open
@@ -59,11 +60,13 @@ std::optional<Bitmap> ScreenAt(GameSession& game, const std::string& state) {
 int main(int argc, char** argv) {
     int width = 0;
     int height = 0;
-    if (argc != 4 || std::sscanf(argv[1], "%dx%d", &width, &height) != 2 || width <= 0 || height <= 0) {
-        std::cerr << "usage: headless_frame WIDTHxHEIGHT scene|dialog|new-round OUT.ppm\n";
+    int dpi = 0;
+    if ((argc != 4 && argc != 5) || std::sscanf(argv[1], "%dx%d", &width, &height) != 2 || width <= 0 || height <= 0 ||
+        (argc == 5 && (std::sscanf(argv[4], "%d", &dpi) != 1 || dpi <= 0))) {
+        std::cerr << "usage: headless_frame WIDTHxHEIGHT scene|dialog|new-round OUT.ppm [DPI]\n";
         return 2;
     }
-    GameSession game({width, height});
+    GameSession game({width, height}, dpi);
     const std::optional<Bitmap> shot = ScreenAt(game, argv[2]);
     if (!shot) {
         std::cerr << "unknown state \"" << argv[2] << "\": scene, dialog or new-round\n";

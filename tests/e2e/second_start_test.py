@@ -1,7 +1,8 @@
 """A second start of the game on a desktop where it already runs: the running game comes forward, nothing else shows.
 
 On each desktop of one table the game is started and covered by another
-program's window; a second start of the same program ends by itself with
+program's window, and on the X desktops people minimise windows on,
+minimised; a second start of the same program ends by itself with
 exit code 0 and prints nothing, the game still has its one window, and that
 window is in front with the keyboard: the scene shows again pixel for pixel.
 One case does so with the end-of-round dialog up, which comes forward with
@@ -35,6 +36,10 @@ COVER_TITLE = "Another program"
 # the user goes to it. In these cases they are told to focus it, so that the
 # case sees the request arrive and act.
 FOCUS_ON_ACTIVATION = "focus_on_window_activation focus\n"
+# The desktops with a task bar or a window list to minimise a program from,
+# and to bring it back. sway has no minimised state: its scratchpad is the
+# nearest, and sway ignores a request to activate a window kept there.
+MINIMISING = ("openbox", "mutter", "kwin", "xfce")
 
 
 def with_activation_focused(place, case):
@@ -81,6 +86,17 @@ def covered_by_another_window(game, place):
     return other
 
 
+def minimised(game, place):
+    """The game minimised, as by its task bar entry (the client's own request, WM_CHANGE_STATE)."""
+    session = game.session
+    (top,) = place.top_levels(session, game.program.pid)
+    run_tool(["xdotool", "windowminimize", "--sync", str(top.id)], session.env())
+    # mutter keeps a minimised window mapped: what the screen shows tells.
+    first = board.BUGS[0]
+    game.wait_until(lambda screen: screen.bug_gone(first, game.layout.home(first)), "minimised")
+    return None
+
+
 def game_in_front(game, place):
     """Whether the game's one window has the keyboard: X's active window, or sway's focused view."""
     tops = place.top_levels(game.session, game.program.pid)
@@ -103,14 +119,14 @@ def expect_in_front(game, place):
     wait_for(lambda: game_in_front(game, place), 5.0, "the game's window to have the keyboard")
 
 
-def brought_forward(place_as_found, with_dialog=False):
+def brought_forward(place_as_found, with_dialog=False, put_away=covered_by_another_window):
     def run(case):
         place = with_activation_focused(place_as_found, case)
         with place.session(case) as session, board.Game(session, case, wayland=place.native) as game:
             start(game, place)
             if with_dialog:
                 round_to_dialog(game, place, "first")
-            other = covered_by_another_window(game, place)
+            other = put_away(game, place)
             second_start_ends_at_once(session, case, place)
             check(game.program.running(), "the running game ended at the second start")
             if isinstance(session.screen, Sway):
@@ -124,7 +140,8 @@ def brought_forward(place_as_found, with_dialog=False):
             else:
                 game.wait_until_exactly("scene", "scene-in-front-again")
             expect_in_front(game, place)
-            other.stop()
+            if other is not None:
+                other.stop()
     return run
 
 
@@ -159,4 +176,6 @@ if __name__ == "__main__":
     for name, place in PLACES.items():
         cases[f"second_start_{name}"] = brought_forward(place)
         cases[f"second_start_{name}_after_a_kill"] = starts_after_a_kill(place)
+    for name in MINIMISING:
+        cases[f"second_start_{name}_minimised"] = brought_forward(PLACES[name], put_away=minimised)
     sys.exit(main(cases, board.add_arguments))

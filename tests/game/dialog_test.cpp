@@ -21,7 +21,7 @@ TEST(DialogGeometry, FollowsTheScreensDensityOnceAtCreation) {
         int measured_at;  // the density whose worked dialog it must show
         int font_height;
     } cases[] = {
-        {96, 96, -20}, {120, 120, -25}, {144, 144, -30}, {0, 120, -25},  // no density reported
+        {96, 96, -20}, {120, 120, -25}, {144, 144, -30}, {192, 192, -40}, {0, 120, -25},  // no density reported
     };
     for (const auto& c : cases) {
         GameSession game({1920, 1080}, c.dpi);
@@ -45,7 +45,7 @@ TEST(DialogGeometry, FollowsTheScreensDensityOnceAtCreation) {
 }
 
 TEST(DialogGeometry, IsCentredOnTheMainWindowAtEveryShowing) {
-    for (const int dpi : {120, 96}) {
+    for (const int dpi : {120, 96, 144, 192}) {
         for (const auto& c : test_support::WorkedDialogAt(dpi).shown) {
             GameSession game(c.screen, dpi);
             game.StartAndSettle();

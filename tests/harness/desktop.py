@@ -73,6 +73,9 @@ DESKTOPS = {
     "xfce": Desktop("xfce", ("xfwm4", "--replace"), "Xfwm4",
                     panels=(Panel(("xfce4-panel",), "Xfce4-panel", "top"),), own_session=True),
     "icewm": Desktop("icewm", ("icewm",), "IceWM", panels=(Panel((), "TaskBar", "bottom"),)),
+    # awesome's own configuration as Debian ships it, its bar along the top.
+    "awesome": Desktop("awesome", ("awesome",), "awesome", panels=(Panel((), "awesome", "top"),)),
+    "herbstluftwm": Desktop("herbstluftwm", ("herbstluftwm", "--locked"), "herbstluftwm"),
 }
 
 

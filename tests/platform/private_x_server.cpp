@@ -188,6 +188,20 @@ void send_unknown_message_then_move_pointer(unsigned long x_window, Point screen
     });
 }
 
+void set_root_resources(const std::optional<std::string>& resources) {
+    as_another_client([&](Display* display) {
+        const Atom property = XInternAtom(display, "RESOURCE_MANAGER", False);
+        if (resources) {
+            XChangeProperty(display, DefaultRootWindow(display), property, XA_STRING, 8, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(resources->data()),
+                            static_cast<int>(resources->size()));
+        } else {
+            XDeleteProperty(display, DefaultRootWindow(display), property);
+        }
+        XSync(display, False);
+    });
+}
+
 void set_primary_monitor(const char* name, Rect area) {
     as_another_client([&](Display* display) {
         XRRMonitorInfo* monitor = XRRAllocateMonitor(display, 0);

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -98,5 +99,9 @@ private:
     struct Connection;
     std::unique_ptr<Connection> x_;
 };
+
+// Sets the X resources as xrdb does (the root window's RESOURCE_MANAGER),
+// through a connection of its own; nullopt removes them.
+void set_root_resources(const std::optional<std::string>& resources);
 
 }  // namespace platform::test

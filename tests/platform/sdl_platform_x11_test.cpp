@@ -1,5 +1,6 @@
 // The SDL back-end on an X server with no window manager, where nobody but
-// the program itself looks after its windows: the names a window carries.
+// the program itself looks after its windows: the names a window carries,
+// the density the desktop asks for.
 #include "platform/sdl/sdl_platform.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +51,29 @@ TEST(SdlPlatformOnX11, NamesAWindowInEveryPropertyThatDesktopsRead) {
             EXPECT_EQ(property.bytes, c.bytes) << c.property;
         }
     }
+}
+
+// The dialog's density is the desktop's setting, Xft.dpi of the X resources,
+// read when it is asked for; the server's idea of the screen's physical size
+// (Xvfb's is some 96 pixels per inch) never counts.
+TEST(SdlPlatformOnX11, TakesTheDensityFromTheDesktopsResources) {
+    const struct {
+        std::optional<std::string> resources;
+        int dpi;
+    } cases[] = {
+        {std::nullopt, 0},         {"Xcursor.size:\t24\n", 0},
+        {"Xft.dpi:\t192\n", 192},  {"Xft.antialias:\t1\nXft.dpi:\t144\nXft.hinting:\t1\n", 144},
+        {"Xft.dpi: 120.6\n", 121}, {"Xft.dpi:\t0\n", 0},
+        {"Xft.dpi:\t-96\n", 0},    {"Xft.dpi:\tlarge\n", 0},
+    };
+    // Asked before any window is made, as the dialog is scaled.
+    SdlPlatform system;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.resources.value_or("no resources"));
+        test::set_root_resources(c.resources);
+        EXPECT_EQ(system.screen_dpi(), c.dpi);
+    }
+    test::set_root_resources(std::nullopt);
 }
 
 // The back-end listens for RandR's news of screen changes, which SDL hands

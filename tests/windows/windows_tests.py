@@ -16,6 +16,7 @@ not reached. Standard library only, plus the end-to-end harness in tests/harness
 """
 
 import argparse
+import json
 import os
 import shutil
 import signal
@@ -574,7 +575,8 @@ def mashing_run(report, rig):
 
 
 def second_start_run(report, rig):
-    """Under openbox, a second start while the game runs behind another window ends, and the game runs on alone.
+    """Under openbox, a second start while the game runs behind another window ends, and the game runs on alone;
+    minimised from the task bar, a second start restores it.
 
     Bringing the game forward is Windows' own foreground rule: the program
     the user has just started may hand the foreground on. Wine (8.0) keeps
@@ -605,6 +607,28 @@ def second_start_run(report, rig):
         check(len(game.visible_x_windows(board.WINDOWS_MAIN_CAPTION)) == 1,
               "the game's window is not shown exactly once after the second start")
 
+    def minimised():
+        answer = json.loads(game.wine.run(rig.options.shell_probe, "minimise", game.exe.name))
+        check(answer == {"iconic": True},
+              "the task bar's minimise command leaves the game's window on the screen")
+        wait_for(lambda: not game.visible_x_windows(board.WINDOWS_MAIN_CAPTION), STEP_TIMEOUT,
+                 "the game's window to leave the screen")
+
+    def second_start_restores():
+        second = game.wine.launch(game.exe, "second-start-restores")
+        got = second.wait_exit(EXIT_TIMEOUT)
+        check(got == 0, f"the second start ended with exit code {got}, expected 0")
+        windows = json.loads(game.wine.run(rig.options.shell_probe, "windows", game.exe.name))
+        main = [w for w in windows if w["title"] == board.WINDOWS_MAIN_CAPTION]
+        check(len(main) == 1 and not main[0]["iconic"] and main[0]["foreground"],
+              f"the game's window is not back, restored and in the foreground: {windows}")
+        check(len(game.visible_x_windows(board.WINDOWS_MAIN_CAPTION)) == 1,
+              "the game's window is not shown exactly once after the second start")
+        # Wine asks openbox neither to raise nor to focus it, and openbox
+        # keeps a full-screen window that has no focus below its panel and
+        # the other program: the bugs' column is what shows of it for sure.
+        game.wait_until(board.Screen.bugs_home, "restored")
+
     def starts_after_a_kill():
         os.kill(game.program.pid, signal.SIGKILL)
         game.program.wait_exit(EXIT_TIMEOUT)
@@ -617,6 +641,8 @@ def second_start_run(report, rig):
             ("under openbox the game starts", start),
             ("another program's window takes the front and the keyboard", covered),
             ("a second start ends with exit code 0; one game window, the game running on", second_start_ends),
+            ("the task bar's minimise command takes the game off the screen", minimised),
+            ("a second start then restores it: its one window shows the scene again", second_start_restores),
             ("killed with kill -9, the game starts again at the next start", starts_after_a_kill),
         ])
     finally:
@@ -695,12 +721,13 @@ def main():
     parser.add_argument("--exe", required=True, type=Path, help="the krampliki.exe to check")
     parser.add_argument("--touch-probe", required=True, type=Path, help="touch_probe.exe, built with it")
     parser.add_argument("--backend-tests", required=True, type=Path, help="win32_backend_tests.exe, built with it")
+    parser.add_argument("--shell-probe", required=True, type=Path, help="shell_probe.exe, built with it")
     parser.add_argument("--source", required=True, type=Path, help="the repository (for assets and resource list)")
     parser.add_argument("--prefix", required=True, type=Path,
                         help="the Wine prefix that the case wine_prefix makes and the cases under Wine share")
     parser.add_argument("--out", required=True, type=Path, help="folder for screenshots and logs")
     options = parser.parse_args()
-    for name in ("exe", "touch_probe", "backend_tests", "prefix"):
+    for name in ("exe", "touch_probe", "backend_tests", "shell_probe", "prefix"):
         setattr(options, name, getattr(options, name).resolve())
     exit_cleanly_on_sigterm(options.case)
     out_dir = options.out / options.case

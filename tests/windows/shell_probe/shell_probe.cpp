@@ -6,7 +6,9 @@
 //   shell_probe windows PROGRAM.exe    the visible top-level windows of every
 //                                      process running PROGRAM.exe: title,
 //                                      whether the task bar shows a button
-//                                      for it, its owner's title, its place
+//                                      for it, its owner's title, whether
+//                                      it is minimised and whether in the
+//                                      foreground, its place
 //   shell_probe shortcut FILE.lnk      the shortcut's target, arguments and icon
 //   shell_probe registry HKLM\KEY      the key's text and number values, or
 //                                      null when there is no such key
@@ -21,6 +23,10 @@
 //                                      button as a click on it would; gives
 //                                      the windows in front before and after
 //   shell_probe close PROGRAM.exe      the task bar's close command
+//   shell_probe minimise PROGRAM.exe   the task bar's minimise command (a
+//                                      click on the button of the program in
+//                                      front); gives whether the button's
+//                                      window is then minimised
 //
 // Exit code 0 when it could answer, 1 when not (the reason on standard
 // error), 2 for a wrong command line.
@@ -113,7 +119,9 @@ int list_windows(const std::wstring& program) {
         }
         out += "{\"title\":" + json_string(window_text(hwnd)) +
                ",\"task_bar_button\":" + (carries_task_bar_button(hwnd) ? "true" : "false") +
-               ",\"owner\":" + (owner ? json_string(window_text(owner)) : std::string("null")) + ",\"rect\":[" +
+               ",\"owner\":" + (owner ? json_string(window_text(owner)) : std::string("null")) +
+               ",\"iconic\":" + (IsIconic(hwnd) ? "true" : "false") +
+               ",\"foreground\":" + (GetForegroundWindow() == hwnd ? "true" : "false") + ",\"rect\":[" +
                std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
                std::to_string(r.bottom) + "]}";
     }
@@ -333,6 +341,19 @@ int close_from_task_bar(const std::wstring& program) {
     return 0;
 }
 
+int minimise_from_task_bar(const std::wstring& program) {
+    const HWND button = task_bar_window_of(program);
+    if (!button) {
+        return 1;
+    }
+    PostMessageW(button, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    for (int waited_ms = 0; waited_ms < 2000 && !IsIconic(button); waited_ms += 100) {
+        settle(100);
+    }
+    std::printf("{\"iconic\":%s}\n", IsIconic(button) ? "true" : "false");
+    return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -359,9 +380,12 @@ int wmain(int argc, wchar_t** argv) {
         if (command == L"close") {
             return close_from_task_bar(argv[2]);
         }
+        if (command == L"minimise") {
+            return minimise_from_task_bar(argv[2]);
+        }
     }
     std::fwprintf(stderr,
-                  L"usage: shell_probe windows|activate|close|controls PROGRAM.exe, "
+                  L"usage: shell_probe windows|activate|close|minimise|controls PROGRAM.exe, "
                   L"shell_probe shortcut FILE.lnk, or shell_probe registry|subkeys HKLM\\KEY\n");
     return 2;
 }
