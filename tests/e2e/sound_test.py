@@ -189,19 +189,23 @@ def game_on_a_sound_server(case, server_running=True, screen=None, server_kind=P
     (see harness.Session), by default an Xvfb. `server_kind` is a server
     of harness.sound_server; `driver` the audio driver SDL is told to use,
     by default the one it picks itself.
+
+    With the case's account (--as-user), the server is that account's, in
+    its login session, and the game, as that account, finds it and its own
+    temporary folder where a desktop's programs do, named by no variable.
     """
     expected = (case.options.assets / "guk.wav").read_bytes()
     with tempfile.TemporaryDirectory(prefix="krampliki-e2e-") as scratch, \
             case.session(1366, 768, screen=screen) as session, \
-            server_kind(session, start_now=server_running) as server:
+            server_kind(session, start_now=server_running, login=case.account) as server:
         temp = Path(scratch) / "temp"
         temp.mkdir()
-        env = {"TEMP": str(temp), **server.client_env()}
+        env = {} if case.account else {"TEMP": str(temp), **server.client_env()}
         if driver:
             env["SDL_AUDIODRIVER"] = driver
         with board.Game(session, case, env=env, unset=() if driver else ("SDL_AUDIODRIVER",)) as game:
             game.wait_for_scene()
-            wait_for_copy(temp, expected)
+            wait_for_copy(game.sound_file.parent if case.account else temp, expected)
             yield session, server, game
 
 

@@ -7,7 +7,10 @@ which serves PulseAudio's protocol beside PipeWire's own. SDL reaches either
 through its PulseAudio driver, and PipeWire also through its own driver.
 
 Every server here runs in a temporary folder of its own (its XDG_RUNTIME_DIR
-and HOME), so that cases never meet, and plays into a null sink: no sound
+and HOME), so that cases never meet, or, given an account's login session
+(harness.user_account), as that account in its runtime folder and home, as
+a desktop's login starts it, so that the account's programs find it where
+they look by default. It plays into a null sink: no sound
 card, yet the sink mixes and paces the streams as a real one does, at
 44100 Hz, the game's rate, so that nothing is resampled. `parecord`
 records the sink's monitor from the start, so the recording's byte offsets
@@ -46,10 +49,16 @@ class SoundServer:
 
     name = None
 
-    def __init__(self, session, start_now=True):
-        """`start_now` False: the server starts only when start() is called."""
+    def __init__(self, session, start_now=True, login=None):
+        """`start_now` False: the server starts only when start() is called.
+
+        `login`: a UserAccount with its login session, whose server this is.
+        """
+        if login is not None and login.runtime is None:
+            raise HarnessError(f"{login.name} has no runtime folder for a sound server: a session su leaves")
         self.start_now = start_now
         self.session = session
+        self.login = login
         self._folder = None
         self._programs = []
         self._server_programs = 0  # the first of _programs, the server's own; the recorder follows
@@ -60,11 +69,11 @@ class SoundServer:
 
     @property
     def runtime(self):
-        return self.folder / "runtime"
+        return self.login.runtime if self.login else self.folder / "runtime"
 
     @property
     def home(self):
-        return self.folder / "home"
+        return self.login.home if self.login else self.folder / "home"
 
     @property
     def recording(self):
@@ -81,13 +90,17 @@ class SoundServer:
     def _env(self):
         env = self.session.env(self.client_env())
         env["HOME"] = str(self.home)
-        return env
+        return self.login.env(env) if self.login else env
 
     def __enter__(self):
         self._folder = tempfile.mkdtemp(prefix=f"krampliki-{self.name}-")
         try:
-            for folder in (self.runtime, self.home):
-                folder.mkdir(mode=0o700)
+            if self.login:
+                # The recording and the logs: written by the account's programs.
+                os.chown(self._folder, self.login.uid, self.login.gid)
+            else:
+                for folder in (self.runtime, self.home):
+                    folder.mkdir(mode=0o700)
             self._prepare()
             if self.start_now:
                 self.start()
@@ -167,7 +180,7 @@ class SoundServer:
 
     def _as_server(self, command):
         """`command` run as the server runs."""
-        return command
+        return self.login.command(command) if self.login else command
 
     def _pactl(self, *args, check=True):
         done = subprocess.run(self._as_server(["pactl", *args]), env=self._env(), capture_output=True, text=True,
@@ -237,9 +250,10 @@ class PulseAudioServer(SoundServer):
 
     def _start_server(self):
         # -n: none of the machine's own configuration, only the modules named here.
-        server = self._launch(["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--log-target=stderr",
-                               f"--load=module-null-sink sink_name={SINK} rate={RATE} channels={CHANNELS}",
-                               "--load=module-native-protocol-unix auth-anonymous=1"], "pulseaudio")
+        server = self._launch(self._as_server(
+            ["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--log-target=stderr",
+             f"--load=module-null-sink sink_name={SINK} rate={RATE} channels={CHANNELS}",
+             "--load=module-native-protocol-unix auth-anonymous=1"]), "pulseaudio")
         self._wait_answering([server])
 
 
@@ -270,9 +284,9 @@ class PipeWireServer(SoundServer):
     # The account the sound servers run as when the harness is root.
     ACCOUNT = "krampliki-sound"
 
-    def __init__(self, session, start_now=True):
-        super().__init__(session, start_now)
-        self._account = None
+    def __init__(self, session, start_now=True, login=None):
+        super().__init__(session, start_now, login)
+        self._account = login
         self._bus = None
 
     @property
@@ -288,6 +302,10 @@ class PipeWireServer(SoundServer):
                 "XDG_RUNTIME_DIR": str(self.runtime), "DBUS_SESSION_BUS_ADDRESS": f"unix:path={self._bus_socket}",
                 "PULSE_SERVER": f"unix:{self.pulse_socket}"}
 
+    @property
+    def _config(self):
+        return self.home / ".config" / "pipewire" / "pipewire.conf.d" / "krampliki-sink.conf"
+
     def _user(self):
         return self._account.name if self._account else os.environ.get("USER", "root")
 
@@ -296,9 +314,15 @@ class PipeWireServer(SoundServer):
         return self.runtime / "bus"
 
     def _prepare(self):
-        config = self.home / ".config" / "pipewire" / "pipewire.conf.d"
-        config.mkdir(parents=True)
-        (config / "krampliki-sink.conf").write_text(PIPEWIRE_CONFIG)
+        self._config.parent.mkdir(parents=True, exist_ok=True)
+        self._config.write_text(PIPEWIRE_CONFIG)
+        if self.login:
+            # The login's own bus serves them.
+            for path in [self._config, *self._config.parents]:
+                if path == self.home:
+                    break
+                os.chown(path, self.login.uid, self.login.gid)
+            return
         if os.geteuid() == 0:
             self._account = UserAccount(self.ACCOUNT, self.session.out_dir, login=False).__enter__()
             for path in [self.folder, *self.folder.rglob("*")]:
@@ -311,6 +335,9 @@ class PipeWireServer(SoundServer):
             raise HarnessError(f"the session bus ended as it started:\n{self._bus.output()}")
 
     def _release(self):
+        if self.login:
+            self._config.unlink(missing_ok=True)
+            return
         try:
             if self._bus is not None:
                 self._bus.stop()
