@@ -61,7 +61,9 @@ second_lane_legs() {
   leg second "rpm" bash -c 'cmake --workflow --preset rpm && tests/rpm/run_rpm_tests.sh'
   # The Linux program, its tests and its package for 64-bit ARM:
   # cross-built, the tests run here under qemu's user mode (all but the
-  # seeded soak, which takes minutes under emulation), the program held
+  # seeded soak, which takes minutes under emulation, and the sound case
+  # that counts on SDL's audio thread pulling at its buffer's pace, which
+  # an emulated thread on a busy machine does not keep), the program held
   # pixel for pixel against this machine's headless back-end, and the
   # package checked unpacked.
   leg second "arm64 build" bash -c 'cmake --preset linux-arm64 && cmake --build --preset linux-arm64'
