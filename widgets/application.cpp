@@ -72,6 +72,15 @@ void TApplication::CreateFormFromDescription(TForm& form) {
     }
 }
 
+Point TApplication::PointerOnScreen() {
+    for (const TForm* form : forms_) {
+        if (const std::optional<Point> finger = form->HoldingFingerOnScreen()) {
+            return *finger;
+        }
+    }
+    return platform_.pointer_on_screen();
+}
+
 void TApplication::ShowMainForm() {
     if (main_form_) {
         main_form_->Show();

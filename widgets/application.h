@@ -55,6 +55,9 @@ public:
     bool Terminated() const { return terminated_; }
 
     TForm* MainForm() const { return main_form_; }
+    // Where the pointer that drives the program is: the finger holding a
+    // control of a window, else the mouse.
+    Point PointerOnScreen();
     // The user-interface face, regular or bold, from the program's resources;
     // loaded at first use. Throws when the font resource is missing.
     const Font& UiFont(bool bold);

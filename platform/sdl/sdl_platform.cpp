@@ -220,7 +220,13 @@ bool SdlPlatform::poll_event(Event& out) {
             refit_fullscreen_windows();
             continue;
         }
-        const std::optional<Event> ev = translate_sdl_event(e, main_window_);
+        const std::optional<Event> ev = translate_sdl_event(e, main_window_, [this](WindowId id) {
+            Size size;
+            if (SDL_Window* window = find_window(id)) {
+                SDL_GetWindowSize(window, &size.w, &size.h);
+            }
+            return size;
+        });
         if (!ev || !find_window(ev->window)) {
             continue;
         }
@@ -245,7 +251,10 @@ bool SdlPlatform::poll_event(Event& out) {
 
 void SdlPlatform::remember_pointer(const Event& event) {
     using Type = Event::Type;
-    if (event.type != Type::MouseMove && event.type != Type::MouseDown && event.type != Type::MouseUp) {
+    // The mouse's place as the mouse gave it: X moves its one pointer to a
+    // finger as well.
+    if ((event.type != Type::MouseMove && event.type != Type::MouseDown && event.type != Type::MouseUp) ||
+        event.pointer.is_finger()) {
         return;
     }
     int x = 0, y = 0;
@@ -346,6 +355,16 @@ Point SdlPlatform::pointer_on_screen() {
     int x = 0, y = 0;
     SDL_GetGlobalMouseState(&x, &y);
     return {x, y};
+}
+
+DoubleClickLimits SdlPlatform::double_click_limits() {
+    // The limits SDL counts its clicks by: its hints, else its defaults.
+    const auto setting = [](const char* hint, int fallback) {
+        const char* value = SDL_GetHint(hint);
+        return value && *value ? std::atoi(value) : fallback;
+    };
+    return {static_cast<uint32_t>(std::max(setting(SDL_HINT_MOUSE_DOUBLE_CLICK_TIME, 500), 0)),
+            setting(SDL_HINT_MOUSE_DOUBLE_CLICK_RADIUS, 32)};
 }
 
 // --- windows ------------------------------------------------------------------

@@ -42,15 +42,23 @@ constexpr ButtonMessage button_messages[] = {
 };
 
 // What the system puts into the extra information of a mouse message it
-// made from a pen or a finger; the low byte tells which contact (and
-// whether it was a finger), which does not matter here.
+// made from a pen or a finger; the low byte tells whether it was a finger
+// (0x80) and which contact.
 constexpr uint32_t touch_signature = 0xFF515700;
 constexpr uint32_t touch_signature_mask = 0xFFFFFF00;
+
+constexpr uint32_t contact_number_mask = 0x7F;
 
 // Only the low 32 bits hold the signature, whatever a 64-bit system
 // widened the number to.
 bool made_from_touch(LPARAM extra_info) {
     return (static_cast<uint32_t>(extra_info) & touch_signature_mask) == touch_signature;
+}
+
+// The mouse, or the one finger or pen the system made the message of.
+Pointer pointer_of(LPARAM extra_info) {
+    return made_from_touch(extra_info) ? Pointer::Finger(static_cast<uint32_t>(extra_info) & contact_number_mask)
+                                       : Pointer::Mouse();
 }
 
 // Client coordinates as signed numbers: while the mouse is captured the
@@ -64,10 +72,10 @@ std::optional<Event> translate_message(WindowId window, UINT message, WPARAM wpa
     ev.window = window;
     for (const ButtonMessage& b : button_messages) {
         if (b.message == message) {
-            ev.touch = made_from_touch(extra_info);
+            ev.pointer = pointer_of(extra_info);
             // A finger held still becomes a right click: on a bug it would
             // carry the bug off by a button the child never chose.
-            if (ev.touch && b.button != MouseButton::Left) {
+            if (ev.pointer.is_finger() && b.button != MouseButton::Left) {
                 return std::nullopt;
             }
             ev.type = b.type;
@@ -81,7 +89,7 @@ std::optional<Event> translate_message(WindowId window, UINT message, WPARAM wpa
     case WM_MOUSEMOVE:
         ev.type = Event::Type::MouseMove;
         ev.pos = client_point(lparam);
-        ev.touch = made_from_touch(extra_info);
+        ev.pointer = pointer_of(extra_info);
         return ev;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:

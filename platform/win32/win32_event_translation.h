@@ -1,8 +1,9 @@
 // Turns one window message into the contract's `Event`, or nothing when the
 // message means nothing to the program.
 // Mouse messages the system made from a finger or a pen on a touch screen
-// (known by the signature it puts in the message's extra information) are
-// marked `touch`; their right and middle buttons are dropped, since the
+// (known by the signature it puts in the message's extra information) come
+// from a finger, the contact the signature names; their right and middle
+// buttons are dropped, since the
 // system makes those from gestures (a finger held down, the pen's barrel
 // button), never from a child meaning another button.
 // Limits: covers the messages that carry their whole meaning in their

@@ -180,7 +180,31 @@ int Win32Platform::screen_dpi() {
     return dpi;
 }
 
+DoubleClickLimits Win32Platform::double_click_limits() {
+    // The rectangle a second click must fall in is centred on the first.
+    const int distance = std::max(GetSystemMetrics(SM_CXDOUBLECLK), GetSystemMetrics(SM_CYDOUBLECLK)) / 2;
+    return {GetDoubleClickTime(), distance};
+}
+
+void Win32Platform::remember_mouse(const NativeWindow& window, const Event& event) {
+    using Type = Event::Type;
+    if (event.type != Type::MouseMove && event.type != Type::MouseDown && event.type != Type::MouseUp) {
+        return;
+    }
+    if (event.pointer.is_finger()) {
+        cursor_at_a_finger_ = true;
+        return;
+    }
+    POINT p{event.pos.x, event.pos.y};
+    ClientToScreen(window.hwnd, &p);
+    mouse_at_ = Point{p.x, p.y};
+    cursor_at_a_finger_ = false;
+}
+
 Point Win32Platform::pointer_on_screen() {
+    if (cursor_at_a_finger_ && mouse_at_) {
+        return *mouse_at_;
+    }
     POINT p{};
     if (!GetCursorPos(&p)) {
         // No cursor to ask about (a locked or secure desktop): where the
@@ -404,6 +428,7 @@ LRESULT Win32Platform::handle_message(NativeWindow& window, UINT message, WPARAM
     // The extra information belongs to the message last taken from the
     // queue: this one, for the mouse messages, which are never sent.
     if (const std::optional<Event> ev = translate_message(window.id, message, wparam, lparam, GetMessageExtraInfo())) {
+        remember_mouse(window, *ev);
         queue(*ev);
         // The program decides what a close means; the window stays. System
         // keys still go to DefWindowProc, which makes Alt+F4 a close.

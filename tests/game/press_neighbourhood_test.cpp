@@ -1,0 +1,82 @@
+// A press takes the bug a child sees there: on a short screen, where the
+// bugs at home overlap, the bug whose body shows over most of a fingertip's
+// patch around the point, not the one whose thin leg or feeler crosses that
+// body at the very pixel. Judged on the screen as shown (the pixels each bug
+// shows with nothing of another drawn over them), not on the pictures' alpha.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "tests/support/game_session.h"
+#include "tests/support/shown_pixels.h"
+#include "widgets/press_target.h"
+
+namespace {
+
+using platform::Point;
+using platform::Size;
+using test_support::GameSession;
+using test_support::ShownPixels;
+
+std::vector<ShownPixels> EachBugShown(GameSession& game) {
+    std::vector<ShownPixels> shown;
+    for (int i = 1; i <= Unit1::kBugCount; ++i) {
+        shown.emplace_back(game, game.bug(i));
+    }
+    return shown;
+}
+
+TEST(PressNeighbourhood, IsAFingertipAbout7MillimetresWideOr40PixelsWhereTheDensityIsUnknown) {
+    const struct {
+        int dpi;
+        int diameter;
+    } cases[] = {{0, 40}, {96, 26}, {120, 33}, {144, 40}, {192, 53}, {288, 79}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(widgets::FingertipDiameter(c.dpi), c.diameter) << c.dpi << " dpi";
+    }
+}
+
+// Where a neighbour's leg or feeler crosses the middle of a bug's body (most
+// of a fingertip's patch around the point shows that bug), a press takes the
+// bug, though the pixel under the point shows the neighbour.
+TEST(PressNeighbourhood, ALegCrossingTheMiddleOfABugsBodyLeavesThePressToThatBug) {
+    const struct {
+        Size screen;
+        int dpi;
+    } cases[] = {{{800, 480}, 0}, {{800, 480}, 133}, {{1024, 600}, 0}, {{1024, 600}, 96}, {{1366, 768}, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.screen.w << "x" << c.screen.h << " at " << c.dpi << " dpi");
+        GameSession game(c.screen, c.dpi);
+        game.StartAndSettle();
+        const std::vector<ShownPixels> shown = EachBugShown(game);
+        const int fingertip = widgets::FingertipDiameter(c.dpi);
+        int crossings = 0;
+        for (int i = 1; i <= Unit1::kBugCount; ++i) {
+            const platform::Rect box = game.bug(i).BoundsRect();
+            const ShownPixels& body = shown[static_cast<size_t>(i - 1)];
+            for (int y = box.y; y < box.bottom(); ++y) {
+                for (int x = box.x; x < box.right(); ++x) {
+                    const Point p{x, y};
+                    int neighbour = 0;
+                    for (int j = 1; j <= Unit1::kBugCount; ++j) {
+                        neighbour = j != i && shown[static_cast<size_t>(j - 1)].At(p) ? j : neighbour;
+                    }
+                    if (neighbour == 0 || !game.bug(i).ShowsAt(p)) {
+                        continue;
+                    }
+                    if (body.CountWithin(p, fingertip) * 4 < ShownPixels::DiscArea(fingertip) * 3) {
+                        continue;
+                    }
+                    ++crossings;
+                    EXPECT_EQ(game.form().ControlAtPos(p), &game.bug(i))
+                        << "bug " << neighbour << "'s pixel at " << x << "," << y << " in the middle of bug " << i;
+                }
+            }
+        }
+        if (c.screen.h < 768) {
+            EXPECT_GT(crossings, 0) << "no leg crosses a bug's body here: the case tests nothing";
+        }
+    }
+}
+
+}  // namespace
