@@ -19,8 +19,9 @@ bool TakesPresses(const TControl* control) { return static_cast<bool>(control->O
 
 // The control a person sees at `pos`: the latest that shows a pixel there.
 const TControl* SeenAt(const std::vector<TControl*>& controls, Point pos) {
-    const auto seen = std::find_if(controls.rbegin(), controls.rend(),
-                                   [pos](const TControl* control) { return Under(control, pos) && control->ShowsAt(pos); });
+    const auto seen = std::find_if(controls.rbegin(), controls.rend(), [pos](const TControl* control) {
+        return Under(control, pos) && control->ShowsAt(pos);
+    });
     return seen == controls.rend() ? nullptr : *seen;
 }
 

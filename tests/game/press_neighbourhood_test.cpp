@@ -5,6 +5,7 @@
 // shows with nothing of another drawn over them), not on the pictures' alpha.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "tests/support/game_session.h"
@@ -75,6 +76,55 @@ TEST(PressNeighbourhood, ALegCrossingTheMiddleOfABugsBodyLeavesThePressToThatBug
         }
         if (c.screen.h < 768) {
             EXPECT_GT(crossings, 0) << "no leg crosses a bug's body here: the case tests nothing";
+        }
+    }
+}
+
+// The rule before fingertips counted: the box on top, but a see-through
+// pixel of a bug passes the press to a bug beneath that shows there.
+const widgets::TControl* ByThePixel(const std::vector<widgets::TControl*>& controls, Point p) {
+    const auto under = [p](const widgets::TControl* c) { return c->Visible() && c->BoundsRect().contains(p); };
+    const auto top = std::find_if(controls.rbegin(), controls.rend(), under);
+    if (top == controls.rend()) {
+        return nullptr;
+    }
+    if ((*top)->OnMouseDown && !(*top)->ShowsAt(p)) {
+        for (auto it = std::next(top); it != controls.rend(); ++it) {
+            if (under(*it) && (*it)->OnMouseDown && (*it)->ShowsAt(p)) {
+                return *it;
+            }
+        }
+    }
+    return *top;
+}
+
+// From 869 rows up the homes only touch: their boxes share two rows, where
+// neither bug shows. Wherever a bug shows, a press goes where it always
+// went; in that see-through seam it may now go to the nearer body.
+TEST(PressNeighbourhood, FromTallScreensUpNothingAChildCouldNoticeChanges) {
+    for (const Size screen : {Size{1366, 869}, Size{1440, 900}, Size{1280, 1024}, Size{1920, 1080}}) {
+        SCOPED_TRACE(testing::Message() << screen.w << "x" << screen.h);
+        GameSession game(screen);
+        game.StartAndSettle();
+        const auto& controls = game.form().Controls();
+        for (int i = 1; i <= Unit1::kBugCount; ++i) {
+            const platform::Rect box = game.bug(i).BoundsRect();
+            for (int y = box.y - 2; y < box.bottom() + 2; ++y) {
+                for (int x = box.x - 2; x < box.right() + 2; ++x) {
+                    const Point p{x, y};
+                    bool a_bug_shows = false;
+                    for (int j = 1; j <= Unit1::kBugCount; ++j) {
+                        a_bug_shows = a_bug_shows || (game.bug(j).BoundsRect().contains(p) && game.bug(j).ShowsAt(p));
+                    }
+                    int boxes = 0;
+                    for (int j = 1; j <= Unit1::kBugCount; ++j) {
+                        boxes += game.bug(j).BoundsRect().contains(p) ? 1 : 0;
+                    }
+                    if (a_bug_shows || boxes < 2) {
+                        ASSERT_EQ(game.form().ControlAtPos(p), ByThePixel(controls, p)) << "at " << x << "," << y;
+                    }
+                }
+            }
         }
     }
 }
