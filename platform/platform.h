@@ -172,6 +172,9 @@ struct Event {
     // events a system makes of a finger for programs that know nothing of
     // touch are not passed on.
     Pointer pointer;
+    // When the system took a pointer's event, on now_ms()'s clock: events
+    // can wait in the queue while the program is busy.
+    uint64_t time_ms = 0;
     Size size;
 };
 

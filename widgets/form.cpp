@@ -346,7 +346,9 @@ void TForm::HandleEvent(const platform::Event& event) {
     using Type = platform::Event::Type;
     switch (event.type) {
     case Type::MouseMove: mouse_.Move(event.pointer, event.pos); break;
-    case Type::MouseDown: mouse_.Down(event.pointer, ButtonOf(event.button), ShiftOf(event), event.pos); break;
+    case Type::MouseDown:
+        mouse_.Down(event.pointer, ButtonOf(event.button), ShiftOf(event), event.pos, event.time_ms);
+        break;
     case Type::MouseUp: mouse_.Up(event.pointer, ButtonOf(event.button), ShiftOf(event), event.pos); break;
     case Type::MouseLeftWindow: mouse_.LeftWindow(); break;
     case Type::KeyDown: HandleKey(event.key, event.shift); break;

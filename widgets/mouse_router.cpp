@@ -105,9 +105,9 @@ void MouseRouter::Move(platform::Pointer pointer, Point pos) {
     }
 }
 
-void MouseRouter::Down(platform::Pointer pointer, TMouseButton button, TShiftState shift, Point pos) {
+void MouseRouter::Down(platform::Pointer pointer, TMouseButton button, TShiftState shift, Point pos, uint64_t time_ms) {
     if (pointer.is_finger()) {
-        FingerDown(pointer, shift, pos);
+        FingerDown(pointer, shift, pos, time_ms);
     } else if (!KeptOut(pointer)) {
         MouseDown(button, shift, pos);
     }
@@ -157,10 +157,9 @@ void MouseRouter::MouseUp(TMouseButton button, TShiftState shift, Point pos) {
     UpdateHover(pos);
 }
 
-void MouseRouter::FingerDown(platform::Pointer finger, TShiftState shift, Point pos) {
-    const uint64_t now = Application->Platform().now_ms();
-    const bool with_a_hand = last_landing_ms_ && now - *last_landing_ms_ < kHandLandingMs;
-    last_landing_ms_ = now;
+void MouseRouter::FingerDown(platform::Pointer finger, TShiftState shift, Point pos, uint64_t time_ms) {
+    const bool with_a_hand = last_landing_ms_ && time_ms - *last_landing_ms_ < kHandLandingMs;
+    last_landing_ms_ = time_ms;
     for (Hold& hold : holds_) {
         hold.tap = false;
     }

@@ -37,7 +37,8 @@ public:
     explicit MouseRouter(TForm& form) : form_(form) {}
 
     void Move(platform::Pointer pointer, Point pos);
-    void Down(platform::Pointer pointer, TMouseButton button, TShiftState shift, Point pos);
+    // `time_ms`: when the system took the press.
+    void Down(platform::Pointer pointer, TMouseButton button, TShiftState shift, Point pos, uint64_t time_ms);
     void Up(platform::Pointer pointer, TMouseButton button, TShiftState shift, Point pos);
     void LeftWindow();
     // A control that is hidden or goes away no longer holds the mouse.
@@ -69,7 +70,7 @@ private:
     void UpdateHover(Point pos);
     void MouseDown(TMouseButton button, TShiftState shift, Point pos);
     void MouseUp(TMouseButton button, TShiftState shift, Point pos);
-    void FingerDown(platform::Pointer finger, TShiftState shift, Point pos);
+    void FingerDown(platform::Pointer finger, TShiftState shift, Point pos, uint64_t time_ms);
     void FingerUp(Hold& hold, TShiftState shift, Point pos);
     void TakeHold(const Hold& hold);
     void ReleaseHold(platform::Pointer pointer);

@@ -79,6 +79,7 @@ void HeadlessPlatform::post_pointer(WindowId id, Event::Type type, Pointer point
     e.type = type;
     e.window = id;
     e.pointer = pointer;
+    e.time_ms = now_;
     e.pos = {screen.x - b.x, screen.y - b.y};
     e.button = button;
     e.clicks = clicks;

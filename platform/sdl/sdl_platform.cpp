@@ -11,6 +11,7 @@
 
 #include "platform/decode/image_decoder.h"
 #include "platform/embedded/embedded_resources.h"
+#include "platform/event_time.h"
 #include "platform/sdl/sdl_x11_errors.h"
 #include "platform/sdl/sdl_error_box.h"
 #include "platform/sdl/sdl_event_translation.h"
@@ -220,7 +221,7 @@ bool SdlPlatform::poll_event(Event& out) {
             refit_fullscreen_windows();
             continue;
         }
-        const std::optional<Event> ev = translate_sdl_event(e, main_window_, [this](WindowId id) {
+        std::optional<Event> ev = translate_sdl_event(e, main_window_, [this](WindowId id) {
             Size size;
             if (SDL_Window* window = find_window(id)) {
                 SDL_GetWindowSize(window, &size.w, &size.h);
@@ -242,6 +243,7 @@ bool SdlPlatform::poll_event(Event& out) {
         if (ev->type == Event::Type::Resized) {
             keep_to_monitor(ev->window);
         }
+        ev->time_ms = widen_event_time(e.common.timestamp, now_ms());
         remember_pointer(*ev);
         out = *ev;
         return true;

@@ -14,6 +14,7 @@
 #include "platform/win32/win32_error_box.h"
 #include "platform/win32/win32_event_translation.h"
 #include "platform/win32/win32_files.h"
+#include "platform/event_time.h"
 #include "platform/win32/win32_touch_gestures.h"
 #include "platform/win32/win32_window_object.h"
 
@@ -427,7 +428,8 @@ LRESULT Win32Platform::handle_message(NativeWindow& window, UINT message, WPARAM
     }
     // The extra information belongs to the message last taken from the
     // queue: this one, for the mouse messages, which are never sent.
-    if (const std::optional<Event> ev = translate_message(window.id, message, wparam, lparam, GetMessageExtraInfo())) {
+    if (std::optional<Event> ev = translate_message(window.id, message, wparam, lparam, GetMessageExtraInfo())) {
+        ev->time_ms = widen_event_time(static_cast<uint32_t>(GetMessageTime()), now_ms());
         remember_mouse(window, *ev);
         queue(*ev);
         // The program decides what a close means; the window stays. System
