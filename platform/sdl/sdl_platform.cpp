@@ -67,6 +67,12 @@ SdlPlatform::SdlPlatform() {
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     // A click that activates a window is a real click for the child, as on Windows.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // SDL grabs the pointer at every press of the mouse of its own accord.
+    // On X11 a grab taken while fingers are down swallows the rest of their
+    // touches, their lifts included: a parent's click left the child's bug
+    // on a finger that was gone, and kept every finger and the mouse out
+    // after. The widget layer asks for a capture where it wants one.
+    SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
     // Start-up work the game has no use for. No text is ever typed, so
     // Xlib's compose table, slow to build, may as well be empty; and
     // with no session bus to talk to, libdbus would first try to start one

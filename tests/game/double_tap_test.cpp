@@ -61,7 +61,8 @@ TEST(DoubleTap, OnPlayAgainLeavesANewRoundTheExitPictureKeepsItsMeaningForEveryO
     };
     for (const bool inside_owner : {true, false}) {
         for (const auto& c : cases) {
-            SCOPED_TRACE(std::string(c.name) + (inside_owner ? ", the dialog inside the main window" : ", the dialog a window"));
+            SCOPED_TRACE(std::string(c.name) +
+                         (inside_owner ? ", the dialog inside the main window" : ", the dialog a window"));
             GameSession game({800, 480});
             game.system.modal_inside_owner = inside_owner;
             game.system.double_click = {500, 4};
@@ -73,9 +74,8 @@ TEST(DoubleTap, OnPlayAgainLeavesANewRoundTheExitPictureKeepsItsMeaningForEveryO
                 if (c.after_ms == 0) {
                     Tap(game, c.second, second, 2, 2);
                 } else {
-                    game.system.at(game.system.now_ms() + c.after_ms, [&game, &c, second] {
-                        Tap(game, c.second, second, 2, 2);
-                    });
+                    game.system.at(game.system.now_ms() + c.after_ms,
+                                   [&game, &c, second] { Tap(game, c.second, second, 2, 2); });
                 }
             });
             game.PlaceAllBugs();

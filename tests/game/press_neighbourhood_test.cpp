@@ -10,6 +10,7 @@
 
 #include "tests/support/game_session.h"
 #include "tests/support/shown_pixels.h"
+#include "tests/support/worked_places.h"
 #include "widgets/press_target.h"
 
 namespace {
@@ -76,6 +77,28 @@ TEST(PressNeighbourhood, ALegCrossingTheMiddleOfABugsBodyLeavesThePressToThatBug
         }
         if (c.screen.h < 768) {
             EXPECT_GT(crossings, 0) << "no leg crosses a bug's body here: the case tests nothing";
+        }
+    }
+}
+
+// The points the end-to-end cases press on the touch screen: each is a
+// neighbour's pixel, and the press takes the bug named.
+TEST(PressNeighbourhood, TheWorkedLegCrossingsShowANeighbourAndTakeTheBugNamed) {
+    for (const Size screen : {Size{800, 480}, Size{1024, 600}}) {
+        SCOPED_TRACE(testing::Message() << screen.w << "x" << screen.h);
+        GameSession game(screen);
+        game.StartAndSettle();
+        const std::vector<ShownPixels> shown = EachBugShown(game);
+        for (const auto& crossing : test_support::WorkedLegCrossings(screen)) {
+            const widgets::TComponent* named = game.form().FindComponent(crossing.control);
+            int seen = 0;
+            for (int j = 1; j <= Unit1::kBugCount; ++j) {
+                seen = shown[static_cast<size_t>(j - 1)].At(crossing.at) ? j : seen;
+            }
+            EXPECT_TRUE(seen != 0 && static_cast<const widgets::TComponent*>(&game.bug(seen)) != named)
+                << crossing.control << ": no neighbour's leg shows there";
+            EXPECT_EQ(static_cast<const widgets::TComponent*>(game.form().ControlAtPos(crossing.at)), named)
+                << crossing.control;
         }
     }
 }
