@@ -5,6 +5,8 @@
 
 #include <windowsx.h>
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
@@ -47,6 +49,7 @@ constexpr ButtonMessage button_messages[] = {
 constexpr uint32_t touch_signature = 0xFF515700;
 constexpr uint32_t touch_signature_mask = 0xFFFFFF00;
 
+constexpr uint32_t finger_not_pen = 0x80;
 constexpr uint32_t contact_number_mask = 0x7F;
 
 // Only the low 32 bits hold the signature, whatever a 64-bit system
@@ -67,7 +70,14 @@ Point client_point(LPARAM lparam) { return {GET_X_LPARAM(lparam), GET_Y_LPARAM(l
 
 }  // namespace
 
-std::optional<Event> translate_message(WindowId window, UINT message, WPARAM wparam, LPARAM lparam, LPARAM extra_info) {
+std::optional<Event> translate_message(WindowId window, UINT message, WPARAM wparam, LPARAM lparam, LPARAM extra_info,
+                                       bool fingers_by_touch_messages) {
+    const bool from_a_finger = made_from_touch(extra_info) && (static_cast<uint32_t>(extra_info) & finger_not_pen) != 0;
+    if (fingers_by_touch_messages && from_a_finger &&
+        (message == WM_MOUSEMOVE ||
+         std::ranges::any_of(button_messages, [message](const ButtonMessage& b) { return b.message == message; }))) {
+        return std::nullopt;
+    }
     Event ev;
     ev.window = window;
     for (const ButtonMessage& b : button_messages) {

@@ -24,7 +24,10 @@ namespace platform {
 
 // `extra_info` is what GetMessageExtraInfo gave for the message; it is
 // passed in so that the translation can be checked without a system to
-// make the messages.
-std::optional<Event> translate_message(WindowId window, UINT message, WPARAM wparam, LPARAM lparam, LPARAM extra_info);
+// make the messages. Once the window has had touch messages
+// (`fingers_by_touch_messages`), the mouse messages made of a finger are
+// that finger a second time and come to nothing.
+std::optional<Event> translate_message(WindowId window, UINT message, WPARAM wparam, LPARAM lparam, LPARAM extra_info,
+                                       bool fingers_by_touch_messages);
 
 }  // namespace platform

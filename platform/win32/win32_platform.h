@@ -97,6 +97,7 @@ private:
         DibSurface surface;
         bool tracking_leave = false;  // TrackMouseEvent asked for the next WM_MOUSELEAVE
         bool fullscreen = false;      // shown over its whole monitor
+        bool touch_messages = false;  // the system has given it WM_TOUCH: every finger comes so
 
         LRESULT handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
             return platform->handle_message(*this, message, wparam, lparam);
@@ -105,6 +106,8 @@ private:
 
     LRESULT handle_message(NativeWindow& window, UINT message, WPARAM wparam, LPARAM lparam);
     void paint(NativeWindow& window);
+    // Queues the fingers of a WM_TOUCH and closes its handle.
+    void take_touch_contacts(NativeWindow& window, WPARAM wparam, LPARAM lparam);
     void queue(const Event& event);
     // Keeps where the mouse left the pointer (see mouse_at_).
     void remember_mouse(const NativeWindow& window, const Event& event);
