@@ -37,9 +37,9 @@ struct TouchContact {  // TOUCHINPUT
     DWORD contact_width = 0;
     DWORD contact_height = 0;
 };
-constexpr DWORD touch_moved = 0x0001;   // TOUCHEVENTF_MOVE
-constexpr DWORD touch_down = 0x0002;    // TOUCHEVENTF_DOWN
-constexpr DWORD touch_up = 0x0004;      // TOUCHEVENTF_UP
+constexpr DWORD touch_moved = 0x0001;  // TOUCHEVENTF_MOVE
+constexpr DWORD touch_down = 0x0002;   // TOUCHEVENTF_DOWN
+constexpr DWORD touch_up = 0x0004;     // TOUCHEVENTF_UP
 
 // Asks for the window's touch messages; false where the system has none.
 bool register_for_touch_messages(HWND hwnd);
