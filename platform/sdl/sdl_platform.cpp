@@ -44,6 +44,24 @@ Rect fullscreen_area(SDL_Window* window) {
     return {r.x, r.y, r.w, r.h};
 }
 
+// True when the window lies over all of every display there is.
+bool covers_every_display(SDL_Window* window) {
+    int x = 0, y = 0, w = 0, h = 0;
+    SDL_GetWindowPosition(window, &x, &y);
+    SDL_GetWindowSize(window, &w, &h);
+    const SDL_Rect bounds{x, y, w, h};
+    const int displays = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < displays; ++i) {
+        SDL_Rect display{};
+        SDL_Rect covered{};
+        if (SDL_GetDisplayBounds(i, &display) != 0 || !SDL_IntersectRect(&display, &bounds, &covered) ||
+            !SDL_RectEquals(&covered, &display)) {
+            return false;
+        }
+    }
+    return displays > 0;
+}
+
 // Moves and sizes the window to `area`, asking only for what differs.
 void fit_window(SDL_Window* window, Rect area) {
     int x = 0, y = 0, w = 0, h = 0;
@@ -529,11 +547,21 @@ void SdlPlatform::set_cursor(CursorShape shape) {
 }
 
 void SdlPlatform::capture_mouse(WindowId id, bool on) {
+    SDL_Window* window = find_window(id);
+    if (!window) {
+        return;
+    }
+    // A window that covers every display leaves the pointer nowhere else to
+    // go, and takes no capture: on X11 the capture is a pointer grab, under
+    // which X hands a finger's touch to the grabbing client as the
+    // pointer's own moves and release, and a child's finger would move and
+    // drop the bug a parent carries with the mouse.
+    if (on && covers_every_display(window)) {
+        return;
+    }
     // SDL captures for the window that has the mouse, which is the one that
     // took the press; capturing for another window cannot be asked of it.
-    if (find_window(id)) {
-        SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE);
-    }
+    SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE);
 }
 
 // --- sound ----------------------------------------------------------------------

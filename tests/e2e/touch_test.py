@@ -218,6 +218,39 @@ def carry_with_the_mouse_meanwhile(case):
         game.wait_until(on_its_slot(game, bug), "dropped-on-its-slot-by-the-finger")
 
 
+def fingers_during_a_mouse_carry(case):
+    """A finger lands, moves and lifts while a parent's mouse carries a bug: the bug is not dropped, and goes onto its
+    slot where the mouse lets go.
+
+    X moves its one pointer to a first finger, so the bug may jump to where the finger lands; then it stays there
+    while the finger moves, and follows the mouse again.
+    """
+    bug = 2
+    with touch_session(case, 1366, 768) as session, FingerGame(session, case) as game:
+        game.wait_for_scene()
+        game.wait_for_tables()
+        mouse = XTestInput(session)
+        grip = grip_seen(game, bug)
+        mouse.move(*grip)
+        mouse.press(1)
+        for step in range(1, 9):
+            mouse.move(grip[0] + (HOLD[0] - grip[0]) * step // 8, grip[1] + (HOLD[1] - grip[1]) * step // 8)
+            time.sleep(0.03)
+        fingers = session.input
+        fingers.finger_down(1, *PALM)
+        glide(fingers, 1, PALM, (PALM[0] + 300, PALM[1] + 60))
+        fingers.finger_up(1)
+        game.wait_until(lambda screen: all_of(screen.bug_gone(bug, game.layout.home(bug)), screen.markers_shown()),
+                        "still-carried-by-the-mouse")
+        slot = game.layout.slot_centre(bug)
+        for step in range(1, 9):
+            mouse.move(PALM[0] + (slot[0] - PALM[0]) * step // 8, PALM[1] + (slot[1] - PALM[1]) * step // 8)
+            time.sleep(0.03)
+        mouse.release(1)
+        game.wait_until(on_its_slot(game, bug), "dropped-on-its-slot-by-the-mouse")
+        game.expect_pointer_free("after the mouse's carry")
+
+
 def second_tap_on_a_bug_heard(case):
     """Two taps on the same bug, one after the other: each plays the bug sound at the sound server's sink."""
     sound = SoundFile(case.options.assets / "guk.wav")
@@ -299,6 +332,7 @@ if __name__ == "__main__":
         "touch_resting_hand_round": palm_while_a_round_is_played,
         "touch_two_fingers_5_ms_apart": two_fingers_5_ms_apart,
         "touch_carry_with_the_mouse_meanwhile": carry_with_the_mouse_meanwhile,
+        "touch_fingers_during_a_mouse_carry": fingers_during_a_mouse_carry,
         "touch_second_tap_heard": second_tap_on_a_bug_heard,
         **{f"touch_leg_crossings_{width}x{height}": leg_crossings(width, height) for width, height in MEADOW_SPOT},
         "touch_double_tap_play_again_800x480": double_tap_on_play_again(by_mouse=False),
