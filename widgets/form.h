@@ -69,8 +69,8 @@ public:
     TControl* ControlAtPos(Point pos) const { return mouse_.HitTest(pos); }
     // A point of the client area on the screen.
     Point ClientToScreen(Point pos) const;
-    // Where the finger holding a control of the window is on the screen;
-    // none while no finger holds one.
+    // Where the finger carrying a control of the window is on the screen
+    // (see MouseRouter::HoldingFingerAt); none while no finger carries one.
     std::optional<Point> HoldingFingerOnScreen() const;
 
     // --- showing and closing -----------------------------------------------------

@@ -48,8 +48,8 @@ public:
     void CancelCapture();
 
     TControl* HitTest(Point pos) const;
-    // Where the finger holding a control is, in client coordinates; none
-    // while no finger holds one.
+    // Where the finger is whose hold keeps the other pointers out (a bug's
+    // carry), in client coordinates; none while no finger holds so.
     std::optional<Point> HoldingFingerAt() const;
 
 private:
