@@ -121,13 +121,38 @@ enum class Key : uint8_t { Enter, Space, Tab, Escape, F4, Other };
 
 enum class CursorShape : uint8_t { Arrow, Hand, IBeam };
 
+// Which pointer an input event comes from: the mouse, or one finger on a
+// touch screen (a pen counts as a finger). A finger is known by a number the
+// back-end gives it, the same from its landing to its lift and shared
+// meanwhile by no other finger on the screen.
+struct Pointer {
+    enum class Kind : uint8_t { Mouse, Finger };
+    Kind kind = Kind::Mouse;
+    int64_t finger = 0;  // for Kind::Finger
+    static constexpr Pointer Mouse() { return {}; }
+    static constexpr Pointer Finger(int64_t id) { return {Kind::Finger, id}; }
+    bool is_finger() const { return kind == Kind::Finger; }
+    friend bool operator==(const Pointer&, const Pointer&) = default;
+};
+
+// How near in time and place a press must follow another to make a double
+// click, by the system's settings: within `time_ms`, and no more than
+// `distance` pixels away in either direction.
+struct DoubleClickLimits {
+    uint32_t time_ms = 500;
+    int32_t distance = 2;
+};
+
 struct Event {
     enum class Type : uint8_t {
-        MouseMove,  // pointer moved; `pos` in the window's client coordinates
-        MouseDown,  // `button`, `pos`, `clicks` (2 for the second press of a double-click)
-        MouseUp,    // `button`, `pos`
-        MouseLeftWindow,
-        KeyDown,  // `key`, `shift`, `alt`
+        // A pointer's events, `pointer` saying whose; `pos` in the window's
+        // client coordinates.
+        MouseMove,        // the pointer moved
+        MouseDown,        // `button`, `clicks` (2 for the second press of a double-click);
+                          // a finger lands as the left button, clicks 1
+        MouseUp,          // `button`; a finger lifts as the left button
+        MouseLeftWindow,  // the mouse left the window
+        KeyDown,          // `key`, `shift`, `alt`
         KeyUp,
         CloseRequest,  // the system's close command (Alt+F4, the task bar's close)
         Resized,       // the client area now measures `size`
@@ -142,10 +167,14 @@ struct Event {
     Key key = Key::Other;
     bool shift = false;
     bool alt = false;
-    // A mouse event made by the system from a finger (or a pen) on a touch
-    // screen, not by a mouse. The system already gives one finger the
-    // pointer; the others reach the program not at all.
-    bool touch = false;
+    // Every finger on the screen is a pointer of its own: its landing, its
+    // moves and its lift, all sent to the window it landed in. The mouse
+    // events a system makes of a finger for programs that know nothing of
+    // touch are not passed on.
+    Pointer pointer;
+    // When the system took a pointer's event, on now_ms()'s clock: events
+    // can wait in the queue while the program is busy.
+    uint64_t time_ms = 0;
     Size size;
 };
 
@@ -194,7 +223,10 @@ public:
     virtual Size screen_size() = 0;
     // Pixels per inch of the screen, or 0 when the system reports none.
     virtual int screen_dpi() = 0;
+    // The mouse pointer's place, as the mouse left it: where a system moves
+    // its pointer to a finger too, a finger's touch does not change it.
     virtual Point pointer_on_screen() = 0;
+    virtual DoubleClickLimits double_click_limits() = 0;
 
     // --- windows ------------------------------------------------------------
     // Creates a native window, hidden.
@@ -226,9 +258,9 @@ public:
     virtual void present(WindowId id, std::span<const Rect> dirty) = 0;
     virtual void set_cursor(CursorShape shape) = 0;
     // While captured, the window receives the mouse wherever the pointer is.
-    // Asked for mouse presses only: a touch sequence belongs to the window
-    // it began in until the finger lifts, and a capture must not come
-    // between the window and the rest of the sequence.
+    // Asked for mouse presses only: a finger's events belong to the window
+    // it landed in until it lifts, and a capture must not come between the
+    // window and the rest of them.
     virtual void capture_mouse(WindowId id, bool on) = 0;
 
     // --- program resources --------------------------------------------------

@@ -5,6 +5,7 @@
 
 #include "widgets/density.h"
 #include "widgets/description_reader.h"
+#include "widgets/press_target.h"
 #include "widgets/timer.h"
 
 namespace widgets {
@@ -72,6 +73,15 @@ void TApplication::CreateFormFromDescription(TForm& form) {
     }
 }
 
+Point TApplication::PointerOnScreen() {
+    for (const TForm* form : forms_) {
+        if (const std::optional<Point> finger = form->HoldingFingerOnScreen()) {
+            return *finger;
+        }
+    }
+    return platform_.pointer_on_screen();
+}
+
 void TApplication::ShowMainForm() {
     if (main_form_) {
         main_form_->Show();
@@ -95,19 +105,36 @@ void TApplication::Dispatch(const platform::Event& event) {
         return;
     }
     TForm* form = *it;
+    if (!Passes(*form, event)) {
+        return;
+    }
     using Type = platform::Event::Type;
     const bool input = event.type == Type::MouseMove || event.type == Type::MouseDown || event.type == Type::MouseUp ||
                        event.type == Type::MouseLeftWindow || event.type == Type::KeyDown || event.type == Type::KeyUp;
     // While a window is shown modally, it is the only one that takes input;
     // shown inside another window, it takes that window's input.
-    if (input && !modal_forms_.empty() && modal_forms_.back() != form) {
-        TForm* modal = modal_forms_.back();
+    TForm* modal = modal_forms_.empty() ? nullptr : modal_forms_.back();
+    const bool undecided = modal && modal->ModalResult == mrNone;
+    if (input && modal && modal != form) {
         if (modal->Host() == form) {
             Guarded([&] { modal->HandleHostedEvent(event); });
         }
-        return;
+    } else {
+        Guarded([&] { form->HandleEvent(event); });
     }
-    Guarded([&] { form->HandleEvent(event); });
+    if (undecided && event.type == Type::MouseUp && modal->ModalResult != mrNone) {
+        double_click_guard_.LastPressClosedAModalWindow();
+    }
+}
+
+bool TApplication::Passes(const TForm& form, const platform::Event& event) {
+    switch (event.type) {
+    case platform::Event::Type::MouseDown:
+        return double_click_guard_.PassesPress(event, form.ClientToScreen(event.pos), platform_.double_click_limits(),
+                                               FingertipDiameter(platform_.screen_dpi()));
+    case platform::Event::Type::MouseUp: return double_click_guard_.PassesRelease(event);
+    default: return true;
+    }
 }
 
 void TApplication::RunDueTimers() {

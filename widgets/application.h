@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "widgets/component.h"
+#include "widgets/double_click_guard.h"
 #include "widgets/exceptions.h"
 #include "widgets/form.h"
 #include "widgets/graphics/font.h"
@@ -55,6 +56,9 @@ public:
     bool Terminated() const { return terminated_; }
 
     TForm* MainForm() const { return main_form_; }
+    // Where the pointer that drives the program is: the finger holding a
+    // control of a window, else the mouse.
+    Point PointerOnScreen();
     // The user-interface face, regular or bold, from the program's resources;
     // loaded at first use. Throws when the font resource is missing.
     const Font& UiFont(bool bold);
@@ -80,6 +84,9 @@ public:
 private:
     void CreateFormFromDescription(TForm& form);
     void Dispatch(const platform::Event& event);
+    // False for the second half of a double click or tap whose first half
+    // closed a window shown modally, and for its release.
+    bool Passes(const TForm& form, const platform::Event& event);
     void RunDueTimers();
 
     platform::Platform& platform_;
@@ -88,6 +95,7 @@ private:
     std::vector<TForm*> forms_;
     std::vector<TTimer*> timers_;
     std::vector<TForm*> modal_forms_;
+    DoubleClickGuard double_click_guard_;
     std::unique_ptr<Font> fonts_[2];  // regular, bold
 };
 

@@ -30,6 +30,7 @@ public:
     // Enter clicks the default button, Escape the cancel one.
     bool DialogKey(platform::Key key) override;
     void FocusChanged() override { Invalidate(); }
+    bool AnswersPresses() const override { return true; }
     void MouseDown(TMouseButton button, TShiftState shift, Point client) override;
     void MouseUp(TMouseButton button, TShiftState shift, Point client) override;
     void Click() override;

@@ -98,6 +98,9 @@ public:
     virtual void FocusChanged() {}
 
     // --- mouse ----------------------------------------------------------------
+    // True when a press means something to the control: a press, a release
+    // or a click of it is bound to a handler.
+    virtual bool AnswersPresses() const { return OnMouseDown || OnMouseUp || OnClick; }
     // False where the control lets what lies beneath show through at `pos`
     // (client coordinates of the window): a picture's see-through pixels.
     virtual bool ShowsAt(Point) const { return true; }

@@ -79,6 +79,17 @@ void TForm::CreateHandle() {
 
 platform::WindowId TForm::InputWindowId() const { return host_ ? host_->WindowId() : window_; }
 
+Point TForm::ClientToScreen(Point pos) const {
+    // A layer's place is in its host's client area.
+    const Point origin = host_ ? host_->ClientToScreen({bounds_.x, bounds_.y}) : Point{bounds_.x, bounds_.y};
+    return {origin.x + pos.x, origin.y + pos.y};
+}
+
+std::optional<Point> TForm::HoldingFingerOnScreen() const {
+    const std::optional<Point> at = mouse_.HoldingFingerAt();
+    return at ? std::optional<Point>(ClientToScreen(*at)) : std::nullopt;
+}
+
 void TForm::SetBounds(Rect bounds) {
     const bool resized = bounds.w != bounds_.w || bounds.h != bounds_.h;
     bounds_ = bounds;
@@ -335,9 +346,11 @@ TShiftState ShiftOf(const platform::Event& event) {
 void TForm::HandleEvent(const platform::Event& event) {
     using Type = platform::Event::Type;
     switch (event.type) {
-    case Type::MouseMove: mouse_.Move(event.pos); break;
-    case Type::MouseDown: mouse_.Down(ButtonOf(event.button), ShiftOf(event), event.pos, event.touch); break;
-    case Type::MouseUp: mouse_.Up(ButtonOf(event.button), ShiftOf(event), event.pos); break;
+    case Type::MouseMove: mouse_.Move(event.pointer, event.pos); break;
+    case Type::MouseDown:
+        mouse_.Down(event.pointer, ButtonOf(event.button), ShiftOf(event), event.pos, event.time_ms);
+        break;
+    case Type::MouseUp: mouse_.Up(event.pointer, ButtonOf(event.button), ShiftOf(event), event.pos); break;
     case Type::MouseLeftWindow: mouse_.LeftWindow(); break;
     case Type::KeyDown: HandleKey(event.key, event.shift); break;
     case Type::KeyUp: break;

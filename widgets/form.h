@@ -10,6 +10,7 @@
 // key and mouse event while it is up.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,11 @@ public:
     // The visible control on top at `pos` in client coordinates: the one a
     // press there reaches.
     TControl* ControlAtPos(Point pos) const { return mouse_.HitTest(pos); }
+    // A point of the client area on the screen.
+    Point ClientToScreen(Point pos) const;
+    // Where the finger carrying a control of the window is on the screen
+    // (see MouseRouter::HoldingFingerAt); none while no finger carries one.
+    std::optional<Point> HoldingFingerOnScreen() const;
 
     // --- showing and closing -----------------------------------------------------
     bool Showing() const { return showing_; }

@@ -6,7 +6,7 @@ namespace widgets {
 
 std::string GetTempDir() { return Application->Platform().temp_folder(); }
 
-Point MouseCursorPos() { return Application->Platform().pointer_on_screen(); }
+Point MouseCursorPos() { return Application->PointerOnScreen(); }
 
 TResourceStream::TResourceStream(const std::string& name) : bytes_(Application->Platform().find_resource(name)) {
     if (bytes_.empty()) {

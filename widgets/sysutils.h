@@ -30,7 +30,8 @@ public:
 // Platform::temp_folder).
 std::string GetTempDir();
 
-// The pointer's place on the screen.
+// The pointer's place on the screen: the finger's while a finger holds a
+// control, else the mouse's.
 Point MouseCursorPos();
 
 // Read-only bytes of a raw-data resource of the program.

@@ -56,13 +56,9 @@ void HeadlessPlatform::wait_event(std::optional<uint64_t> deadline_ms) {
     run_due_actions();
 }
 
-WindowId HeadlessPlatform::window_at(Point screen) const {
-    if (touched_ != 0) {
-        return touched_;
-    }
-    if (capture_ != 0) {
-        return capture_;
-    }
+WindowId HeadlessPlatform::window_at(Point screen) const { return capture_ != 0 ? capture_ : shown_window_at(screen); }
+
+WindowId HeadlessPlatform::shown_window_at(Point screen) const {
     for (auto it = stacking_.rbegin(); it != stacking_.rend(); ++it) {
         const Window& w = windows_.at(*it);
         if (w.shown && w.bounds.contains(screen)) {
@@ -72,23 +68,29 @@ WindowId HeadlessPlatform::window_at(Point screen) const {
     return 0;
 }
 
-void HeadlessPlatform::post_mouse(Event::Type type, MouseButton button, uint8_t clicks, bool touch) {
-    const WindowId id = window_at(pointer_);
-    if (id == 0) {
+void HeadlessPlatform::post_pointer(WindowId id, Event::Type type, Pointer pointer, Point screen, MouseButton button,
+                                    uint8_t clicks) {
+    const auto it = windows_.find(id);
+    if (it == windows_.end()) {
         return;
     }
-    const Rect b = windows_.at(id).bounds;
+    const Rect b = it->second.bounds;
     Event e;
     e.type = type;
     e.window = id;
-    e.pos = {pointer_.x - b.x, pointer_.y - b.y};
+    e.pointer = pointer;
+    e.time_ms = now_;
+    e.pos = {screen.x - b.x, screen.y - b.y};
     e.button = button;
     e.clicks = clicks;
-    e.touch = touch;
     events_.push_back(e);
 }
 
-void HeadlessPlatform::point_to(Point screen, bool touch) {
+void HeadlessPlatform::post_mouse(Event::Type type, MouseButton button, uint8_t clicks) {
+    post_pointer(window_at(pointer_), type, Pointer::Mouse(), pointer_, button, clicks);
+}
+
+void HeadlessPlatform::move_to(Point screen) {
     const WindowId before = window_at(pointer_);
     pointer_ = screen;
     // A window the pointer leaves is told so, as a system tells it.
@@ -98,38 +100,35 @@ void HeadlessPlatform::point_to(Point screen, bool touch) {
         left.window = before;
         events_.push_back(left);
     }
-    post_mouse(Event::Type::MouseMove, MouseButton::Left, 0, touch);
+    post_mouse(Event::Type::MouseMove, MouseButton::Left, 0);
 }
-
-void HeadlessPlatform::move_to(Point screen) { point_to(screen, false); }
 
 void HeadlessPlatform::press(MouseButton button, uint8_t clicks) { post_mouse(Event::Type::MouseDown, button, clicks); }
 
 void HeadlessPlatform::release(MouseButton button) { post_mouse(Event::Type::MouseUp, button, 1); }
 
 void HeadlessPlatform::finger_down(int finger, Point screen) {
-    if (pointer_finger_) {
-        return;
-    }
-    pointer_finger_ = finger;
-    point_to(screen, true);
-    touched_ = window_at(screen);
-    post_mouse(Event::Type::MouseDown, MouseButton::Left, 1, true);
+    // A finger's events go to the window it lands in, whatever holds the mouse.
+    const WindowId landed = shown_window_at(screen);
+    fingers_[finger] = {landed, screen};
+    post_pointer(landed, Event::Type::MouseDown, Pointer::Finger(finger), screen, MouseButton::Left, 1);
 }
 
 void HeadlessPlatform::finger_move(int finger, Point screen) {
-    if (pointer_finger_ == finger) {
-        point_to(screen, true);
+    const auto it = fingers_.find(finger);
+    if (it != fingers_.end()) {
+        it->second.at = screen;
+        post_pointer(it->second.window, Event::Type::MouseMove, Pointer::Finger(finger), screen, MouseButton::Left, 0);
     }
 }
 
 void HeadlessPlatform::finger_up(int finger) {
-    if (pointer_finger_ != finger) {
-        return;
+    const auto it = fingers_.find(finger);
+    if (it != fingers_.end()) {
+        const Finger lifted = it->second;
+        fingers_.erase(it);
+        post_pointer(lifted.window, Event::Type::MouseUp, Pointer::Finger(finger), lifted.at, MouseButton::Left, 1);
     }
-    post_mouse(Event::Type::MouseUp, MouseButton::Left, 1, true);
-    pointer_finger_.reset();
-    touched_ = 0;
 }
 
 void HeadlessPlatform::key(Key key, bool shift, bool alt) {

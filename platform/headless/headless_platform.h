@@ -45,11 +45,9 @@ public:
     void move_to(Point screen);
     void press(MouseButton button = MouseButton::Left, uint8_t clicks = 1);
     void release(MouseButton button = MouseButton::Left);
-    // Fingers on a touch screen, as a system hands them on: the first finger
-    // down drives the pointer (a move to it, a left press, moves, a left
-    // release at the lift), all marked as touch and all to the window the
-    // finger first touched; a finger that lands while another is down
-    // reaches the program not at all.
+    // Fingers on a touch screen, each a pointer of its own: its landing, its
+    // moves and its lift all go to the window it landed in, however many
+    // others are down. They leave the mouse pointer where it is.
     void finger_down(int finger, Point screen);
     void finger_move(int finger, Point screen);
     void finger_up(int finger);
@@ -71,6 +69,7 @@ public:
     // not at its origin when another monitor lies left of it or above it.
     // Set before any window is shown.
     Point monitor_at;
+    DoubleClickLimits double_click{500, 2};
     std::deque<ErrorBoxAnswer> error_box_answers;  // empty: OK
     std::vector<std::string> error_box_texts;      // "caption|text"
     std::map<std::string, std::string> environment;
@@ -115,6 +114,7 @@ public:
     Size screen_size() override { return screen_; }
     int screen_dpi() override { return dpi_; }
     Point pointer_on_screen() override { return pointer_; }
+    DoubleClickLimits double_click_limits() override { return double_click; }
     WindowId create_window(const WindowParams& params) override;
     void destroy_window(WindowId id) override;
     void show_fullscreen(WindowId id) override;
@@ -136,11 +136,14 @@ public:
     [[noreturn]] void exit_process(int code) override;
 
 private:
+    // The window the mouse's input at `screen` goes to.
     WindowId window_at(Point screen) const;
-    // The pointer moves to `screen`.
-    void point_to(Point screen, bool touch);
+    // The shown window on top at `screen`.
+    WindowId shown_window_at(Point screen) const;
     void raise(WindowId id);
-    void post_mouse(Event::Type type, MouseButton button, uint8_t clicks, bool touch = false);
+    void post_mouse(Event::Type type, MouseButton button, uint8_t clicks);
+    // A pointer's event at `screen` for window `id`, in its client coordinates.
+    void post_pointer(WindowId id, Event::Type type, Pointer pointer, Point screen, MouseButton button, uint8_t clicks);
     void run_due_actions();
 
     uint64_t now_ = 0;
@@ -151,9 +154,11 @@ private:
     CursorShape cursor_ = CursorShape::Arrow;
     WindowId capture_ = 0;
     WindowId active_ = 0;
-    // The finger driving the pointer, and the window it first touched.
-    std::optional<int> pointer_finger_;
-    WindowId touched_ = 0;
+    struct Finger {
+        WindowId window = 0;  // the one it landed in
+        Point at;
+    };
+    std::map<int, Finger> fingers_;
     WindowId next_id_ = 1;
     std::map<WindowId, Window> windows_;
     std::vector<WindowId> stacking_;  // bottom to top

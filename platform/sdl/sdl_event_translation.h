@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <optional>
 
 #include "platform/platform.h"
@@ -11,8 +12,11 @@
 namespace platform {
 
 // `quit_target` is the window that SDL_QUIT (a terminating signal) closes:
-// the program's main window, the first one it created.
-std::optional<Event> translate_sdl_event(const SDL_Event& e, WindowId quit_target);
+// the program's main window, the first one it created. `client_size` gives
+// the size of a window of the program, since SDL places a finger by its
+// share of the window's width and height.
+std::optional<Event> translate_sdl_event(const SDL_Event& e, WindowId quit_target,
+                                         const std::function<Size(WindowId)>& client_size);
 
 // The close request that a translated event brings with it, if any: Alt+F4
 // pressed. Without a window manager (a bare X server) nobody turns the key

@@ -12,6 +12,7 @@
 #include "platform/decode/image_decoder.h"
 #include "platform/embedded/embedded_resources.h"
 #include "platform/sdl/sdl_x11_density.h"
+#include "platform/event_time.h"
 #include "platform/sdl/sdl_x11_errors.h"
 #include "platform/sdl/sdl_error_box.h"
 #include "platform/sdl/sdl_event_translation.h"
@@ -44,6 +45,24 @@ Rect fullscreen_area(SDL_Window* window) {
     return {r.x, r.y, r.w, r.h};
 }
 
+// True when the window lies over all of every display there is.
+bool covers_every_display(SDL_Window* window) {
+    int x = 0, y = 0, w = 0, h = 0;
+    SDL_GetWindowPosition(window, &x, &y);
+    SDL_GetWindowSize(window, &w, &h);
+    const SDL_Rect bounds{x, y, w, h};
+    const int displays = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < displays; ++i) {
+        SDL_Rect display{};
+        SDL_Rect covered{};
+        if (SDL_GetDisplayBounds(i, &display) != 0 || !SDL_IntersectRect(&display, &bounds, &covered) ||
+            !SDL_RectEquals(&covered, &display)) {
+            return false;
+        }
+    }
+    return displays > 0;
+}
+
 // Moves and sizes the window to `area`, asking only for what differs.
 void fit_window(SDL_Window* window, Rect area) {
     int x = 0, y = 0, w = 0, h = 0;
@@ -67,6 +86,12 @@ SdlPlatform::SdlPlatform() {
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     // A click that activates a window is a real click for the child, as on Windows.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // SDL grabs the pointer at every press of the mouse of its own accord.
+    // On X11 a grab taken while fingers are down swallows the rest of their
+    // touches, their lifts included: a parent's click left the child's bug
+    // on a finger that was gone, and kept every finger and the mouse out
+    // after. The widget layer asks for a capture where it wants one.
+    SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
     // Start-up work the game has no use for. No text is ever typed, so
     // Xlib's compose table, slow to build, may as well be empty; and
     // with no session bus to talk to, libdbus would first try to start one
@@ -223,7 +248,13 @@ bool SdlPlatform::poll_event(Event& out) {
             refit_fullscreen_windows();
             continue;
         }
-        const std::optional<Event> ev = translate_sdl_event(e, main_window_);
+        std::optional<Event> ev = translate_sdl_event(e, main_window_, [this](WindowId id) {
+            Size size;
+            if (SDL_Window* window = find_window(id)) {
+                SDL_GetWindowSize(window, &size.w, &size.h);
+            }
+            return size;
+        });
         if (!ev || !find_window(ev->window)) {
             continue;
         }
@@ -236,6 +267,7 @@ bool SdlPlatform::poll_event(Event& out) {
         if (ev->type == Event::Type::Moved) {
             keep_at_monitor(ev->window, ev->pos);
         }
+        ev->time_ms = widen_event_time(e.common.timestamp, now_ms());
         remember_pointer(*ev);
         out = *ev;
         return true;
@@ -245,7 +277,10 @@ bool SdlPlatform::poll_event(Event& out) {
 
 void SdlPlatform::remember_pointer(const Event& event) {
     using Type = Event::Type;
-    if (event.type != Type::MouseMove && event.type != Type::MouseDown && event.type != Type::MouseUp) {
+    // The mouse's place as the mouse gave it: X moves its one pointer to a
+    // finger as well.
+    if ((event.type != Type::MouseMove && event.type != Type::MouseDown && event.type != Type::MouseUp) ||
+        event.pointer.is_finger()) {
         return;
     }
     int x = 0, y = 0;
@@ -361,6 +396,16 @@ Point SdlPlatform::pointer_on_screen() {
     int x = 0, y = 0;
     SDL_GetGlobalMouseState(&x, &y);
     return {x, y};
+}
+
+DoubleClickLimits SdlPlatform::double_click_limits() {
+    // The limits SDL counts its clicks by: its hints, else its defaults.
+    const auto setting = [](const char* hint, int fallback) {
+        const char* value = SDL_GetHint(hint);
+        return value && *value ? std::atoi(value) : fallback;
+    };
+    return {static_cast<uint32_t>(std::max(setting(SDL_HINT_MOUSE_DOUBLE_CLICK_TIME, 500), 0)),
+            setting(SDL_HINT_MOUSE_DOUBLE_CLICK_RADIUS, 32)};
 }
 
 // --- windows ------------------------------------------------------------------
@@ -524,11 +569,21 @@ void SdlPlatform::set_cursor(CursorShape shape) {
 }
 
 void SdlPlatform::capture_mouse(WindowId id, bool on) {
+    SDL_Window* window = find_window(id);
+    if (!window) {
+        return;
+    }
+    // A window that covers every display leaves the pointer nowhere else to
+    // go, and takes no capture: on X11 the capture is a pointer grab, under
+    // which X hands a finger's touch to the grabbing client as the
+    // pointer's own moves and release, and a child's finger would move and
+    // drop the bug a parent carries with the mouse.
+    if (on && covers_every_display(window)) {
+        return;
+    }
     // SDL captures for the window that has the mouse, which is the one that
     // took the press; capturing for another window cannot be asked of it.
-    if (find_window(id)) {
-        SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE);
-    }
+    SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE);
 }
 
 // --- sound ----------------------------------------------------------------------

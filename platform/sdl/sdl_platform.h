@@ -2,8 +2,8 @@
 //
 // Implements: the application's title (SDL's application name) and the
 // window class that leads the desktop to our entry, windows (borderless,
-// shown full-screen or at given bounds), mouse and the few keys the program
-// uses, presentation of composed frames (Xlib image requests under X11,
+// shown full-screen or at given bounds), the mouse, every finger on a touch
+// screen and the few keys the program uses, presentation of composed frames (Xlib image requests under X11,
 // else the window surface), cursors, mouse capture, the pointer's screen
 // position, the screen's size and density, WAVE playback and the error box;
 // embedded resources, PNG/JPEG decoding, jobs on the other cores, the
@@ -60,6 +60,7 @@ public:
     Size screen_size() override;
     int screen_dpi() override;
     Point pointer_on_screen() override;
+    DoubleClickLimits double_click_limits() override;
 
     WindowId create_window(const WindowParams& params) override;
     void destroy_window(WindowId id) override;
@@ -121,7 +122,7 @@ private:
     // Events the back-end makes itself (Alt+F4 gives a key and a close
     // request), handed out by the next polls.
     std::deque<Event> pending_;
-    // Where the last mouse event put the pointer, in screen coordinates.
+    // Where the mouse's last event put the pointer, in screen coordinates.
     // SDL's global mouse query can lag behind under X servers that send no
     // raw motion (Xvfb driven by XTEST), so the events are the truth.
     std::optional<Point> pointer_;

@@ -5,6 +5,8 @@
 
 #include <windowsx.h>
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
@@ -42,15 +44,24 @@ constexpr ButtonMessage button_messages[] = {
 };
 
 // What the system puts into the extra information of a mouse message it
-// made from a pen or a finger; the low byte tells which contact (and
-// whether it was a finger), which does not matter here.
+// made from a pen or a finger; the low byte tells whether it was a finger
+// (0x80) and which contact.
 constexpr uint32_t touch_signature = 0xFF515700;
 constexpr uint32_t touch_signature_mask = 0xFFFFFF00;
+
+constexpr uint32_t finger_not_pen = 0x80;
+constexpr uint32_t contact_number_mask = 0x7F;
 
 // Only the low 32 bits hold the signature, whatever a 64-bit system
 // widened the number to.
 bool made_from_touch(LPARAM extra_info) {
     return (static_cast<uint32_t>(extra_info) & touch_signature_mask) == touch_signature;
+}
+
+// The mouse, or the one finger or pen the system made the message of.
+Pointer pointer_of(LPARAM extra_info) {
+    return made_from_touch(extra_info) ? Pointer::Finger(static_cast<uint32_t>(extra_info) & contact_number_mask)
+                                       : Pointer::Mouse();
 }
 
 // Client coordinates as signed numbers: while the mouse is captured the
@@ -59,15 +70,22 @@ Point client_point(LPARAM lparam) { return {GET_X_LPARAM(lparam), GET_Y_LPARAM(l
 
 }  // namespace
 
-std::optional<Event> translate_message(WindowId window, UINT message, WPARAM wparam, LPARAM lparam, LPARAM extra_info) {
+std::optional<Event> translate_message(WindowId window, UINT message, WPARAM wparam, LPARAM lparam, LPARAM extra_info,
+                                       bool fingers_by_touch_messages) {
+    const bool from_a_finger = made_from_touch(extra_info) && (static_cast<uint32_t>(extra_info) & finger_not_pen) != 0;
+    if (fingers_by_touch_messages && from_a_finger &&
+        (message == WM_MOUSEMOVE ||
+         std::ranges::any_of(button_messages, [message](const ButtonMessage& b) { return b.message == message; }))) {
+        return std::nullopt;
+    }
     Event ev;
     ev.window = window;
     for (const ButtonMessage& b : button_messages) {
         if (b.message == message) {
-            ev.touch = made_from_touch(extra_info);
+            ev.pointer = pointer_of(extra_info);
             // A finger held still becomes a right click: on a bug it would
             // carry the bug off by a button the child never chose.
-            if (ev.touch && b.button != MouseButton::Left) {
+            if (ev.pointer.is_finger() && b.button != MouseButton::Left) {
                 return std::nullopt;
             }
             ev.type = b.type;
@@ -81,7 +99,7 @@ std::optional<Event> translate_message(WindowId window, UINT message, WPARAM wpa
     case WM_MOUSEMOVE:
         ev.type = Event::Type::MouseMove;
         ev.pos = client_point(lparam);
-        ev.touch = made_from_touch(extra_info);
+        ev.pointer = pointer_of(extra_info);
         return ev;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:

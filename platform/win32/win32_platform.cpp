@@ -14,7 +14,9 @@
 #include "platform/win32/win32_error_box.h"
 #include "platform/win32/win32_event_translation.h"
 #include "platform/win32/win32_files.h"
+#include "platform/event_time.h"
 #include "platform/win32/win32_touch_gestures.h"
+#include "platform/win32/win32_touch_input.h"
 #include "platform/win32/win32_window_object.h"
 
 namespace platform {
@@ -180,7 +182,31 @@ int Win32Platform::screen_dpi() {
     return dpi;
 }
 
+DoubleClickLimits Win32Platform::double_click_limits() {
+    // The rectangle a second click must fall in is centred on the first.
+    const int distance = std::max(GetSystemMetrics(SM_CXDOUBLECLK), GetSystemMetrics(SM_CYDOUBLECLK)) / 2;
+    return {GetDoubleClickTime(), distance};
+}
+
+void Win32Platform::remember_mouse(const NativeWindow& window, const Event& event) {
+    using Type = Event::Type;
+    if (event.type != Type::MouseMove && event.type != Type::MouseDown && event.type != Type::MouseUp) {
+        return;
+    }
+    if (event.pointer.is_finger()) {
+        cursor_at_a_finger_ = true;
+        return;
+    }
+    POINT p{event.pos.x, event.pos.y};
+    ClientToScreen(window.hwnd, &p);
+    mouse_at_ = Point{p.x, p.y};
+    cursor_at_a_finger_ = false;
+}
+
 Point Win32Platform::pointer_on_screen() {
+    if (cursor_at_a_finger_ && mouse_at_) {
+        return *mouse_at_;
+    }
     POINT p{};
     if (!GetCursorPos(&p)) {
         // No cursor to ask about (a locked or secure desktop): where the
@@ -224,7 +250,8 @@ WindowId Win32Platform::create_window(const WindowParams& params) {
         throw std::runtime_error("cannot create the window \"" + params.title +
                                  "\": " + system_error_text(GetLastError()));
     }
-    turn_off_touch_gestures(hwnd);
+    turn_off_touch_gestures(hwnd, params.fullscreen);
+    register_for_touch_messages(hwnd);
     windows_[next_id_] = std::move(window);
     if (owner && first_owned_window_ == 0) {
         first_owned_window_ = next_id_;
@@ -390,6 +417,7 @@ LRESULT Win32Platform::handle_message(NativeWindow& window, UINT message, WPARAM
         }
         break;
     case wm_tablet_query_system_gesture_status: return touch_gestures_off;
+    case wm_touch: take_touch_contacts(window, wparam, lparam); return 0;
     case WM_DESTROY: forget_touch_gestures(window.hwnd); break;
     case WM_MOUSELEAVE: {
         window.tracking_leave = false;
@@ -403,7 +431,10 @@ LRESULT Win32Platform::handle_message(NativeWindow& window, UINT message, WPARAM
     }
     // The extra information belongs to the message last taken from the
     // queue: this one, for the mouse messages, which are never sent.
-    if (const std::optional<Event> ev = translate_message(window.id, message, wparam, lparam, GetMessageExtraInfo())) {
+    if (std::optional<Event> ev =
+            translate_message(window.id, message, wparam, lparam, GetMessageExtraInfo(), window.touch_messages)) {
+        ev->time_ms = widen_event_time(static_cast<uint32_t>(GetMessageTime()), now_ms());
+        remember_mouse(window, *ev);
         queue(*ev);
         // The program decides what a close means; the window stays. System
         // keys still go to DefWindowProc, which makes Alt+F4 a close.
@@ -412,6 +443,25 @@ LRESULT Win32Platform::handle_message(NativeWindow& window, UINT message, WPARAM
         }
     }
     return DefWindowProcW(window.hwnd, message, wparam, lparam);
+}
+
+void Win32Platform::take_touch_contacts(NativeWindow& window, WPARAM wparam, LPARAM lparam) {
+    const std::vector<TouchContact> contacts = read_touch_contacts(wparam, lparam);
+    if (contacts.empty()) {
+        return;
+    }
+    window.touch_messages = true;
+    const uint64_t time = widen_event_time(static_cast<uint32_t>(GetMessageTime()), now_ms());
+    for (const TouchContact& contact : contacts) {
+        // Hundredths of a pixel, cut as the system's TOUCH_COORD_TO_PIXEL does.
+        POINT at{contact.x / 100, contact.y / 100};
+        ScreenToClient(window.hwnd, &at);
+        if (std::optional<Event> ev = translate_touch_contact(window.id, contact, {at.x, at.y})) {
+            ev->time_ms = time;
+            remember_mouse(window, *ev);
+            queue(*ev);
+        }
+    }
 }
 
 void Win32Platform::paint(NativeWindow& window) {

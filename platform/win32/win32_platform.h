@@ -54,6 +54,7 @@ public:
     Size screen_size() override;
     int screen_dpi() override;
     Point pointer_on_screen() override;
+    DoubleClickLimits double_click_limits() override;
 
     WindowId create_window(const WindowParams& params) override;
     void destroy_window(WindowId id) override;
@@ -96,6 +97,7 @@ private:
         DibSurface surface;
         bool tracking_leave = false;  // TrackMouseEvent asked for the next WM_MOUSELEAVE
         bool fullscreen = false;      // shown over its whole monitor
+        bool touch_messages = false;  // the system has given it WM_TOUCH: every finger comes so
 
         LRESULT handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
             return platform->handle_message(*this, message, wparam, lparam);
@@ -104,7 +106,11 @@ private:
 
     LRESULT handle_message(NativeWindow& window, UINT message, WPARAM wparam, LPARAM lparam);
     void paint(NativeWindow& window);
+    // Queues the fingers of a WM_TOUCH and closes its handle.
+    void take_touch_contacts(NativeWindow& window, WPARAM wparam, LPARAM lparam);
     void queue(const Event& event);
+    // Keeps where the mouse left the pointer (see mouse_at_).
+    void remember_mouse(const NativeWindow& window, const Event& event);
     // Dispatches waiting messages until one of them has queued an event or
     // none are left.
     void pump_messages();
@@ -115,6 +121,10 @@ private:
     void hide_all_windows();
 
     HINSTANCE instance_;
+    // Windows moves its cursor to a finger: from a finger's message until
+    // the mouse's next one, the mouse is where its last message left it.
+    std::optional<Point> mouse_at_;
+    bool cursor_at_a_finger_ = false;
     ATOM window_class_ = 0;
     std::map<WindowId, std::unique_ptr<NativeWindow>> windows_;
     WindowId next_id_ = 1;

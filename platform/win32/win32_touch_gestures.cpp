@@ -1,6 +1,8 @@
 // See win32_touch_gestures.h: what is turned off, and where.
 #include "platform/win32/win32_touch_gestures.h"
 
+#include <propsys.h>
+
 namespace platform {
 
 namespace {
@@ -26,9 +28,46 @@ SetWindowFeedbackSettingFunction find_set_window_feedback_setting() {
     return function;
 }
 
+using SHGetPropertyStoreForWindowFunction = HRESULT(WINAPI*)(HWND, REFIID, void**);
+
+// The shell's numbers, from its documentation: IPropertyStore, and
+// System.EdgeGesture.DisableTouchWhenFullscreen.
+constexpr IID property_store_iid = {0x886D8EEB, 0x8CF2, 0x4446, {0x8D, 0x02, 0xCD, 0xBA, 0x1D, 0xBD, 0xCF, 0x99}};
+constexpr PROPERTYKEY edge_gesture_disable_touch_when_fullscreen = {
+    {0x32CE38B2, 0x2C9A, 0x41B1, {0x9B, 0xC5, 0xB3, 0x78, 0x43, 0x94, 0xAA, 0x44}}, 2};
+
+SHGetPropertyStoreForWindowFunction find_property_store_for_window() {
+    static const SHGetPropertyStoreForWindowFunction function = [] {
+        // Loaded for this alone, once, and kept: the program imports nothing of the shell's.
+        HMODULE shell32 = GetModuleHandleW(L"shell32.dll");
+        if (!shell32) {
+            shell32 = LoadLibraryW(L"shell32.dll");
+        }
+        return shell32 ? reinterpret_cast<SHGetPropertyStoreForWindowFunction>(
+                             reinterpret_cast<void (*)()>(GetProcAddress(shell32, "SHGetPropertyStoreForWindow")))
+                       : nullptr;
+    }();
+    return function;
+}
+
+void keep_edge_swipes_off(HWND hwnd) {
+    const SHGetPropertyStoreForWindowFunction property_store_for_window = find_property_store_for_window();
+    IPropertyStore* store = nullptr;
+    if (!property_store_for_window ||
+        FAILED(property_store_for_window(hwnd, property_store_iid, reinterpret_cast<void**>(&store))) || !store) {
+        return;
+    }
+    PROPVARIANT on{};
+    on.vt = VT_BOOL;
+    on.boolVal = VARIANT_TRUE;
+    store->SetValue(edge_gesture_disable_touch_when_fullscreen, on);
+    store->Commit();
+    store->Release();
+}
+
 }  // namespace
 
-void turn_off_touch_gestures(HWND hwnd) {
+void turn_off_touch_gestures(HWND hwnd, bool full_screen) {
     // The property's name becomes a global atom, which the system's pen and
     // touch service can read from its own process; the value is the flags
     // themselves, not a handle.
@@ -38,6 +77,9 @@ void turn_off_touch_gestures(HWND hwnd) {
         for (DWORD kind = first_feedback_kind; kind <= last_feedback_kind; ++kind) {
             set_feedback(hwnd, kind, 0, sizeof(on), &on);
         }
+    }
+    if (full_screen) {
+        keep_edge_swipes_off(hwnd);
     }
 }
 

@@ -7,13 +7,19 @@
 // answers WM_TABLET_QUERYSYSTEMGESTURESTATUS with `touch_gestures_off`, and
 // carries the same flags as its MicrosoftTabletPenServiceProperty, which
 // the system reads instead of asking. The drawn feedback is turned off with
-// SetWindowFeedbackSetting.
+// SetWindowFeedbackSetting. A full-screen window also carries the shell's
+// property System.EdgeGesture.DisableTouchWhenFullscreen: the bug column
+// stands at the right edge, and a finger sliding off a bug there must not
+// open the system's notification or task panes (Windows 8 and later read it).
 // Limits: SetWindowFeedbackSetting came with Windows 8; it is looked up at
 // run time, and where it is missing (Vista, 7, Wine 8) the user's own
 // setting decides whether touches are drawn (the pen's tap and barrel
-// feedback go with the gesture flags everywhere).
+// feedback go with the gesture flags everywhere). The window's property
+// store (SHGetPropertyStoreForWindow) came with Windows 7 and is looked up
+// too; Vista has no edge swipes to keep off.
 // Dependencies: user32 (SetPropW, RemovePropW; SetWindowFeedbackSetting
-// where the system has it).
+// where the system has it); shell32, loaded at run time, where it has
+// SHGetPropertyStoreForWindow.
 #pragma once
 
 #include <windows.h>
@@ -34,8 +40,9 @@ constexpr DWORD touch_gestures_off = tablet_disable_press_and_hold | tablet_disa
 // The name of the window property the system reads the flags from.
 constexpr wchar_t tablet_pen_service_property[] = L"MicrosoftTabletPenServiceProperty";
 
-// For a window just made: the property set, the feedback turned off.
-void turn_off_touch_gestures(HWND hwnd);
+// For a window just made: the property set, the feedback turned off, and
+// for a full-screen one the edge swipes.
+void turn_off_touch_gestures(HWND hwnd, bool full_screen);
 // For a window about to be destroyed: the property taken off again, as
 // every property a program sets must be.
 void forget_touch_gestures(HWND hwnd);

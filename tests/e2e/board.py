@@ -158,6 +158,12 @@ class Layout:
         return dialog.left + box.left + box.width // 2, dialog.top + box.top + box.height // 2
 
 
+def leg_crossings(width, height):
+    """(bug, point) where a neighbour's leg crosses the middle of the bug's body, as measured on that screen."""
+    return [(int(control.removeprefix("ImageBug")), tuple(point))
+            for control, point in _WORKED["leg_crossings"][f"{width}x{height}"].items()]
+
+
 # The worked screens by (width, height).
 LAYOUTS = {(width, height): Layout(width, height, {control: Box(*at[i]) for control, at in _WORKED["places"].items()})
            for i, (width, height) in enumerate(_WORKED["sizes"])}

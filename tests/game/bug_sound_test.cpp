@@ -190,7 +190,7 @@ TEST_F(BugSound, EnteringABugPlaysTheCopiedFileAndLeavingStopsIt) {
 
 TEST_F(BugSound, MovingStraightOntoANeighbourStopsThenPlaysAgain) {
     game.MoveTo({1279, 100});  // bug 1
-    game.MoveTo({1279, 130});  // bug 2, which lies above bug 1
+    game.MoveTo({1279, 160});  // bug 2, which lies above bug 1
     EXPECT_EQ(Calls(), (std::vector{SoundCall::Kind::Play, SoundCall::Kind::Stop, SoundCall::Kind::Play}));
 }
 
@@ -203,6 +203,68 @@ TEST_F(BugSound, NoEnterOrLeaveWhileCarrying) {
     // After the drop the pointer is over the meadow: the bug is left.
     game.Release({600, 300});
     EXPECT_EQ(Calls(), (std::vector{SoundCall::Kind::Stop}));
+}
+
+// A finger has no hover to enter a bug by: its press is its arrival. So
+// every press plays, the second tap on the same bug too, and a lift leaves
+// the sound playing out; a finger kept out by another's carry plays nothing.
+TEST(BugSoundByFinger, EachPressOnABugPlaysAndItsLiftLetsTheSoundPlayOut) {
+    using Kind = SoundCall::Kind;
+    const struct {
+        const char* name;
+        std::function<void(GameSession&)> play;
+        std::vector<Kind> calls;
+    } cases[] = {
+        {"a tap",
+         [](GameSession& g) {
+             g.system.finger_down(1, g.GrabPoint(3));
+             g.RunFor(50);
+             g.system.finger_up(1);
+         },
+         {Kind::Play}},
+        {"a second tap on the same bug",
+         [](GameSession& g) {
+             for (int tap = 1; tap <= 2; ++tap) {
+                 g.system.finger_down(tap, g.GrabPoint(3));
+                 g.RunFor(50);
+                 g.system.finger_up(tap);
+                 g.RunFor(400);
+             }
+         },
+         {Kind::Play, Kind::Play}},
+        {"a finger landing on a bug while another carries one",
+         [](GameSession& g) {
+             g.system.finger_down(1, g.GrabPoint(1));
+             g.RunFor(50);
+             g.system.finger_down(2, g.GrabPoint(4));
+             g.RunFor(50);
+             g.system.finger_up(2);
+             g.system.finger_up(1);
+         },
+         {Kind::Play}},
+        {"a tap while the mouse rests on another bug",
+         [](GameSession& g) {
+             g.MoveTo(g.GrabPoint(5));
+             g.system.finger_down(1, g.GrabPoint(2));
+             g.RunFor(50);
+             g.system.finger_up(1);
+         },
+         {Kind::Play, Kind::Play}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameSession fresh{{1366, 768}};
+        fresh.StartAndSettle();
+        fresh.MoveTo({600, 400});
+        fresh.system.sound_calls.clear();
+        c.play(fresh);
+        fresh.RunFor(100);
+        std::vector<Kind> calls;
+        for (const SoundCall& call : fresh.system.sound_calls) {
+            calls.push_back(call.kind);
+        }
+        EXPECT_EQ(calls, c.calls);
+    }
 }
 
 TEST_F(BugSound, AMissingFileOrAFolderPlaysNothing) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/game_session.h"
+#include "tests/support/shown_pixels.h"
+#include "widgets/press_target.h"
 
 namespace {
 
@@ -121,7 +123,10 @@ namespace {
 
 // Where homes overlap on a short screen, the box of a bug drawn later lies
 // over the top of the one before, its corners see-through. A press on the
-// body a child sees must take that bug, not the one whose corner lies over it.
+// body a child sees must take that bug, not the one whose corner lies over
+// it: wherever the bug's colour shows and more of its body than of the one
+// above lies under a fingertip there (nearer the edge of what shows, the
+// fingertip covers the neighbour more, and that one is taken).
 TEST(CarryingOnShortScreens, APressOnTheBodyThatShowsTakesThatBug) {
     const Hue hues[] = {Hue::Yellow, Hue::Red, Hue::Blue, Hue::Green, Hue::Purple};
     for (const platform::Size screen : {platform::Size{1024, 600}, platform::Size{1366, 768}}) {
@@ -129,14 +134,18 @@ TEST(CarryingOnShortScreens, APressOnTheBodyThatShowsTakesThatBug) {
         GameSession game(screen);
         game.StartAndSettle();
         const platform::Bitmap shown = game.system.screenshot();
+        const int fingertip = widgets::FingertipDiameter(0);
         int tried = 0;
         for (int i = 1; i <= 4; ++i) {
+            const test_support::ShownPixels body(game, game.bug(i));
+            const test_support::ShownPixels body_above(game, game.bug(i + 1));
             const widgets::TImage& above = game.bug(i + 1);
             // Down the middle of bug i, the rows where the box above covers it
             // and yet bug i's own colour shows.
             const int x = game.bug(i).Left() + game.bug(i).Width() / 2;
             for (int y = above.Top(); y < game.bug(i).Top() + game.bug(i).Height(); y += 3) {
-                if (HueOf(shown.at(x, y)) != hues[i - 1]) {
+                if (HueOf(shown.at(x, y)) != hues[i - 1] ||
+                    body.CountWithin({x, y}, fingertip) <= body_above.CountWithin({x, y}, fingertip)) {
                     continue;
                 }
                 ++tried;

@@ -57,6 +57,32 @@ SDL_Event WindowEvent(Uint8 what, int data1 = 0, int data2 = 0) {
     return e;
 }
 
+SDL_Event TouchMouse(SDL_Event e) {
+    e.motion.which = SDL_TOUCH_MOUSEID;  // the same place in a button event
+    e.button.which = SDL_TOUCH_MOUSEID;
+    return e;
+}
+
+// SDL places a finger by its share of the window's size.
+SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y, Uint32 window = kWindow) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    e.tfinger.windowID = window;
+    return e;
+}
+
+platform::Size ClientSize(platform::WindowId id) {
+    return id == kWindow ? platform::Size{1366, 768} : platform::Size{};
+}
+
+std::string Translated(const SDL_Event& e, platform::WindowId quit_target = kMainWindow) {
+    return Describe(platform::translate_sdl_event(e, quit_target, ClientSize));
+}
+
 SDL_Event Plain(Uint32 type) {
     SDL_Event e{};
     e.type = type;
@@ -98,13 +124,25 @@ TEST(SdlEventTranslation, EachNativeEventBecomesTheProgramsOwnOrNothing) {
         {"pointer left the window", WindowEvent(SDL_WINDOWEVENT_LEAVE), "MouseLeftWindow window 3"},
         {"pointer entered the window", WindowEvent(SDL_WINDOWEVENT_ENTER), "nothing"},
         {"focus gained", WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), "nothing"},
+        // Every finger is a pointer of its own; the mouse events SDL makes
+        // of the first one would be that finger a second time.
+        {"finger down", Finger(SDL_FINGERDOWN, 5, 0.5f, 0.25f), "MouseDown window 3 at 683,192 left clicks 1 finger 5"},
+        {"finger moved", Finger(SDL_FINGERMOTION, 5, 0.0f, 1.0f), "MouseMove window 3 at 0,767 finger 5"},
+        {"finger lifted", Finger(SDL_FINGERUP, 5, 0.999f, 0.001f), "MouseUp window 3 at 1364,0 left clicks 1 finger 5"},
+        {"finger numbered 0 (Wayland's first)", Finger(SDL_FINGERDOWN, 0, 0.1f, 0.1f),
+         "MouseDown window 3 at 136,76 left clicks 1 finger 0"},
+        {"finger dragged past the edge", Finger(SDL_FINGERMOTION, 6, 1.2f, -0.1f),
+         "MouseMove window 3 at 1365,0 finger 6"},
+        {"finger on no window of ours", Finger(SDL_FINGERDOWN, 5, 0.5f, 0.5f, 0), "nothing"},
+        {"mouse moved by the first finger", TouchMouse(Motion(683, 192)), "nothing"},
+        {"left press made of the first finger", TouchMouse(Press(SDL_BUTTON_LEFT, 1, 683, 192)), "nothing"},
+        {"left release made of the first finger", TouchMouse(Release(SDL_BUTTON_LEFT, 683, 192)), "nothing"},
         {"terminating signal", Plain(SDL_QUIT), "CloseRequest window 7"},
         {"wheel", Plain(SDL_MOUSEWHEEL), "nothing"},
         {"typed text", Plain(SDL_TEXTINPUT), "nothing"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(Describe(platform::translate_sdl_event(c.native, kMainWindow)), c.becomes)
-            << "translating: " << c.what;
+        EXPECT_EQ(Translated(c.native), c.becomes) << "translating: " << c.what;
     }
 }
 
@@ -125,14 +163,15 @@ TEST(SdlEventTranslation, OnlyAltF4PressedBringsACloseRequest) {
         {"window close", WindowEvent(SDL_WINDOWEVENT_CLOSE), "nothing"},  // a close already, needing no other
     };
     for (const auto& c : cases) {
-        const std::optional<platform::Event> translated = platform::translate_sdl_event(c.native, kMainWindow);
+        const std::optional<platform::Event> translated =
+            platform::translate_sdl_event(c.native, kMainWindow, ClientSize);
         ASSERT_TRUE(translated) << c.what;
         EXPECT_EQ(Describe(platform::close_request_for(*translated)), c.brings) << c.what;
     }
 }
 
 TEST(SdlEventTranslation, ATerminatingSignalBeforeAnyWindowClosesNothing) {
-    EXPECT_EQ(Describe(platform::translate_sdl_event(Plain(SDL_QUIT), 0)), "nothing");
+    EXPECT_EQ(Translated(Plain(SDL_QUIT), 0), "nothing");
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "tests/robustness/random_player.h"
 
+#include <algorithm>
 #include <sstream>
+#include <vector>
 
 namespace robustness {
 
@@ -28,8 +30,10 @@ void RandomPlayer::Run() {
             StartSession();
         }
         const int roll = dice_.Between(1, 1000);
-        if (roll <= 450) {
+        if (roll <= 330) {
             Drag();
+        } else if (roll <= 450) {
+            FingerDrag();
         } else if (roll <= 650) {
             ClickControl();
         } else if (roll <= 995) {
@@ -137,6 +141,21 @@ bool RandomPlayer::Release(MouseButton button) {
         std::string("release ") + NameOf(button), [this, button] { game_->system.release(button); }, true);
 }
 
+bool RandomPlayer::FingerDown(int finger, Point p) {
+    return Do("finger " + std::to_string(finger) + " down at " + Show(p),
+              [this, finger, p] { game_->system.finger_down(finger, p); });
+}
+
+bool RandomPlayer::FingerMove(int finger, Point p) {
+    return Do("finger " + std::to_string(finger) + " to " + Show(p),
+              [this, finger, p] { game_->system.finger_move(finger, p); });
+}
+
+bool RandomPlayer::FingerUp(int finger) {
+    return Do(
+        "finger " + std::to_string(finger) + " up", [this, finger] { game_->system.finger_up(finger); }, true);
+}
+
 MouseButton RandomPlayer::RandomButton() {
     if (dice_.Chance(70)) {
         return MouseButton::Left;
@@ -166,7 +185,7 @@ Point RandomPlayer::RandomPointOnScreen() {
     return {dice_.Between(0, screen.w - 1), dice_.Between(0, screen.h - 1)};
 }
 
-void RandomPlayer::Drag() {
+RandomPlayer::CarryPath RandomPlayer::RandomCarryPath() {
     // Mostly bugs not yet placed, so rounds come to their end.
     int bug = dice_.Between(1, 5);
     for (int tries = 0; tries < 3 && Unit1::Placed[bug] && dice_.Chance(85); ++tries) {
@@ -185,6 +204,11 @@ void RandomPlayer::Drag() {
     } else {
         to = RandomPointOnScreen();
     }
+    return {from, to};
+}
+
+void RandomPlayer::Drag() {
+    const auto [from, to] = RandomCarryPath();
     const MouseButton button = RandomButton();
     if (!MoveTo(from) || !Press(button)) {
         return;
@@ -205,6 +229,62 @@ void RandomPlayer::Drag() {
         }
     }
     Release(button);
+}
+
+void RandomPlayer::FingerDrag() {
+    ++counts.finger_carries;
+    const auto [from, to] = RandomCarryPath();
+    // Every step must go on only while the program runs; the fingers still
+    // down are lifted at the end, whatever happened, so none rests for good.
+    std::vector<int> down;
+    const auto lift_all = [this, &down] {
+        for (const int finger : down) {
+            if (!FingerUp(finger)) {
+                return;
+            }
+        }
+    };
+    if (dice_.Chance(30)) {
+        // A hand resting on the screen first.
+        for (int rest = dice_.Between(1, 4); rest > 0; --rest) {
+            down.push_back(next_finger_++);
+            if (!FingerDown(down.back(), RandomPointOnScreen())) {
+                return;
+            }
+        }
+    }
+    const int finger = next_finger_++;
+    down.push_back(finger);
+    if (!FingerDown(finger, from)) {
+        return;
+    }
+    const int steps = dice_.Between(1, 8);
+    for (int step = 1; step <= steps; ++step) {
+        const Point on_the_way{from.x + (to.x - from.x) * step / steps + dice_.Between(-20, 20),
+                               from.y + (to.y - from.y) * step / steps + dice_.Between(-20, 20)};
+        if (!FingerMove(finger, step == steps ? to : on_the_way)) {
+            return;
+        }
+        if (dice_.Chance(8)) {
+            // Another finger taps somewhere on the way.
+            const int other = next_finger_++;
+            if (!FingerDown(other, RandomPointOnScreen()) || !FingerUp(other)) {
+                return;
+            }
+        }
+        if (dice_.Chance(5)) {
+            // The mouse meddles.
+            const MouseButton button = RandomButton();
+            if (!MoveTo(RandomPointOnScreen()) || !Press(button) || !Release(button)) {
+                return;
+            }
+        }
+    }
+    // The carrying finger lifts first or after the resting ones.
+    if (dice_.Chance(50)) {
+        std::rotate(down.begin(), std::prev(down.end()), down.end());
+    }
+    lift_all();
 }
 
 void RandomPlayer::ClickControl() {

@@ -1,5 +1,6 @@
 // A child, or a cat on the mouse, playing at random: drags with every
-// button, clicks and double-clicks on every control, presses while the
+// button and by finger (a hand resting meanwhile, other fingers and the
+// mouse meddling), clicks and double-clicks on every control, presses while the
 // dialog is up, both answers and the close command, size changes of the
 // screen and time passing, the first second before the places are read
 // included. After every single event it checks the rules of
@@ -58,6 +59,7 @@ public:
         long played_again = 0;
         long finished = 0;
         long exit_clicks = 0;
+        long finger_carries = 0;
         long closes = 0;
         long resizes = 0;
     } counts;
@@ -73,10 +75,22 @@ private:
     bool MoveTo(Point p);
     bool Press(MouseButton button, uint8_t clicks = 1);
     bool Release(MouseButton button);
+    bool FingerDown(int finger, Point p);
+    bool FingerMove(int finger, Point p);
+    bool FingerUp(int finger);
     uint64_t RandomWait();
+
+    // Where a carry begins, on a bug (mostly one not yet placed), and where
+    // it ends: near its slot, another's, or anywhere.
+    struct CarryPath {
+        Point from;
+        Point to;
+    };
+    CarryPath RandomCarryPath();
 
     // Gestures, each a few events.
     void Drag();
+    void FingerDrag();
     void ClickControl();
     void Noise();
     void Resize();
@@ -105,6 +119,7 @@ private:
     bool dialog_seen_ = false;
     int dialog_steps_ = 0;
     std::deque<std::function<std::string()>> dialog_queue_;
+    int next_finger_ = 1;  // a touch screen numbers each new touch anew
 };
 
 }  // namespace robustness

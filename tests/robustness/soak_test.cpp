@@ -28,13 +28,15 @@ TEST(Soak, EveryRuleHoldsAfterEveryEventOfALongRandomSession) {
     const auto& c = soak.counts;
     std::cout << c.events << " events in " << c.sessions << " runs of the program; " << c.rounds << " rounds ended, "
               << c.played_again << " played again, " << c.finished << " finished; " << c.exit_clicks << " exit clicks, "
-              << c.closes << " close commands, " << c.resizes << " size changes\n";
+              << c.closes << " close commands, " << c.resizes << " size changes, " << c.finger_carries
+              << " carries by finger\n";
     // A soak that never reached the dialog or a restart would have checked little.
     if (events >= kDefaultEvents / 10) {
         EXPECT_GT(c.played_again, 0);
         EXPECT_GT(c.finished, 0);
         EXPECT_GT(c.sessions, 1);
         EXPECT_GT(c.resizes, 0);
+        EXPECT_GT(c.finger_carries, 0);
     }
 }
 

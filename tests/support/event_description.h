@@ -36,8 +36,8 @@ inline std::string Describe(const std::optional<Event>& ev) {
     case Event::Type::Resized: out << " to " << ev->size.w << "x" << ev->size.h; break;
     default: break;
     }
-    if (ev->touch) {
-        out << " touch";
+    if (ev->pointer.is_finger()) {
+        out << " finger " << ev->pointer.finger;
     }
     return out.str();
 }

@@ -27,6 +27,31 @@ ShownPixels::ShownPixels(GameSession& game, widgets::TControl& control) {
 
 int ShownPixels::Count() const { return static_cast<int>(std::count(shown_.begin(), shown_.end(), true)); }
 
+namespace {
+
+// Counts the pixels of the disc `diameter` wide around `centre` for which `counted` holds.
+template <class Counted>
+int CountInDisc(Point centre, int diameter, Counted counted) {
+    const int radius = diameter / 2;
+    int count = 0;
+    for (int dy = -radius; dy <= radius; ++dy) {
+        for (int dx = -radius; dx <= radius; ++dx) {
+            count += dx * dx + dy * dy <= radius * radius && counted(Point{centre.x + dx, centre.y + dy}) ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+}  // namespace
+
+int ShownPixels::CountWithin(Point centre, int diameter) const {
+    return CountInDisc(centre, diameter, [this](Point p) { return At(p); });
+}
+
+int ShownPixels::DiscArea(int diameter) {
+    return CountInDisc({0, 0}, diameter, [](Point) { return true; });
+}
+
 platform::Rect ShownPixels::Bounds() const {
     int left = width_, top = height_, right = 0, bottom = 0;
     for (int y = 0; y < height_; ++y) {

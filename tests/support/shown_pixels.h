@@ -32,6 +32,11 @@ public:
     ShownPixels(GameSession& game, widgets::TControl& control);
 
     int Count() const;
+    bool At(Point p) const { return p.x >= 0 && p.y >= 0 && p.x < width_ && p.y < height_ && Shown(p.x, p.y); }
+    // How many shown pixels a disc `diameter` wide around `centre` holds.
+    int CountWithin(Point centre, int diameter) const;
+    // How many pixels such a disc holds in all.
+    static int DiscArea(int diameter);
     // The smallest rectangle holding all that shows.
     platform::Rect Bounds() const;
     // Rows in which at least `run` pixels side by side show: a fingertip's

@@ -22,6 +22,7 @@ struct WorkedLayout {
     std::vector<int> bug_drawing_order;
     std::vector<std::pair<int, WorkedDialog>> dialogs;
     std::vector<std::pair<Size, std::vector<WorkedPress>>> presses;
+    std::vector<std::pair<Size, std::vector<WorkedPress>>> leg_crossings;
 };
 
 // Reads the values of one part of the file, naming that part in what it throws.
@@ -144,6 +145,22 @@ WorkedDialog ReadDialog(const Reader& reader, const toml::table& table) {
     return dialog;
 }
 
+// A table of screens, each naming controls with a point on them.
+std::vector<std::pair<Size, std::vector<WorkedPress>>> ReadPresses(const Reader& file, const toml::table& root,
+                                                                   const char* name) {
+    std::vector<std::pair<Size, std::vector<WorkedPress>>> all;
+    const Reader presses = file.At(name);
+    for (const auto& [screen, points] : presses.Table(root.get(name))) {
+        const Reader on_screen = presses.At(screen.str());
+        std::vector<WorkedPress> list;
+        for (const auto& [control, point] : on_screen.Table(&points)) {
+            list.push_back({std::string(control.str()), on_screen.At(control.str()).PointOf(&point)});
+        }
+        all.emplace_back(presses.SizeNamed(screen.str()), std::move(list));
+    }
+    return all;
+}
+
 WorkedLayout ReadWorkedLayout() {
     const Reader file{std::string()};
     toml::table root;
@@ -166,15 +183,8 @@ WorkedLayout ReadWorkedLayout() {
         const Reader one = dialogs.At(dpi.str());
         worked.dialogs.emplace_back(dialogs.NumberNamed(dpi.str()), ReadDialog(one, one.Table(&dialog)));
     }
-    const Reader presses = file.At("presses");
-    for (const auto& [screen, points] : presses.Table(root.get("presses"))) {
-        const Reader on_screen = presses.At(screen.str());
-        std::vector<WorkedPress> list;
-        for (const auto& [control, point] : on_screen.Table(&points)) {
-            list.push_back({std::string(control.str()), on_screen.At(control.str()).PointOf(&point)});
-        }
-        worked.presses.emplace_back(presses.SizeNamed(screen.str()), std::move(list));
-    }
+    worked.presses = ReadPresses(file, root, "presses");
+    worked.leg_crossings = ReadPresses(file, root, "leg_crossings");
     return worked;
 }
 
@@ -232,13 +242,24 @@ const WorkedDialog& WorkedDialogAt(int dpi) {
     throw std::invalid_argument("no worked dialog at " + std::to_string(dpi) + " pixels per inch");
 }
 
-const std::vector<WorkedPress>& WorkedPresses(Size screen) {
-    for (const auto& [size, presses] : Worked().presses) {
+namespace {
+
+const std::vector<WorkedPress>& OnScreen(const std::vector<std::pair<Size, std::vector<WorkedPress>>>& all, Size screen,
+                                         const char* what) {
+    for (const auto& [size, presses] : all) {
         if (size == screen) {
             return presses;
         }
     }
-    throw std::invalid_argument("no worked presses on a " + SizeText(screen) + " screen");
+    throw std::invalid_argument(std::string("no worked ") + what + " on a " + SizeText(screen) + " screen");
+}
+
+}  // namespace
+
+const std::vector<WorkedPress>& WorkedPresses(Size screen) { return OnScreen(Worked().presses, screen, "presses"); }
+
+const std::vector<WorkedPress>& WorkedLegCrossings(Size screen) {
+    return OnScreen(Worked().leg_crossings, screen, "leg crossings");
 }
 
 }  // namespace test_support

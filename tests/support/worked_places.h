@@ -62,5 +62,7 @@ const std::vector<int>& BugDrawingOrder();
 const WorkedDialog& WorkedDialogAt(int dpi);
 // The points the benchmarks press on a screen of that size.
 const std::vector<WorkedPress>& WorkedPresses(platform::Size screen);
+// Where a neighbour's leg crosses the middle of the body of the bug named.
+const std::vector<WorkedPress>& WorkedLegCrossings(platform::Size screen);
 
 }  // namespace test_support

@@ -91,57 +91,157 @@ TEST_F(Routing, LeavingTheWindowLeavesTheHoveredControl) {
     EXPECT_EQ(form->log, (Log{"leave Back", "enter Front", "leave Front"}));
 }
 
-// Fingers: the system hands the first finger on the screen to the program
-// as the left button and leaves the others out. A finger's press holds the
-// pressed control until the lift like the mouse's, but never asks the system
-// for a capture, which under X swallows the rest of the touch sequence.
-TEST(TouchRouting, AFingerPlaysAsTheMouseWithoutASystemCapture) {
+// Fingers: each is a pointer of its own. The pointer whose press took a
+// control holds it until its release, and meanwhile no other pointer changes
+// anything; a finger holds only a control that answers presses, so fingers
+// resting on the rest of the window stand in no one's way. A finger has no
+// hover: it enters what it lands on, and its lift leaves nothing. Only a
+// finger on its own clicks. A finger never asks the system for a capture,
+// which under X swallows the rest of the touch sequence.
+// Back answers nothing here (a meadow); Front and Side answer the mouse.
+const char* const kTouchFormDescription = R"(
+ClientWidth = 640
+ClientHeight = 480
+
+[[Component]]
+Class = "TImage"
+Name = "Back"
+Align = "alClient"
+
+[[Component]]
+Class = "TImage"
+Name = "Front"
+Left = 100
+Top = 100
+Width = 200
+Height = 100
+OnMouseDown = "Down"
+OnMouseUp = "Up"
+OnMouseEnter = "Enter"
+OnMouseLeave = "Leave"
+OnClick = "Clicked"
+
+[[Component]]
+Class = "TImage"
+Name = "Side"
+Left = 400
+Top = 100
+Width = 200
+Height = 100
+OnMouseDown = "Down"
+OnMouseUp = "Up"
+OnMouseEnter = "Enter"
+OnMouseLeave = "Leave"
+OnClick = "Clicked"
+)";
+
+TEST(TouchRouting, EveryFingerCountsOnePointerHoldsAtATime) {
     struct Step {
-        enum Kind { MouseMove, MouseDown, MouseUp, FingerDown, FingerMove, FingerUp } kind;
-        int finger = 1;
+        enum Kind { MouseMove, MouseDown, MouseUp, FingerDown, FingerMove, FingerUp, Wait } kind;
+        int finger = 1;  // the milliseconds, for Wait
         Point at{};
     };
     using S = Step;
+    constexpr Point front{150, 150};
+    constexpr Point side{450, 150};
+    constexpr Point meadow{20, 20};
+    constexpr Point elsewhere{500, 400};
     const struct {
         const char* name;
         std::vector<Step> steps;
         Log log;
         bool system_capture;  // whether the system was asked for one meanwhile
     } cases[] = {
-        {"a tap is a click",
-         {{S::FingerDown, 1, {150, 150}}, {S::FingerUp, 1}},
-         {"leave Back", "enter Front", "down Front left 50,50", "up Front left", "click Front"},
+        {"a tap enters, presses and clicks",
+         {{S::FingerDown, 1, front}, {S::FingerUp, 1}},
+         {"enter Front", "down Front left 50,50", "up Front left", "click Front"},
          false},
-        {"a finger's drag keeps the pressed control until the lift, wherever it lifts",
-         {{S::FingerDown, 1, {150, 150}}, {S::FingerMove, 1, {500, 400}}, {S::FingerUp, 1}},
-         {"leave Back", "enter Front", "down Front left 50,50", "up Front left", "leave Front", "enter Back"},
+        {"a drag keeps the pressed control until the lift, wherever it lifts, and leaves nothing",
+         {{S::FingerDown, 1, front}, {S::FingerMove, 1, elsewhere}, {S::FingerUp, 1}},
+         {"enter Front", "down Front left 50,50", "up Front left"},
          false},
-        {"a second finger, down, moving and up meanwhile, changes nothing",
-         {{S::FingerDown, 1, {150, 150}},
-          {S::FingerDown, 2, {500, 400}},
-          {S::FingerMove, 2, {20, 20}},
+        {"a second tap on the same control enters and presses it again",
+         {{S::FingerDown, 1, front}, {S::FingerUp, 1}, {S::Wait, 300}, {S::FingerDown, 2, front}, {S::FingerUp, 2}},
+         {"enter Front", "down Front left 50,50", "up Front left", "click Front", "enter Front",
+          "down Front left 50,50", "up Front left", "click Front"},
+         false},
+        {"a hand resting where nothing answers holds nothing: another finger taps and clicks",
+         {{S::FingerDown, 1, meadow},
+          {S::FingerDown, 2, {30, 300}},
+          {S::FingerDown, 3, {60, 320}},
+          {S::Wait, 300},
+          {S::FingerDown, 4, front},
+          {S::FingerMove, 1, side},
+          {S::FingerUp, 4},
+          {S::FingerUp, 1},
+          {S::FingerUp, 2},
+          {S::FingerUp, 3}},
+         {"enter Front", "down Front left 50,50", "up Front left", "click Front"},
+         false},
+        {"the holding finger keeps its control: another presses, moves and lifts for nothing",
+         {{S::FingerDown, 1, front},
+          {S::FingerDown, 2, side},
+          {S::FingerMove, 2, front},
           {S::FingerUp, 2},
           {S::FingerMove, 1, {250, 150}},
           {S::FingerUp, 1}},
-         {"leave Back", "enter Front", "down Front left 50,50", "up Front left", "click Front"},
+         {"enter Front", "down Front left 50,50", "up Front left"},
          false},
-        {"a finger lifted before a second one lands: the second one is the pointer",
-         {{S::FingerDown, 1, {150, 150}}, {S::FingerUp, 1}, {S::FingerDown, 2, {500, 400}}, {S::FingerUp, 2}},
-         {"leave Back", "enter Front", "down Front left 50,50", "up Front left", "click Front", "leave Front",
-          "enter Back", "down Back left 500,400", "up Back left", "click Back"},
+        {"a finger already down when the holder lifts does nothing; its next press does",
+         {{S::FingerDown, 1, front},
+          {S::Wait, 5},
+          {S::FingerDown, 2, side},
+          {S::FingerUp, 1},
+          {S::FingerMove, 2, {460, 160}},
+          {S::FingerUp, 2},
+          {S::Wait, 300},
+          {S::FingerDown, 2, side},
+          {S::FingerUp, 2}},
+         {"enter Front", "down Front left 50,50", "up Front left", "enter Side", "down Side left 50,50", "up Side left",
+          "click Side"},
+         false},
+        {"a finger landing with a hand clicks nothing",
+         {{S::FingerDown, 1, meadow}, {S::Wait, 100}, {S::FingerDown, 2, front}, {S::FingerUp, 2}},
+         {"enter Front", "down Front left 50,50", "up Front left"},
+         false},
+        {"a hand laid on a control clicks nothing when it lifts",
+         {{S::FingerDown, 1, front}, {S::FingerDown, 2, {160, 180}}, {S::FingerUp, 2}, {S::FingerUp, 1}},
+         {"enter Front", "down Front left 50,50", "up Front left"},
+         false},
+        {"while the mouse holds a control, fingers change nothing",
+         {{S::MouseMove, 1, front},
+          {S::MouseDown},
+          {S::FingerDown, 1, side},
+          {S::FingerMove, 1, front},
+          {S::FingerUp, 1},
+          {S::MouseMove, 1, elsewhere},
+          {S::MouseUp}},
+         {"enter Front", "down Front left 50,50", "up Front left", "leave Front"},
+         true},
+        {"while a finger holds a control, the mouse changes nothing",
+         {{S::MouseMove, 1, side},
+          {S::FingerDown, 1, front},
+          {S::MouseMove, 1, {160, 160}},
+          {S::MouseDown},
+          {S::MouseMove, 1, elsewhere},
+          {S::MouseUp},
+          {S::FingerUp, 1},
+          {S::MouseMove, 1, {510, 400}}},
+         {"enter Side", "enter Front", "down Front left 50,50", "up Front left", "click Front", "leave Side"},
          false},
         {"the mouse still takes the system's capture",
-         {{S::MouseMove, 1, {150, 150}}, {S::MouseDown}, {S::MouseMove, 1, {500, 400}}, {S::MouseUp}},
-         {"leave Back", "enter Front", "down Front left 50,50", "up Front left", "leave Front", "enter Back"},
+         {{S::MouseMove, 1, front}, {S::MouseDown}, {S::MouseMove, 1, elsewhere}, {S::MouseUp}},
+         {"enter Front", "down Front left 50,50", "up Front left", "leave Front"},
          true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TestApp test;
+        TestApp test(kTouchFormDescription);
         TTestForm& form = test.Create();
         test.app.ShowMainForm();
         test.system.move_to({10, 10});
         test.app.ProcessMessages();
+        test.system.advance(1000);
         form.log.clear();
         bool captured = false;
         for (const Step& step : c.steps) {
@@ -152,6 +252,7 @@ TEST(TouchRouting, AFingerPlaysAsTheMouseWithoutASystemCapture) {
             case S::FingerDown: test.system.finger_down(step.finger, step.at); break;
             case S::FingerMove: test.system.finger_move(step.finger, step.at); break;
             case S::FingerUp: test.system.finger_up(step.finger); break;
+            case S::Wait: test.system.advance(static_cast<uint64_t>(step.finger)); break;
             }
             test.app.ProcessMessages();
             captured = captured || test.system.captured();
@@ -160,6 +261,26 @@ TEST(TouchRouting, AFingerPlaysAsTheMouseWithoutASystemCapture) {
         EXPECT_EQ(captured, c.system_capture);
         EXPECT_FALSE(test.system.captured()) << "a capture outlived the press";
     }
+}
+
+// The pointer the program reads is the finger's while a finger holds a
+// control, wherever the mouse is; the mouse's otherwise.
+TEST(TouchRouting, ThePointersPlaceIsTheHoldingFingersWhileItHoldsAControl) {
+    TestApp test(kTouchFormDescription);
+    test.Create();
+    test.app.ShowMainForm();
+    test.system.move_to({10, 10});
+    test.system.finger_down(1, {20, 300});  // on the meadow: holds nothing
+    test.app.ProcessMessages();
+    EXPECT_EQ(MouseCursorPos(), (Point{10, 10}));
+    test.system.finger_down(2, {150, 150});
+    test.system.finger_move(2, {333, 222});
+    test.system.move_to({600, 20});
+    test.app.ProcessMessages();
+    EXPECT_EQ(MouseCursorPos(), (Point{333, 222}));
+    test.system.finger_up(2);
+    test.app.ProcessMessages();
+    EXPECT_EQ(MouseCursorPos(), (Point{600, 20}));
 }
 
 }  // namespace

@@ -55,6 +55,26 @@ class Finger:
         return windows[0]
 
 
+def check_every_finger_its_own_and_no_edge_swipes(window):
+    """Fails unless the full-screen window asked for the touch messages and keeps the system's edge swipes off.
+
+    Each is checked where the system can tell: IsTouchWindow from Windows 7
+    on (but not under Wine 8, where it answers no for every window and
+    RegisterTouchWindow does nothing), the window's property store
+    (System.EdgeGesture.DisableTouchWhenFullscreen) where the shell gives
+    one that reads values back (Wine 8's takes every value and reads none
+    back). Returns what the system answered, for the report.
+    """
+    title = window["title"]
+    if window["touch_window"] is not None and window["wine"] is None:
+        check(window["touch_window"], f"{title} did not ask for the touch messages (IsTouchWindow says no)")
+    if window["edge_gesture_answer"] == "read":
+        check(window["edge_gesture"] is True,
+              f"{title} leaves the system's edge swipes on: DisableTouchWhenFullscreen is {window['edge_gesture']}")
+    return (f"Wine {window['wine']}: IsTouchWindow {window['touch_window']}, DisableTouchWhenFullscreen "
+            f"{window['edge_gesture']} (the window's property store: {window['edge_gesture_answer']})")
+
+
 def check_gestures_off(window):
     """Fails unless the window's answer and property both turn off press-and-hold, flicks and tap feedback.
 

@@ -40,7 +40,7 @@ from tests.windows import exe_checks
 from tests.windows import scene_checks as windows_screen
 from tests.windows.pe_file import PeFormatError
 from tests.windows.pe_resources import rename_resource
-from tests.windows.windows_finger import Finger, check_gestures_off
+from tests.windows.windows_finger import Finger, check_every_finger_its_own_and_no_edge_swipes, check_gestures_off
 from tests.windows.windows_game import EXIT_TIMEOUT, STEP_TIMEOUT, WindowsGame
 from tests.windows.wine_prefix import WinePrefix
 
@@ -294,6 +294,10 @@ def touch_round_run(report, rig):
     def main_window_gestures_off():
         check_gestures_off(finger.gestures_of(board.WINDOWS_MAIN_CAPTION))
 
+    def main_window_touch_messages_and_edge_swipes():
+        print("the system answers:", check_every_finger_its_own_and_no_edge_swipes(
+            finger.gestures_of(board.WINDOWS_MAIN_CAPTION)))
+
     def held_finger_carries_nothing():
         # Windows makes a finger held still a right click. Were it taken as
         # one, the press would carry the bug and the lifting drop it on its slot.
@@ -315,6 +319,8 @@ def touch_round_run(report, rig):
             ("by touch: the main window answers Windows' gesture question, and carries as "
              "MicrosoftTabletPenServiceProperty, press-and-hold, flicks and tap feedback off",
              main_window_gestures_off),
+            ("by touch: the main window asked for the touch messages and keeps the system's edge swipes off, "
+             "where the system tells", main_window_touch_messages_and_edge_swipes),
             ("by touch: a finger held on bug 3 (the right button with the touch signature) and moved onto "
              "slot 3 carries nothing", held_finger_carries_nothing),
             *[(f"by touch: {name}", step) for name, step in round_steps(game, dialog, drag_bug)],

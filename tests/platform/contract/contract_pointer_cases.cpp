@@ -1,5 +1,7 @@
 // The pointer: its moves reach the window under it in that window's own
-// coordinates, a window it leaves is told, and the back-end knows where it is.
+// coordinates, as the mouse's, stamped with their time on the program's
+// clock; a window it leaves is told, and the back-end knows where it is; the
+// system's double-click limits are a person's.
 #include <map>
 #include <optional>
 #include <string>
@@ -51,7 +53,11 @@ void APointerMoveArrivesInTheWindowsOwnCoordinates(Rig& rig, Checks& checks) {
         {"back onto the full-screen window", {40, 50}, moved(owner, {40, 50}), left(above)},
     };
     LastTold told;
+    // A stamp may lag the clock a tick behind (Windows counts both in ticks of 15.6 ms).
+    constexpr uint64_t kTick = 16;
+    std::string stamps = "all between the move and their arrival";
     for (const auto& step : steps) {
+        const uint64_t moved_at = system.now_ms();
         rig.move_pointer(step.screen);
         // The system's news may take a moment; it has come once each window
         // was told what it must be.
@@ -63,6 +69,11 @@ void APointerMoveArrivesInTheWindowsOwnCoordinates(Rig& rig, Checks& checks) {
             system.wait_event(give_up);
             for (Event e; system.poll_event(e);) {
                 told.take(e);
+                const uint64_t now = system.now_ms();
+                if (e.type == Event::Type::MouseMove && (e.time_ms + kTick < moved_at || e.time_ms > now)) {
+                    stamps = std::string(step.where) + ": a move stamped " + std::to_string(e.time_ms) +
+                             " ms, moved at " + std::to_string(moved_at) + ", taken at " + std::to_string(now);
+                }
             }
         }
         const auto told_last = [&](const char* name, WindowId id, const std::optional<std::string>& wanted) {
@@ -77,12 +88,26 @@ void APointerMoveArrivesInTheWindowsOwnCoordinates(Rig& rig, Checks& checks) {
                    std::to_string(pointer.x) + "," + std::to_string(pointer.y),
                    std::to_string(step.screen.x) + "," + std::to_string(step.screen.y));
     }
+    checks.row("the moves' times", stamps, "all between the move and their arrival");
     system.destroy_window(above);
     system.destroy_window(owner);
 }
 
+void TheDoubleClickLimitsAreAPersons(Rig& rig, Checks& checks) {
+    const DoubleClickLimits limits = rig.system().double_click_limits();
+    // Windows lets the time be set from 200 to 900 ms in its panel and up to 5 s by hand.
+    checks.row("the double-click time",
+               limits.time_ms >= 100 && limits.time_ms <= 5000 ? "a person's" : std::to_string(limits.time_ms) + " ms",
+               "a person's");
+    checks.row(
+        "the double-click distance",
+        limits.distance >= 1 && limits.distance <= 64 ? "a person's" : std::to_string(limits.distance) + " pixels",
+        "a person's");
+}
+
 const ContractCase cases[] = {
     {"APointerMoveArrivesInTheWindowsOwnCoordinates", APointerMoveArrivesInTheWindowsOwnCoordinates},
+    {"TheDoubleClickLimitsAreAPersons", TheDoubleClickLimitsAreAPersons},
 };
 
 }  // namespace

@@ -11,7 +11,18 @@
 //                             it gave none), its MicrosoftTabletPenService-
 //                             Property, and the kinds of touch feedback not
 //                             turned off for it (null where the system has
-//                             no GetWindowFeedbackSetting to tell)
+//                             no GetWindowFeedbackSetting to tell), whether
+//                             it takes the touch messages (IsTouchWindow;
+//                             null where the system has none), and its
+//                             System.EdgeGesture.DisableTouchWhenFullscreen
+//                             read back from its property store (null where
+//                             there is no store for windows or it reads
+//                             nothing back, as Wine 8's, which takes every
+//                             value and answers E_NOTIMPL to GetValue; the
+//                             shell's answer in edge_gesture_answer), and
+//                             Wine's version where Wine runs it (null on
+//                             Windows): Wine 8's IsTouchWindow answers no
+//                             for every window
 //   touch_probe drag BUTTON X1 Y1 X2 Y2
 //                             a finger put down at (X1, Y1), moved to
 //                             (X2, Y2) in 8 steps 50 ms apart and lifted;
@@ -24,6 +35,7 @@
 // mirrored here. Exit code 0 when it could answer, 1 when not (the reason
 // on standard error), 2 for a wrong command line.
 #include <windows.h>
+#include <propsys.h>
 
 #include <cstdio>
 #include <cwchar>
@@ -89,6 +101,65 @@ std::string feedback_left_on(HWND hwnd) {
     return out + "]";
 }
 
+// Wine's version as JSON, or null on Windows.
+std::string wine_version() {
+    using WineGetVersionFunction = const char*(CDECL*)();
+    const auto get_version = reinterpret_cast<WineGetVersionFunction>(
+        reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version")));
+    if (!get_version) {
+        return "null";
+    }
+    std::string quoted = "\"";
+    quoted += get_version();
+    quoted += '"';
+    return quoted;
+}
+
+// IsTouchWindow's answer as JSON, or null where the system has none (before Windows 7).
+std::string touch_window(HWND hwnd) {
+    using IsTouchWindowFunction = BOOL(WINAPI*)(HWND, ULONG * flags);
+    const auto is_touch_window = reinterpret_cast<IsTouchWindowFunction>(
+        reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "IsTouchWindow")));
+    ULONG flags = 0;
+    return is_touch_window ? (is_touch_window(hwnd, &flags) ? "true" : "false") : "null";
+}
+
+// The window's edge-gesture setting as JSON members: its value (true,
+// false, or null where the store has it not or there is no store) and the
+// shell's answer when it gave no store.
+std::string edge_gesture(HWND hwnd) {
+    using SHGetPropertyStoreForWindowFunction = HRESULT(WINAPI*)(HWND, REFIID, void**);
+    // IPropertyStore, and System.EdgeGesture.DisableTouchWhenFullscreen, from the shell's documentation.
+    constexpr IID property_store = {0x886D8EEB, 0x8CF2, 0x4446, {0x8D, 0x02, 0xCD, 0xBA, 0x1D, 0xBD, 0xCF, 0x99}};
+    constexpr PROPERTYKEY disable_touch_when_fullscreen = {
+        {0x32CE38B2, 0x2C9A, 0x41B1, {0x9B, 0xC5, 0xB3, 0x78, 0x43, 0x94, 0xAA, 0x44}}, 2};
+    const HMODULE shell32 = LoadLibraryW(L"shell32.dll");
+    const auto store_for_window =
+        shell32 ? reinterpret_cast<SHGetPropertyStoreForWindowFunction>(
+                      reinterpret_cast<void (*)()>(GetProcAddress(shell32, "SHGetPropertyStoreForWindow")))
+                : nullptr;
+    if (!store_for_window) {
+        return ",\"edge_gesture\":null,\"edge_gesture_answer\":\"no SHGetPropertyStoreForWindow\"";
+    }
+    IPropertyStore* store = nullptr;
+    const HRESULT got = store_for_window(hwnd, property_store, reinterpret_cast<void**>(&store));
+    if (FAILED(got) || !store) {
+        char answer[16];
+        std::snprintf(answer, sizeof(answer), "0x%08lX", static_cast<unsigned long>(got));
+        return std::string(",\"edge_gesture\":null,\"edge_gesture_answer\":\"") + answer + "\"";
+    }
+    PROPVARIANT value{};
+    const HRESULT read = store->GetValue(disable_touch_when_fullscreen, &value);
+    store->Release();
+    if (FAILED(read)) {
+        char answer[32];
+        std::snprintf(answer, sizeof(answer), "GetValue 0x%08lX", static_cast<unsigned long>(read));
+        return std::string(",\"edge_gesture\":null,\"edge_gesture_answer\":\"") + answer + "\"";
+    }
+    const char* shown = value.vt != VT_BOOL ? "null" : value.boolVal ? "true" : "false";
+    return std::string(",\"edge_gesture\":") + shown + ",\"edge_gesture_answer\":\"read\"";
+}
+
 int report_gestures() {
     std::string out = "[";
     for (const HWND hwnd : visible_game_windows()) {
@@ -105,7 +176,8 @@ int report_gestures() {
         }
         out += "{\"title\":" + json_string(window_text(hwnd)) +
                ",\"answer\":" + (answered ? std::to_string(answer) : std::string("null")) +
-               ",\"property\":" + std::to_string(property) + ",\"feedback_on\":" + feedback_left_on(hwnd) + "}";
+               ",\"property\":" + std::to_string(property) + ",\"feedback_on\":" + feedback_left_on(hwnd) +
+               ",\"touch_window\":" + touch_window(hwnd) + edge_gesture(hwnd) + ",\"wine\":" + wine_version() + "}";
     }
     std::printf("%s]\n", out.c_str());
     return 0;

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "platform/win32/win32_event_translation.h"
+#include "platform/win32/win32_touch_input.h"
 #include "tests/support/event_description.h"
 #include "tests/windows/win32_backend_tests/table_check.h"
 
@@ -64,29 +65,30 @@ void EachMessageBecomesTheProgramsOwnOrNothing(table_check::Table& table) {
         {"wheel", WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), Point(1, 1), kMouse, "nothing"},
         // A finger: the left button, marked; a finger held still comes as the
         // right button, which must not reach a bug.
-        {"finger moved", WM_MOUSEMOVE, 0, Point(700, 400), kFinger, "MouseMove window 3 at 700,400 touch"},
+        {"finger moved", WM_MOUSEMOVE, 0, Point(700, 400), kFinger, "MouseMove window 3 at 700,400 finger 0"},
         {"finger down", WM_LBUTTONDOWN, MK_LBUTTON, Point(700, 400), kFinger,
-         "MouseDown window 3 at 700,400 left clicks 1 touch"},
+         "MouseDown window 3 at 700,400 left clicks 1 finger 0"},
         {"finger tapped twice", WM_LBUTTONDBLCLK, MK_LBUTTON, Point(700, 400), kFinger,
-         "MouseDown window 3 at 700,400 left clicks 2 touch"},
-        {"finger lifted", WM_LBUTTONUP, 0, Point(700, 400), kFinger, "MouseUp window 3 at 700,400 left clicks 1 touch"},
+         "MouseDown window 3 at 700,400 left clicks 2 finger 0"},
+        {"finger lifted", WM_LBUTTONUP, 0, Point(700, 400), kFinger,
+         "MouseUp window 3 at 700,400 left clicks 1 finger 0"},
         {"finger lifted off the window", WM_LBUTTONUP, 0, Point(-20, 800), kFinger,
-         "MouseUp window 3 at -20,800 left clicks 1 touch"},
+         "MouseUp window 3 at -20,800 left clicks 1 finger 0"},
         {"finger held: right press", WM_RBUTTONDOWN, MK_RBUTTON, Point(700, 400), kFinger, "nothing"},
         {"finger held: right double click", WM_RBUTTONDBLCLK, MK_RBUTTON, Point(700, 400), kFinger, "nothing"},
         {"finger held: right release", WM_RBUTTONUP, 0, Point(700, 400), kFinger, "nothing"},
         {"finger: middle press", WM_MBUTTONDOWN, MK_MBUTTON, Point(700, 400), kFinger, "nothing"},
         {"finger: middle double click", WM_MBUTTONDBLCLK, MK_MBUTTON, Point(700, 400), kFinger, "nothing"},
         {"finger: middle release", WM_MBUTTONUP, 0, Point(700, 400), kFinger, "nothing"},
-        // The contact's number does not matter; one finger has the pointer.
+        // The contact's number tells the fingers apart.
         {"another finger down", WM_LBUTTONDOWN, MK_LBUTTON, Point(1, 2), kSecondFinger,
-         "MouseDown window 3 at 1,2 left clicks 1 touch"},
+         "MouseDown window 3 at 1,2 left clicks 1 finger 2"},
         {"finger's number widened to 64 bits", WM_LBUTTONDOWN, MK_LBUTTON, Point(1, 2), kFingerWidened,
-         "MouseDown window 3 at 1,2 left clicks 1 touch"},
+         "MouseDown window 3 at 1,2 left clicks 1 finger 0"},
         // A pen plays as a finger does; its barrel button makes a right click.
-        {"pen moved", WM_MOUSEMOVE, 0, Point(3, 4), kPen, "MouseMove window 3 at 3,4 touch"},
-        {"pen down", WM_LBUTTONDOWN, MK_LBUTTON, Point(3, 4), kPen, "MouseDown window 3 at 3,4 left clicks 1 touch"},
-        {"pen up", WM_LBUTTONUP, 0, Point(3, 4), kPen, "MouseUp window 3 at 3,4 left clicks 1 touch"},
+        {"pen moved", WM_MOUSEMOVE, 0, Point(3, 4), kPen, "MouseMove window 3 at 3,4 finger 0"},
+        {"pen down", WM_LBUTTONDOWN, MK_LBUTTON, Point(3, 4), kPen, "MouseDown window 3 at 3,4 left clicks 1 finger 0"},
+        {"pen up", WM_LBUTTONUP, 0, Point(3, 4), kPen, "MouseUp window 3 at 3,4 left clicks 1 finger 0"},
         {"pen's barrel button", WM_RBUTTONDOWN, MK_RBUTTON, Point(3, 4), kPen, "nothing"},
         {"pen's barrel button let go", WM_RBUTTONUP, 0, Point(3, 4), kPen, "nothing"},
         // Only the whole signature is one.
@@ -111,12 +113,75 @@ void EachMessageBecomesTheProgramsOwnOrNothing(table_check::Table& table) {
         {"typed character", WM_CHAR, 'a', 1, kMouse, "nothing"},
     };
     for (const auto& c : cases) {
-        table.row(c.what, Describe(platform::translate_message(kWindow, c.message, c.wparam, c.lparam, c.extra_info)),
+        table.row(c.what,
+                  Describe(platform::translate_message(kWindow, c.message, c.wparam, c.lparam, c.extra_info, false)),
                   c.becomes);
+    }
+}
+
+// Once the window has had touch messages, every finger comes by them: the
+// mouse messages made of a finger would be that finger a second time. A
+// pen's stay, and the mouse's.
+void OnceTouchMessagesCameAFingersMouseMessagesComeToNothing(table_check::Table& table) {
+    const struct {
+        const char* what;
+        UINT message;
+        WPARAM wparam;
+        LPARAM extra_info;
+        const char* becomes;
+    } cases[] = {
+        {"finger moved", WM_MOUSEMOVE, 0, kFinger, "nothing"},
+        {"finger down", WM_LBUTTONDOWN, MK_LBUTTON, kFinger, "nothing"},
+        {"finger tapped twice", WM_LBUTTONDBLCLK, MK_LBUTTON, kFinger, "nothing"},
+        {"finger lifted", WM_LBUTTONUP, 0, kSecondFinger, "nothing"},
+        {"finger's number widened to 64 bits", WM_LBUTTONDOWN, MK_LBUTTON, kFingerWidened, "nothing"},
+        {"pen down", WM_LBUTTONDOWN, MK_LBUTTON, kPen, "MouseDown window 3 at 3,4 left clicks 1 finger 0"},
+        {"mouse moved", WM_MOUSEMOVE, 0, kMouse, "MouseMove window 3 at 3,4"},
+        {"left press", WM_LBUTTONDOWN, MK_LBUTTON, kMouse, "MouseDown window 3 at 3,4 left clicks 1"},
+        {"a key with a finger's extra information", WM_KEYDOWN, VK_RETURN, kFinger, "KeyDown window 3 Enter"},
+    };
+    for (const auto& c : cases) {
+        table.row(c.what,
+                  Describe(platform::translate_message(kWindow, c.message, c.wparam, Point(3, 4), c.extra_info, true)),
+                  c.becomes);
+    }
+}
+
+// A touch message's contacts: each finger by its own number, at its place.
+void EachTouchContactIsAFingerOfItsOwn(table_check::Table& table) {
+    const auto contact = [](DWORD id, DWORD flags) {
+        platform::TouchContact c;
+        c.id = id;
+        c.flags = flags;
+        return c;
+    };
+    // TOUCHEVENTF_INRANGE, TOUCHEVENTF_PRIMARY and TOUCHEVENTF_PALM ride along.
+    constexpr DWORD in_range = 0x0008, primary = 0x0010, palm = 0x0080;
+    const struct {
+        const char* what;
+        platform::TouchContact contact;
+        const char* becomes;
+    } cases[] = {
+        {"down", contact(7, platform::touch_down | in_range | primary),
+         "MouseDown window 3 at 12,34 left clicks 1 finger 7"},
+        {"moved", contact(7, platform::touch_moved | in_range | primary), "MouseMove window 3 at 12,34 finger 7"},
+        {"up", contact(7, platform::touch_up), "MouseUp window 3 at 12,34 left clicks 1 finger 7"},
+        {"a second finger down", contact(9, platform::touch_down | in_range),
+         "MouseDown window 3 at 12,34 left clicks 1 finger 9"},
+        {"a palm the system let through", contact(11, platform::touch_down | palm),
+         "MouseDown window 3 at 12,34 left clicks 1 finger 11"},
+        {"in range only, not touching", contact(7, in_range), "nothing"},
+    };
+    for (const auto& c : cases) {
+        table.row(c.what, Describe(platform::translate_touch_contact(kWindow, c.contact, {12, 34})), c.becomes);
     }
 }
 
 table_check::Table translation("Win32EventTranslation.EachMessageBecomesTheProgramsOwnOrNothing",
                                EachMessageBecomesTheProgramsOwnOrNothing);
+table_check::Table after_touch_messages("Win32EventTranslation.OnceTouchMessagesCameAFingersMouseMessagesComeToNothing",
+                                        OnceTouchMessagesCameAFingersMouseMessagesComeToNothing);
+table_check::Table touch_contacts("Win32EventTranslation.EachTouchContactIsAFingerOfItsOwn",
+                                  EachTouchContactIsAFingerOfItsOwn);
 
 }  // namespace
