@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 #include <map>
 #include <numbers>
 #include <ostream>
 
+#include "Unit1/bug_count.h"
 #include "asset_files.h"
 
 using namespace asset_test;
@@ -30,6 +32,7 @@ const Slot kSlots[] = {
     {3, "blue", 0x7F, 0xC1, 0xFE, 832, 400},    {4, "green", 0xB0, 0xD2, 0x3D, 346, 518},
     {5, "purple", 0xC3, 0x6F, 0xE1, 338, 991},
 };
+static_assert(std::size(kSlots) == Unit1::kBugCount, "a slot for every bug");
 
 const Picture& flower() {
     static const Picture pic = decode_png(read_file("flower.png"));
@@ -95,7 +98,7 @@ TEST_P(SlotDisc, IsAPaleDiscOfThePetalColourAtItsPlace) {
     EXPECT_LT(hue_distance(body.h, petal_hue), 10) << "petal beyond the disc at " << bx << "," << by;
 }
 
-INSTANTIATE_TEST_SUITE_P(FiveSlots, SlotDisc, testing::ValuesIn(kSlots),
+INSTANTIATE_TEST_SUITE_P(EverySlot, SlotDisc, testing::ValuesIn(kSlots),
                          [](const auto& info) { return std::string(info.param.colour); });
 
 TEST(Flower, HasItsOrangeCentreAndAboutHalfOfItsPixelsOpaque) {
@@ -142,7 +145,7 @@ TEST(BugColours, EachBugIsNearestInHueToThePetalOfItsOwnSlot) {
     std::map<int, double> petal_hues;
     for (const Slot& s : kSlots)
         petal_hues[s.number] = mean_hsv(flower(), s.cx, s.cy, 4).h;
-    for (int i = 1; i <= 5; ++i) {
+    for (int i = 1; i <= Unit1::kBugCount; ++i) {
         const double hue = wing_case_hue(decode_png(read_file("bug" + std::to_string(i) + ".png")));
         int nearest = 0;
         double nearest_distance = 1e9, second = 1e9;

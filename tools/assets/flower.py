@@ -1,4 +1,4 @@
-"""The flower with the five slots, laid out from the slot table.
+"""The flower with a slot for every bug, laid out from the slot table.
 
 Each petal is aimed from the flower's centre straight at its slot, so the slot
 disc sits on the petal's axis exactly where the board layout expects it: the
