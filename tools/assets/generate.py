@@ -254,6 +254,11 @@ def main():
         ("sound", lambda: sound.write(os.path.join(ASSETS, "guk.wav"))),
         ("winres", lambda: winres.write_texts(ASSETS)),
     ]
+    # A name with no step would make nothing and say nothing: a new picture
+    # whose step is not listed yet would seem made.
+    unknown = sorted(only - {name for name, _ in steps})
+    if unknown:
+        sys.exit("no step named %s; the steps: %s" % (", ".join(unknown), ", ".join(name for name, _ in steps)))
     for name, step in steps:
         if want(name):
             print("generating", name, flush=True)
