@@ -123,20 +123,19 @@ namespace {
 // over the top of the one before, its corners see-through. A press on the
 // body a child sees must take that bug, not the one whose corner lies over it.
 TEST(CarryingOnShortScreens, APressOnTheBodyThatShowsTakesThatBug) {
-    const Hue hues[] = {Hue::Yellow, Hue::Red, Hue::Blue, Hue::Green, Hue::Purple};
     for (const platform::Size screen : {platform::Size{1024, 600}, platform::Size{1366, 768}}) {
         SCOPED_TRACE(testing::Message() << screen.w << "x" << screen.h);
         GameSession game(screen);
         game.StartAndSettle();
         const platform::Bitmap shown = game.system.screenshot();
         int tried = 0;
-        for (int i = 1; i <= 4; ++i) {
+        for (int i = 1; i < Unit1::kBugCount; ++i) {
             const widgets::TImage& above = game.bug(i + 1);
             // Down the middle of bug i, the rows where the box above covers it
             // and yet bug i's own colour shows.
             const int x = game.bug(i).Left() + game.bug(i).Width() / 2;
             for (int y = above.Top(); y < game.bug(i).Top() + game.bug(i).Height(); y += 3) {
-                if (HueOf(shown.at(x, y)) != hues[i - 1]) {
+                if (HueOf(shown.at(x, y)) != test_support::kBugHues[i - 1]) {
                     continue;
                 }
                 ++tried;

@@ -2,8 +2,6 @@
 // cursor shapes.
 #include <gtest/gtest.h>
 
-#include <iterator>
-
 #include "tests/support/game_session.h"
 #include "tests/support/worked_places.h"
 
@@ -38,11 +36,9 @@ TEST(Scene, ShowsMarkersBugsAndTheExitPictureInTheirColours) {
         const Rect m = game.marker(i).BoundsRect();
         EXPECT_GT(ShareOf(shot, {m.x + 35, m.y + 16, 74, 114}, Hue::White), 0.12) << "marker " << i;
     }
-    constexpr Hue bug_hues[] = {Hue::Yellow, Hue::Red, Hue::Blue, Hue::Green, Hue::Purple};
-    static_assert(std::size(bug_hues) == Unit1::kBugCount, "each bug's colour");
     for (int i = 1; i <= Unit1::kBugCount; ++i) {
         const Rect b = game.bug(i).BoundsRect();
-        EXPECT_GT(ShareOf(shot, {b.x + 40, b.y + 40, 70, 72}, bug_hues[i - 1]), 0.3) << "bug " << i;
+        EXPECT_GT(ShareOf(shot, {b.x + 40, b.y + 40, 70, 72}, test_support::kBugHues[i - 1]), 0.3) << "bug " << i;
     }
     const Rect exit = game.form().Image1->BoundsRect();
     EXPECT_GT(ShareOf(shot, exit, Hue::Orange), 0.4);
