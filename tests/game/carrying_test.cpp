@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/game_session.h"
+#include "tests/support/worked_places.h"
 
 namespace {
 
@@ -88,23 +89,24 @@ TEST_F(Carrying, ACarriedBugPassesBelowTheLabelAndTheExitPictureAndAboveTheFlowe
 
 TEST(CarryingAtStart, APressBeforeThePlacesAreKnownStartsNoCarry) {
     GameSession game({1366, 768});
+    const platform::Rect home = test_support::WorkedPlaceOf("ImageBug2").At({1366, 768});
     game.Start();
     game.Press(game.BugCentre(2));
     game.MoveTo({40, 40});
     game.RunFor(100);
     EXPECT_FALSE(Unit1::Dragging);
     EXPECT_FALSE(game.form().Timer1->Enabled());
-    EXPECT_EQ(game.form().ImageBug2->Left(), 1204);
+    EXPECT_EQ(game.form().ImageBug2->Left(), home.x);
     // The release finds no carried bug and does nothing: no move, markers unchanged.
     game.Release({40, 40});
-    EXPECT_EQ(game.form().ImageBug2->Left(), 1204);
-    EXPECT_EQ(game.form().ImageBug2->Top(), 118);
+    EXPECT_EQ(game.form().ImageBug2->Left(), home.x);
+    EXPECT_EQ(game.form().ImageBug2->Top(), home.y);
     EXPECT_TRUE(game.MarkersVisible());
     // Once the places are known, the bug goes back to its real home after a miss.
     game.RunFor(1000);
     game.Drag(game.BugCentre(2), {40, 40});
-    EXPECT_EQ(game.form().ImageBug2->Left(), 1204);
-    EXPECT_EQ(game.form().ImageBug2->Top(), 118);
+    EXPECT_EQ(game.form().ImageBug2->Left(), home.x);
+    EXPECT_EQ(game.form().ImageBug2->Top(), home.y);
 }
 
 TEST_F(Carrying, EveryFurtherPressGoesToTheHeldBug) {
