@@ -95,18 +95,24 @@ TEST(Routing, HiddenControlsAreNotHit) {
 }
 
 TEST(Routing, CursorFollowsTheControlUnderThePointer) {
-    GameSession game({1920, 1080});
+    const platform::Size screen{1920, 1080};
+    GameSession game(screen);
     game.Start();
+    // A point inside the control's box at the screen's worked place.
+    const auto in = [&](const char* control, int right, int down) {
+        const Rect box = test_support::WorkedPlaceOf(control).At(screen);
+        return Point{box.x + right, box.y + down};
+    };
     const struct {
         Point at;
         CursorShape shape;
     } cases[] = {
-        {{936 + 75, 650 + 20}, CursorShape::IBeam},   // marker 1
-        {{1070 + 75, 463 + 20}, CursorShape::Hand},   // marker 2
-        {{1833, 76}, CursorShape::Hand},              // bug 1
-        {{1707 + 100, 971 + 50}, CursorShape::Hand},  // the exit picture
-        {{100, 100}, CursorShape::Arrow},             // the meadow
-        {{960, 28}, CursorShape::Arrow},              // the caption
+        {in("ImageSvet1", 75, 20), CursorShape::IBeam},
+        {in("ImageSvet2", 75, 20), CursorShape::Hand},
+        {in("ImageBug1", 75, 76), CursorShape::Hand},
+        {in("Image1", 100, 50), CursorShape::Hand},  // the exit picture
+        {{100, 100}, CursorShape::Arrow},            // the meadow
+        {{960, 28}, CursorShape::Arrow},             // the caption
     };
     for (const auto& c : cases) {
         game.MoveTo(c.at);
