@@ -7,11 +7,10 @@
 #include <array>
 #include <cstdint>
 
+#include "Unit1/bug_count.h"
 #include "widgets/image.h"
 
 namespace Unit1 {
-
-constexpr int kBugCount = 5;
 
 struct TPoint {
     int32_t X = 0;

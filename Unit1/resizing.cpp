@@ -56,7 +56,13 @@ TPoint TForm1::BugHome(const TImage& Bug) {
     const Rect design = DesignPlace(*this, Bug);
     const int exit_top = Image1->Top();
     const int lowest = exit_top - Bug.Height();  // the lowest top clear of the exit picture
-    if (DesignPlace(*this, *BugImage(kBugCount)).y <= lowest) {
+    // The column fits when the bug lowest on the screen does: the lowest by
+    // place, which the description decides, whatever its number.
+    int lowest_design_top = DesignPlace(*this, *BugImage(1)).y;
+    for (int i = 2; i <= kBugCount; ++i) {
+        lowest_design_top = std::max(lowest_design_top, DesignPlace(*this, *BugImage(i)).y);
+    }
+    if (lowest_design_top <= lowest) {
         return {design.x, design.y};
     }
     const int h = Bug.Height();

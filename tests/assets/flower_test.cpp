@@ -5,11 +5,21 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <numbers>
+#include <optional>
 #include <ostream>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+#include <vector>
 
+#include <toml++/toml.h>
+
+#include "Unit1/bug_count.h"
 #include "asset_files.h"
 
 using namespace asset_test;
@@ -18,18 +28,54 @@ namespace {
 
 struct Slot {
     int number;
-    const char* colour;
+    std::string colour;
     uint8_t r, g, b;  // the petal's body colour
     int cx, cy;       // disc centre in flower pixels
 };
 
 void PrintTo(const Slot& s, std::ostream* os) { *os << "slot " << s.number << " (" << s.colour << ")"; }
 
-const Slot kSlots[] = {
-    {1, "yellow", 0xFF, 0xC5, 0x26, 844, 1129}, {2, "red", 0xE5, 0x2D, 0x2B, 1121, 748},
-    {3, "blue", 0x7F, 0xC1, 0xFE, 832, 400},    {4, "green", 0xB0, 0xD2, 0x3D, 346, 518},
-    {5, "purple", 0xC3, 0x6F, 0xE1, 338, 991},
-};
+[[noreturn]] void Bad(size_t row, const std::string& what) {
+    throw std::runtime_error(std::string(KRAMPLIKI_BUG_TABLE) + ": bug " + std::to_string(row + 1) + ": " + what);
+}
+
+// The slots as the one table of the bugs and their petals gives them, the
+// table the flower is drawn from.
+std::vector<Slot> ReadSlots() {
+    const toml::table table = toml::parse_file(KRAMPLIKI_BUG_TABLE);
+    const toml::array* rows = table["bug"].as_array();
+    if (!rows) {
+        throw std::runtime_error(std::string(KRAMPLIKI_BUG_TABLE) + ": no [[bug]] rows");
+    }
+    std::vector<Slot> slots;
+    for (size_t i = 0; i < rows->size(); ++i) {
+        const toml::node_view<const toml::node> row{rows->get(i)};
+        const std::optional<std::string> colour = row["colour"].value<std::string>();
+        const std::optional<std::string> petal = row["petal"].value<std::string>();
+        const std::optional<int64_t> cx = row["slot"][0].value_exact<int64_t>();
+        const std::optional<int64_t> cy = row["slot"][1].value_exact<int64_t>();
+        if (!colour || !petal || !cx || !cy) {
+            Bad(i, "colour, petal and slot = [x, y] are needed");
+        }
+        unsigned rgb = 0;
+        const char* const hex = petal->c_str() + 1;
+        const auto [end, error] = std::from_chars(hex, petal->c_str() + petal->size(), rgb, 16);
+        if (petal->size() != 7 || (*petal)[0] != '#' || error != std::errc{} || end != petal->c_str() + 7) {
+            Bad(i, "the petal's colour is not #RRGGBB: " + *petal);
+        }
+        slots.push_back({static_cast<int>(i + 1), *colour, static_cast<uint8_t>(rgb >> 16),
+                         static_cast<uint8_t>(rgb >> 8), static_cast<uint8_t>(rgb), static_cast<int>(*cx),
+                         static_cast<int>(*cy)});
+    }
+    return slots;
+}
+
+const std::vector<Slot>& Slots() {
+    static const std::vector<Slot> slots = ReadSlots();
+    return slots;
+}
+
+TEST(BugTable, HasARowForEveryBug) { EXPECT_EQ(Slots().size(), static_cast<size_t>(Unit1::kBugCount)); }
 
 const Picture& flower() {
     static const Picture pic = decode_png(read_file("flower.png"));
@@ -95,8 +141,37 @@ TEST_P(SlotDisc, IsAPaleDiscOfThePetalColourAtItsPlace) {
     EXPECT_LT(hue_distance(body.h, petal_hue), 10) << "petal beyond the disc at " << bx << "," << by;
 }
 
-INSTANTIATE_TEST_SUITE_P(FiveSlots, SlotDisc, testing::ValuesIn(kSlots),
+INSTANTIATE_TEST_SUITE_P(EverySlot, SlotDisc, testing::ValuesIn(Slots()),
                          [](const auto& info) { return std::string(info.param.colour); });
+
+// The description anchors each marker to the flower picture; at the size it
+// was drawn for, marker i must stand on the disc the table puts under slot i,
+// as far off as the disc's own centre may be.
+TEST(BugTable, EachMarkerOfTheDescriptionStandsOnItsSlotDisc) {
+    const toml::table form = toml::parse_file(KRAMPLIKI_FORM1);
+    const toml::array* components = form["Component"].as_array();
+    ASSERT_NE(components, nullptr);
+    const auto box = [&](const std::string& name) {
+        for (const toml::node& node : *components) {
+            const toml::node_view<const toml::node> c{node};
+            if (c["Name"].value<std::string>() == name) {
+                return std::array<int64_t, 4>{c["Left"].value_or<int64_t>(-1), c["Top"].value_or<int64_t>(-1),
+                                              c["Width"].value_or<int64_t>(-1), c["Height"].value_or<int64_t>(-1)};
+            }
+        }
+        ADD_FAILURE() << name << " is not in the description";
+        return std::array<int64_t, 4>{-1, -1, -1, -1};
+    };
+    const auto flower_box = box("ImageMain");
+    const Picture& pic = flower();
+    for (const Slot& s : Slots()) {
+        const auto marker = box("ImageSvet" + std::to_string(s.number));
+        const double disc_x = double(flower_box[0]) + s.cx * double(flower_box[2]) / pic.width;
+        const double disc_y = double(flower_box[1]) + s.cy * double(flower_box[3]) / pic.height;
+        EXPECT_NEAR(double(marker[0]) + double(marker[2]) / 2, disc_x, 5) << "marker " << s.number << " across";
+        EXPECT_NEAR(double(marker[1]) + double(marker[3]) / 2, disc_y, 5) << "marker " << s.number << " down";
+    }
+}
 
 TEST(Flower, HasItsOrangeCentreAndAboutHalfOfItsPixelsOpaque) {
     const Picture& pic = flower();
@@ -140,9 +215,9 @@ TEST(BugColours, EachBugIsNearestInHueToThePetalOfItsOwnSlot) {
     // the wing cases of bug i. The nearest petal must be its own, with room
     // to spare, so that a child can tell them apart.
     std::map<int, double> petal_hues;
-    for (const Slot& s : kSlots)
+    for (const Slot& s : Slots())
         petal_hues[s.number] = mean_hsv(flower(), s.cx, s.cy, 4).h;
-    for (int i = 1; i <= 5; ++i) {
+    for (int i = 1; i <= Unit1::kBugCount; ++i) {
         const double hue = wing_case_hue(decode_png(read_file("bug" + std::to_string(i) + ".png")));
         int nearest = 0;
         double nearest_distance = 1e9, second = 1e9;

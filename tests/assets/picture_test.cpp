@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <ostream>
 
+#include "Unit1/bug_count.h"
 #include "asset_files.h"
 
 using namespace asset_test;
@@ -130,7 +131,7 @@ TEST(Marker, IsAPlainWhiteGlyphInItsBox) {
 }
 
 TEST(Bugs, EachFillsAboutFourFifthsOfItsSquareWithoutTouchingTheEdge) {
-    for (int i = 1; i <= 5; ++i) {
+    for (int i = 1; i <= Unit1::kBugCount; ++i) {
         SCOPED_TRACE("bug" + std::to_string(i));
         const Picture pic = decode_png(read_file("bug" + std::to_string(i) + ".png"));
         int x0 = pic.width, y0 = pic.height, x1 = -1, y1 = -1;

@@ -27,8 +27,6 @@ from tests.harness.waiting import wait_for
 
 BYTES_PER_SECOND = 44100 * 2 * 2
 FRAME = 4
-# The bug sound lasts 0.846 s, audible almost to its last sample.
-SOUND_SECONDS = 0.846
 MEADOW = (150, 560)
 # How long the game keeps its audio device open after a sound has ended.
 DEVICE_KEPT_SECONDS = 2.0
@@ -52,10 +50,10 @@ class Recording:
         end = len(data.rstrip(b"\0"))
         return offset + start - start % FRAME, offset + end
 
-    def played_from(self, first):
-        """Once a whole sound's length has been recorded past `first`: the
+    def played_from(self, first, seconds):
+        """Once a whole sound of `seconds` has been recorded past `first`: the
         seconds of sound heard from there, and where the sound ended."""
-        self.wait_to_grow(first + int((SOUND_SECONDS + 0.5) * BYTES_PER_SECOND))
+        self.wait_to_grow(first + int((seconds + 0.5) * BYTES_PER_SECOND))
         start, last = self.sound_after(first)
         return (last - start) / BYTES_PER_SECOND, last
 
@@ -81,6 +79,8 @@ def hover(session, layout, recording, bug):
 def copied_and_played(case):
     """The copy is exact; resting on a bug plays the sound once, whole; leaving a bug cuts it short."""
     expected = (case.options.assets / "guk.wav").read_bytes()
+    # The bug sound is audible almost to its last sample: its length is what a rest on a bug plays.
+    seconds = SoundFile(case.options.assets / "guk.wav").seconds
     with tempfile.TemporaryDirectory(prefix="krampliki-e2e-") as scratch, case.session(1366, 768) as session:
         temp = Path(scratch) / "temp"
         temp.mkdir()
@@ -93,18 +93,18 @@ def copied_and_played(case):
             # Rest on bug 2 well past the sound's end: all of it plays, once.
             before = hover(session, game.layout, recording, 2)
             first, _ = wait_for(lambda: recording.sound_after(before), 3.0, "the sound of bug 2")
-            played, _ = recording.played_from(first)
-            check(abs(played - SOUND_SECONDS) < 0.05,
-                  f"resting on a bug played {played:.3f} s of sound, expected the whole {SOUND_SECONDS} s once")
+            played, _ = recording.played_from(first, seconds)
+            check(abs(played - seconds) < 0.05,
+                  f"resting on a bug played {played:.3f} s of sound, expected the whole {seconds:.3f} s once")
 
             # Leave bug 4 as soon as it is heard: the sound stops, far short of its length.
             before = hover(session, game.layout, recording, 4)
             first, _ = wait_for(lambda: recording.sound_after(before), 3.0, "the sound of bug 4", interval=0.01)
             session.move(*MEADOW)
-            played, last = recording.played_from(first)
-            check(played < SOUND_SECONDS - 0.25,
+            played, last = recording.played_from(first, seconds)
+            check(played < seconds - 0.25,
                   f"after the pointer left the bug the sound went on: {played:.3f} s of the "
-                  f"{SOUND_SECONDS} s played")
+                  f"{seconds:.3f} s played")
             silent = (recording.size() - last) / BYTES_PER_SECOND
             check(silent >= 0.5, f"only {silent:.3f} s of silence after the sound stopped")
 

@@ -68,7 +68,7 @@ TEST(SoundCopy, ReplacesAnOlderLongerFileWithExactlyTheResource) {
     std::ofstream(path, std::ios::binary) << std::string(300000, 'x');
     game.StartAndSettle();
     EXPECT_EQ(ReadFile(path), Asset());
-    EXPECT_EQ(std::filesystem::file_size(path), 149316u);
+    EXPECT_EQ(std::filesystem::file_size(path), Asset().size());
     EXPECT_EQ(game.form().playsound1->SoundFile, path.string());
     EXPECT_FALSE(game.form().Timer2->Enabled());
     EXPECT_TRUE(game.system.error_box_texts.empty());

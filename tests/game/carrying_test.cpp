@@ -4,6 +4,7 @@
 
 #include "tests/support/game_session.h"
 #include "tests/support/shown_pixels.h"
+#include "tests/support/worked_places.h"
 #include "widgets/press_target.h"
 
 namespace {
@@ -90,23 +91,24 @@ TEST_F(Carrying, ACarriedBugPassesBelowTheLabelAndTheExitPictureAndAboveTheFlowe
 
 TEST(CarryingAtStart, APressBeforeThePlacesAreKnownStartsNoCarry) {
     GameSession game({1366, 768});
+    const platform::Rect home = test_support::WorkedPlaceOf("ImageBug2").At({1366, 768});
     game.Start();
     game.Press(game.BugCentre(2));
     game.MoveTo({40, 40});
     game.RunFor(100);
     EXPECT_FALSE(Unit1::Dragging);
     EXPECT_FALSE(game.form().Timer1->Enabled());
-    EXPECT_EQ(game.form().ImageBug2->Left(), 1204);
+    EXPECT_EQ(game.form().ImageBug2->Left(), home.x);
     // The release finds no carried bug and does nothing: no move, markers unchanged.
     game.Release({40, 40});
-    EXPECT_EQ(game.form().ImageBug2->Left(), 1204);
-    EXPECT_EQ(game.form().ImageBug2->Top(), 118);
+    EXPECT_EQ(game.form().ImageBug2->Left(), home.x);
+    EXPECT_EQ(game.form().ImageBug2->Top(), home.y);
     EXPECT_TRUE(game.MarkersVisible());
     // Once the places are known, the bug goes back to its real home after a miss.
     game.RunFor(1000);
     game.Drag(game.BugCentre(2), {40, 40});
-    EXPECT_EQ(game.form().ImageBug2->Left(), 1204);
-    EXPECT_EQ(game.form().ImageBug2->Top(), 118);
+    EXPECT_EQ(game.form().ImageBug2->Left(), home.x);
+    EXPECT_EQ(game.form().ImageBug2->Top(), home.y);
 }
 
 TEST_F(Carrying, EveryFurtherPressGoesToTheHeldBug) {
@@ -128,7 +130,6 @@ namespace {
 // above lies under a fingertip there (nearer the edge of what shows, the
 // fingertip covers the neighbour more, and that one is taken).
 TEST(CarryingOnShortScreens, APressOnTheBodyThatShowsTakesThatBug) {
-    const Hue hues[] = {Hue::Yellow, Hue::Red, Hue::Blue, Hue::Green, Hue::Purple};
     for (const platform::Size screen : {platform::Size{1024, 600}, platform::Size{1366, 768}}) {
         SCOPED_TRACE(testing::Message() << screen.w << "x" << screen.h);
         GameSession game(screen);
@@ -136,7 +137,7 @@ TEST(CarryingOnShortScreens, APressOnTheBodyThatShowsTakesThatBug) {
         const platform::Bitmap shown = game.system.screenshot();
         const int fingertip = widgets::FingertipDiameter(0);
         int tried = 0;
-        for (int i = 1; i <= 4; ++i) {
+        for (int i = 1; i < Unit1::kBugCount; ++i) {
             const test_support::ShownPixels body(game, game.bug(i));
             const test_support::ShownPixels body_above(game, game.bug(i + 1));
             const widgets::TImage& above = game.bug(i + 1);
@@ -144,7 +145,7 @@ TEST(CarryingOnShortScreens, APressOnTheBodyThatShowsTakesThatBug) {
             // and yet bug i's own colour shows.
             const int x = game.bug(i).Left() + game.bug(i).Width() / 2;
             for (int y = above.Top(); y < game.bug(i).Top() + game.bug(i).Height(); y += 3) {
-                if (HueOf(shown.at(x, y)) != hues[i - 1] ||
+                if (HueOf(shown.at(x, y)) != test_support::kBugHues[i - 1] ||
                     body.CountWithin({x, y}, fingertip) <= body_above.CountWithin({x, y}, fingertip)) {
                     continue;
                 }

@@ -62,20 +62,21 @@ TEST_F(Dropping, APlacedBugPickedUpAndDroppedElsewhereGoesHome) {
     EXPECT_FALSE(Unit1::Placed[3]);
 }
 
-TEST_F(Dropping, TheRoundEndsExactlyOnTheFifthPlacedBug) {
-    for (int i = 1; i <= 4; ++i) {
+TEST_F(Dropping, TheRoundEndsExactlyOnTheLastPlacedBug) {
+    constexpr int last = Unit1::kBugCount;
+    for (int i = 1; i < last; ++i) {
         game.Drag(game.GrabPoint(i), game.SlotCentre(i));
         EXPECT_FALSE(game.DialogShowing());
     }
-    // A miss after four placed keeps the round going.
-    game.Drag(game.GrabPoint(5), {100, 100});
+    // A miss after all the others placed keeps the round going.
+    game.Drag(game.GrabPoint(last), {100, 100});
     EXPECT_FALSE(game.DialogShowing());
     bool shown = false;
     game.WhenDialogShown([&] {
         shown = true;
         game.ClickDialogButton(1);
     });
-    game.Drag(game.GrabPoint(5), game.SlotCentre(5));
+    game.Drag(game.GrabPoint(last), game.SlotCentre(last));
     EXPECT_TRUE(shown);
     EXPECT_FALSE(game.DialogShowing());
 }

@@ -2,8 +2,6 @@
 // cursor shapes.
 #include <gtest/gtest.h>
 
-#include <iterator>
-
 #include "tests/support/game_session.h"
 #include "tests/support/worked_places.h"
 
@@ -38,11 +36,9 @@ TEST(Scene, ShowsMarkersBugsAndTheExitPictureInTheirColours) {
         const Rect m = game.marker(i).BoundsRect();
         EXPECT_GT(ShareOf(shot, {m.x + 35, m.y + 16, 74, 114}, Hue::White), 0.12) << "marker " << i;
     }
-    constexpr Hue bug_hues[] = {Hue::Yellow, Hue::Red, Hue::Blue, Hue::Green, Hue::Purple};
-    static_assert(std::size(bug_hues) == Unit1::kBugCount, "each bug's colour");
     for (int i = 1; i <= Unit1::kBugCount; ++i) {
         const Rect b = game.bug(i).BoundsRect();
-        EXPECT_GT(ShareOf(shot, {b.x + 40, b.y + 40, 70, 72}, bug_hues[i - 1]), 0.3) << "bug " << i;
+        EXPECT_GT(ShareOf(shot, {b.x + 40, b.y + 40, 70, 72}, test_support::kBugHues[i - 1]), 0.3) << "bug " << i;
     }
     const Rect exit = game.form().Image1->BoundsRect();
     EXPECT_GT(ShareOf(shot, exit, Hue::Orange), 0.4);
@@ -99,18 +95,24 @@ TEST(Routing, HiddenControlsAreNotHit) {
 }
 
 TEST(Routing, CursorFollowsTheControlUnderThePointer) {
-    GameSession game({1920, 1080});
+    const platform::Size screen{1920, 1080};
+    GameSession game(screen);
     game.Start();
+    // A point inside the control's box at the screen's worked place.
+    const auto in = [&](const char* control, int right, int down) {
+        const Rect box = test_support::WorkedPlaceOf(control).At(screen);
+        return Point{box.x + right, box.y + down};
+    };
     const struct {
         Point at;
         CursorShape shape;
     } cases[] = {
-        {{936 + 75, 650 + 20}, CursorShape::IBeam},   // marker 1
-        {{1070 + 75, 463 + 20}, CursorShape::Hand},   // marker 2
-        {{1833, 76}, CursorShape::Hand},              // bug 1
-        {{1707 + 100, 971 + 50}, CursorShape::Hand},  // the exit picture
-        {{100, 100}, CursorShape::Arrow},             // the meadow
-        {{960, 28}, CursorShape::Arrow},              // the caption
+        {in("ImageSvet1", 75, 20), CursorShape::IBeam},
+        {in("ImageSvet2", 75, 20), CursorShape::Hand},
+        {in("ImageBug1", 75, 76), CursorShape::Hand},
+        {in("Image1", 100, 50), CursorShape::Hand},  // the exit picture
+        {{100, 100}, CursorShape::Arrow},            // the meadow
+        {{960, 28}, CursorShape::Arrow},             // the caption
     };
     for (const auto& c : cases) {
         game.MoveTo(c.at);

@@ -1,7 +1,10 @@
 // Start-up and the ways out: the whole program on the headless back-end.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "tests/support/game_session.h"
+#include "tests/support/worked_places.h"
 
 namespace {
 
@@ -103,11 +106,13 @@ TEST(Startup, PositionsAreReadOneSecondAfterStartNotAtCreation) {
     game.RunFor(20);
     EXPECT_EQ(Unit1::BugImages[1], game.form().ImageBug1);
     for (int i = 1; i <= Unit1::kBugCount; ++i) {
-        EXPECT_EQ(Unit1::HomePos[i].X, 1204);
+        // The column closed up for 768 rows.
+        const platform::Rect home = test_support::WorkedPlaceOf("ImageBug" + std::to_string(i)).At({1366, 768});
+        EXPECT_EQ(Unit1::HomePos[i].X, home.x) << "bug " << i;
+        EXPECT_EQ(Unit1::HomePos[i].Y, home.y) << "bug " << i;
         EXPECT_EQ(Unit1::TargetPos[i].X, game.marker(i).Left());
         EXPECT_EQ(Unit1::TargetPos[i].Y, game.marker(i).Top());
     }
-    EXPECT_EQ(Unit1::HomePos[4].Y, 388);  // the column closed up for 768 rows
     EXPECT_FALSE(game.form().Timer2->Enabled());
 }
 

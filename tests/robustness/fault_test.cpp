@@ -24,7 +24,6 @@ using robustness::Immutable;
 using robustness::TinyDisk;
 using test_support::GameSession;
 
-constexpr size_t kSoundSize = 149316;
 constexpr size_t kRoomForTheSound = 1 << 20;
 
 std::vector<uint8_t> ReadFile(const fs::path& path) {
@@ -183,7 +182,7 @@ TEST_P(SoundCopyFault, IsReportedLosesNothingAndTheRetryWorksOnceItIsGone) {
     if (fault.leaves_short_file) {
         const auto left = fs::file_size(fault.temp / "guk.wav");
         EXPECT_GT(left, 0u);
-        EXPECT_LT(left, kSoundSize);
+        EXPECT_LT(left, Asset().size());
     }
 
     // After OK the game plays; the next tick fails again in the middle of a carry.

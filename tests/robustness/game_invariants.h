@@ -10,7 +10,7 @@
 // which would take the press meant for the bug (under 600 rows, where the
 // column packs the bugs by what shows of them, its middle row never does). So the checker remembers
 // every bug as the game last put it and accepts a change only where the game
-// may make one: the bug carried last on a release, all five after "play
+// may make one: the bug carried last on a release, every bug after "play
 // again", and every bug not carried after a size change.
 #pragma once
 

@@ -187,9 +187,9 @@ Point RandomPlayer::RandomPointOnScreen() {
 
 RandomPlayer::CarryPath RandomPlayer::RandomCarryPath() {
     // Mostly bugs not yet placed, so rounds come to their end.
-    int bug = dice_.Between(1, 5);
+    int bug = dice_.Between(1, Unit1::kBugCount);
     for (int tries = 0; tries < 3 && Unit1::Placed[bug] && dice_.Chance(85); ++tries) {
-        bug = dice_.Between(1, 5);
+        bug = dice_.Between(1, Unit1::kBugCount);
     }
     const Rect body = game_->bug(bug).BoundsRect();
     const Point from{dice_.Between(body.x + 10, body.right() - 10), dice_.Between(body.y + 5, body.y + 60)};
@@ -199,7 +199,7 @@ RandomPlayer::CarryPath RandomPlayer::RandomCarryPath() {
         const Point slot = game_->SlotCentre(bug);
         to = {slot.x + dice_.Between(-130, 130), slot.y + dice_.Between(-130, 130)};
     } else if (aim <= 80) {
-        const Point slot = game_->SlotCentre(dice_.Between(1, 5));
+        const Point slot = game_->SlotCentre(dice_.Between(1, Unit1::kBugCount));
         to = {slot.x + dice_.Between(-60, 60), slot.y + dice_.Between(-60, 60)};
     } else {
         to = RandomPointOnScreen();
@@ -288,8 +288,9 @@ void RandomPlayer::FingerDrag() {
 }
 
 void RandomPlayer::ClickControl() {
-    widgets::TControl* targets[] = {&game_->bug(dice_.Between(1, 5)), &game_->marker(dice_.Between(1, 5)),
-                                    game_->form().ImageMain, game_->form().Label1, game_->form().ImageBackground};
+    widgets::TControl* targets[] = {&game_->bug(dice_.Between(1, Unit1::kBugCount)),
+                                    &game_->marker(dice_.Between(1, Unit1::kBugCount)), game_->form().ImageMain,
+                                    game_->form().Label1, game_->form().ImageBackground};
     const Point at = RandomPointIn(dice_.Pick(targets)->BoundsRect());
     const MouseButton button = RandomButton();
     if (!MoveTo(at) || !Press(button)) {

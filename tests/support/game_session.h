@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -19,6 +20,11 @@ using platform::Size;
 // Colours of the art, as a person would name them.
 enum class Hue { Yellow, Red, Blue, Green, Purple, Orange, White, Other };
 Hue HueOf(uint32_t pixel);
+
+// The colour each bug wears, bug 1 first: the art's table of the bugs
+// (assets/src/bugs.toml) in the words of HueOf.
+inline constexpr Hue kBugHues[] = {Hue::Yellow, Hue::Red, Hue::Blue, Hue::Green, Hue::Purple};
+static_assert(std::size(kBugHues) == Unit1::kBugCount, "each bug's colour");
 
 class GameSession {
 public:

@@ -183,7 +183,7 @@ def backend_tables_run(report, rig):
 
 
 def round_steps(game, dialog, drag_bug=None):
-    """Named steps placing the five bugs; the fifth must bring up `dialog`, sized for its density.
+    """Named steps placing every bug; the last must bring up `dialog`, sized for its density.
 
     `drag_bug(bug, slot)` carries a bug onto a slot; the mouse's by default.
     """
@@ -201,13 +201,13 @@ def round_steps(game, dialog, drag_bug=None):
 
     def place_last():
         # The dialog then covers most of the slot: that it shows at all says
-        # the fifth bug was placed.
+        # the last bug was placed.
         drag_bug(last, last)
         game.wait_until(lambda screen: board.all_of(dialog.shown(screen), screen.bug_gone(last, layout.home(last))),
                         f"dialog-at-{dialog.dpi}-dpi")
 
     steps = [(f"bug {b} dragged onto slot {b} snaps there", place(b)) for b in first]
-    steps.append((f"bug {last} onto slot {last}, the fifth placed, brings the dialog, {dialog.width} x "
+    steps.append((f"bug {last} onto slot {last}, the last placed, brings the dialog, {dialog.width} x "
                   f"{dialog.height} and centred at {dialog.dpi} DPI", place_last))
     return steps
 

@@ -10,18 +10,38 @@ a="$root/assets"
 out="${1:-$root/build/contact_sheet}"
 mkdir -p "$out"
 
-# The game screen at 1920 x 1080: places as the board layout puts them.
+# The game screen at 1920 x 1080: every picture at its place on such a
+# screen, as the worked places list them (the bugs in their drawing order).
+places="$root/tests/support/worked_places.toml"
+worked() {
+  /usr/bin/python3 - "$places" <<'PY'
+import sys
+import tomllib
+
+with open(sys.argv[1], "rb") as f:
+    worked = tomllib.load(f)
+at = worked["sizes"].index([1920, 1080])
+places = worked["places"]
+print("flower", *places["ImageMain"][at])
+for name in sorted(n for n in places if n.startswith("ImageSvet")):
+    print("marker", *places[name][at])
+for bug in worked["bug_drawing_order"]:
+    print("bug%d" % bug, *places["ImageBug%d" % bug][at])
+print("exit", *places["Image1"][at])
+PY
+}
 args=("$a/background.jpg" -resize '1920x1080!')
-args+=( \( "$a/flower.png" -resize '752x748!' \) -geometry +584+165 -composite )
-for m in "936 650" "1070 463" "927 285" "682 346" "679 583"; do
-  set -- $m
-  args+=( \( "$a/marker.png" -resize '150x150!' \) -geometry "+$1+$2" -composite )
-done
-tops=(0 152 302 456 608)
-for i in 1 3 5 2 4; do
-  args+=( \( "$a/bug$i.png" -resize '150x152!' \) -geometry "+1758+${tops[$((i-1))]}" -composite )
-done
-args+=( "$a/exit_button.png" -geometry +1707+971 -composite )
+bugs=()
+while read -r what x y w h; do
+  case $what in
+    flower) picture=flower.png ;;
+    marker) picture=marker.png ;;
+    # The exit picture is drawn at its own size.
+    exit) args+=( "$a/exit_button.png" -geometry "+$x+$y" -composite ); continue ;;
+    *) picture=$what.png bugs+=("$what.png") ;;
+  esac
+  args+=( \( "$a/$picture" -resize "${w}x${h}!" \) -geometry "+$x+$y" -composite )
+done < <(worked)
 convert "${args[@]}" "$out/game_1920x1080.png"
 
 # A bug carried onto its slot: bug 2 over the red disc, marker hidden.
@@ -32,7 +52,7 @@ convert "$a/background.jpg" -resize '1920x1080!' \
 
 # Every picture on a checkerboard, so transparency shows.
 sheet=()
-for f in flower.png marker.png bug1.png bug2.png bug3.png bug4.png bug5.png exit_button.png \
+for f in flower.png marker.png $(printf "%s\n" "${bugs[@]}" | sort -V) exit_button.png \
          card.png emblem.png mainicon.png well_done.jpg; do
   convert -size 320x320 pattern:checkerboard \( "$a/$f" -resize '300x300>' \) -gravity center -composite \
     -gravity south -background white -splice 0x22 -font "$root/assets/fonts/PTSans-Regular.ttf" -pointsize 16 -annotate +0+2 "$f" "$out/tile_$f.png"

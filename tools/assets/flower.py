@@ -1,4 +1,4 @@
-"""The flower with the five slots, laid out from the slot table.
+"""The flower with a slot for every bug, laid out from the slot table.
 
 Each petal is aimed from the flower's centre straight at its slot, so the slot
 disc sits on the petal's axis exactly where the board layout expects it: the
@@ -7,19 +7,16 @@ markers are anchored to the flower picture, not to the petals.
 
 import math
 
+import bugs
+
 WIDTH, HEIGHT = 1503, 1504
 CENTRE = (688.0, 753.0)
 CENTRE_RADIUS = 198.0      # plus half the rim: about 410 pixels across
 DISC_RADIUS = 143.0        # plus half the dashed outline: 291 across
 
-# slot number, petal colour, disc centre in picture pixels
-PETALS = [
-    (1, "#FFC526", (844, 1129)),   # yellow, down and a little right
-    (2, "#E52D2B", (1121, 748)),   # red, right
-    (3, "#7FC1FE", (832, 400)),    # blue, up and a little right
-    (4, "#B0D23D", (346, 518)),    # green, upper left
-    (5, "#C36FE1", (338, 991)),    # purple, lower left
-]
+# slot number, petal colour, disc centre in picture pixels, from the one
+# table of the bugs and their petals
+PETALS = [(number, bug["petal"], tuple(bug["slot"])) for number, bug in enumerate(bugs.BUGS, start=1)]
 
 # One petal along +x from the centre, drawn for a length of 790; it is
 # stretched along its axis to the room each direction leaves.

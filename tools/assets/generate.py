@@ -31,6 +31,7 @@ ASSETS = os.path.join(ROOT, "assets")
 SRC = os.path.join(ASSETS, "src")
 TMP = tempfile.mkdtemp(prefix="krampliki-assets-")
 
+import bugs  # noqa: E402
 import flower  # noqa: E402
 import meadow  # noqa: E402
 import sound  # noqa: E402
@@ -141,15 +142,9 @@ def mix(a, b, t):
 # ---------------------------------------------------------------- pictures
 
 # Bug i belongs to the petal of the same number: these colours are what the
-# child matches, so they must agree with flower.PETALS.
-BUGS = [
-    # lit, shaded, heading in degrees clockwise from up, mirrored
-    ("#EEC700", "#F5A800", 0, False),
-    ("#EF0A05", "#E50402", 45, False),
-    ("#51C7EF", "#2EAAE6", 225, False),
-    ("#7FB903", "#589901", 90, True),
-    ("#B956CD", "#9932B5", 135, True),
-]
+# child matches, kept beside the petals' in the one table of the bugs.
+# lit, shaded, heading in degrees clockwise from up, mirrored
+BUGS = [(bug["lit"], bug["shaded"], bug["heading"], bug["mirrored"]) for bug in bugs.BUGS]
 
 
 def bug_svg(lit, shaded, heading, mirrored, size=285, scale=0.9):
@@ -259,6 +254,11 @@ def main():
         ("sound", lambda: sound.write(os.path.join(ASSETS, "guk.wav"))),
         ("winres", lambda: winres.write_texts(ASSETS)),
     ]
+    # A name with no step would make nothing and say nothing: a new picture
+    # whose step is not listed yet would seem made.
+    unknown = sorted(only - {name for name, _ in steps})
+    if unknown:
+        sys.exit("no step named %s; the steps: %s" % (", ".join(unknown), ", ".join(name for name, _ in steps)))
     for name, step in steps:
         if want(name):
             print("generating", name, flush=True)
