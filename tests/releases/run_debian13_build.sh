@@ -13,6 +13,8 @@
 #   tests/releases/run_debian13_build.sh [--fresh]
 set -euo pipefail
 repo="$(cd "$(dirname "$0")/../.." && pwd)"
+# shellcheck source=tests/releases/roots.sh
+. "$repo/tests/releases/roots.sh"
 started=$SECONDS
 suite=trixie
 dir="$repo/build/roots/$suite"
@@ -28,58 +30,11 @@ case "${1:-}" in
 esac
 [ "$(id -u)" -eq 0 ] || { echo "$0: debootstrap and chroot need root" >&2; exit 2; }
 
-# The main archive this machine installs from (not its security archive):
-# the root is made from the same mirror, the only one a CI machine may reach.
-mirror_of_this_machine() {
-  local sources=/etc/apt/sources.list.d/debian.sources uri=""
-  if [ -r "$sources" ]; then
-    uri="$(awk -v RS= '!/Suites:[^\n]*-security/ && match($0, /URIs:[ \t]*[^ \t\n]+/) {
-             print substr($0, RSTART, RLENGTH); exit }' "$sources" | sed 's/^URIs:[ \t]*//')"
-  fi
-  if [ -z "$uri" ] && [ -r /etc/apt/sources.list ]; then
-    uri="$(awk '$1 == "deb" && !/security/ { for (i = 2; i <= NF; i++) if ($i ~ /^[a-z]+:\/\//) { print $i; exit } }' \
-             /etc/apt/sources.list)"
-  fi
-  echo "${uri:-http://deb.debian.org/debian}"
-}
-
-# Every process whose root is ours was started in it by this script (or by
-# a run of it that was killed before it could clean up).
-processes_in_root() {
-  local p
-  for p in /proc/[0-9]*; do
-    [ "$(readlink "$p/root" 2>/dev/null)" = "$dir" ] && echo "${p#/proc/}"
-  done
-  return 0
-}
-
-stop_processes_in_root() {
-  local pids
-  mapfile -t pids < <(processes_in_root)
-  [ ${#pids[@]} -eq 0 ] && return 0
-  kill -TERM "${pids[@]}" 2>/dev/null || true
-  for _ in $(seq 50); do
-    mapfile -t pids < <(processes_in_root)
-    [ ${#pids[@]} -eq 0 ] && return 0
-    sleep 0.2
-  done
-  kill -KILL "${pids[@]}" 2>/dev/null || true
-  sleep 0.5
-}
-
-# Deepest first, so /dev's bind mount goes after anything mounted below it.
-unmount_all_under_root() {
-  local m
-  awk -v top="$dir/" 'index($5, top) == 1 { print $5 }' /proc/self/mountinfo | sort -r | while read -r m; do
-    umount "$m" 2>/dev/null || umount --lazy "$m"
-  done
-}
-
 cleanup() {
   local status=$?
   set +e
-  stop_processes_in_root
-  unmount_all_under_root
+  stop_processes_in_root "$dir"
+  unmount_all_under_root "$dir"
   echo "=== debian 13 leg: $((SECONDS - started)) s with $jobs cores, exit status $status"
   exit "$status"
 }
@@ -93,28 +48,15 @@ phase() { echo "=== debian 13, $1 (at $((SECONDS - started)) s)"; }
 
 # A run killed by SIGKILL leaves its mounts and processes behind: end them
 # before the root is used or removed (rm must never reach the host's /dev).
-stop_processes_in_root
-unmount_all_under_root
+stop_processes_in_root "$dir"
+unmount_all_under_root "$dir"
 
 if $fresh || [ ! -e "$complete" ]; then
   phase "making the root"
-  rm -f "$complete"
-  rm -rf --one-file-system "$dir"
-  if ! command -v debootstrap >/dev/null; then
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
-      -o DPkg::Lock::Timeout=600 debootstrap
-  fi
-  mkdir -p "$(dirname "$dir")"
-  debootstrap --variant=minbase "$suite" "$dir" "$(mirror_of_this_machine)"
-  # Packages install as in an image, not on a running system: their
-  # services (dbus and the like) are not started inside the root.
-  printf '#!/bin/sh\nexit 101\n' >"$dir/usr/sbin/policy-rc.d"
-  chmod 755 "$dir/usr/sbin/policy-rc.d"
-  touch "$complete"
 else
   phase "reusing the root in ${dir#"$repo"/}"
 fi
-grep -qx "VERSION_CODENAME=$suite" "$dir/etc/os-release" || { echo "$dir is not a $suite root" >&2; exit 1; }
+make_root "$suite" "$dir" "$fresh"
 # The names the mirror has may have moved since the root was made.
 cp -L /etc/resolv.conf "$dir/etc/resolv.conf" 2>/dev/null || true
 
