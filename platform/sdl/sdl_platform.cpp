@@ -120,6 +120,7 @@ SdlPlatform::SdlPlatform() {
     }
     // No text is typed anywhere; without this SDL feeds an input method.
     SDL_StopTextInput();
+    sound_.wake_loop_with([this] { x11_wait_.wake(); });
 }
 
 SdlPlatform::~SdlPlatform() { shut_down(); }
@@ -144,6 +145,7 @@ void SdlPlatform::answer_second_starts(DesktopClaim claim) {
         SDL_Event wake{};
         wake.type = forward_event_type_;
         SDL_PushEvent(&wake);
+        x11_wait_.wake();
     });
 }
 
@@ -185,10 +187,7 @@ void SdlPlatform::shut_down() {
     }
     icon_.reset();
     frames_.clear();
-    // A device's opening that ends now wakes the event loop through SDL,
-    // which sends its wake-up to the window the loop last waited on: once
-    // that window is destroyed, the X server answers BadWindow. So the sound
-    // settles while the windows still exist.
+    // Nothing of the sound's runs on while SDL tears down.
     sound_.settle();
     for (const auto& [id, window] : windows_) {
         SDL_DestroyWindow(window);
@@ -262,14 +261,22 @@ void SdlPlatform::wait_event(std::optional<uint64_t> deadline_ms) {
     if (quiet && (!deadline_ms || *quiet < *deadline_ms)) {
         deadline_ms = quiet;
     }
+    // Under X11 the back-end's own wait (sdl_x11_wait.h), elsewhere SDL's.
+    const auto wait = [this](int timeout_ms) {
+        return x11_wait_.has_connection() ? x11_wait_.wait(timeout_ms) : SDL_WaitEventTimeout(nullptr, timeout_ms) == 1;
+    };
     if (!deadline_ms) {
-        SDL_WaitEvent(nullptr);
+        if (x11_wait_.has_connection()) {
+            while (!wait(-1)) {
+            }
+        } else {
+            SDL_WaitEvent(nullptr);
+        }
         return;
     }
-    // SDL may wake before the deadline without an event; wait out the rest.
+    // A wait may end before the deadline without an event; wait out the rest.
     for (uint64_t now = now_ms(); now < *deadline_ms; now = now_ms()) {
-        const auto remaining = static_cast<int>(std::min<uint64_t>(*deadline_ms - now, INT_MAX));
-        if (SDL_WaitEventTimeout(nullptr, remaining)) {
+        if (wait(static_cast<int>(std::min<uint64_t>(*deadline_ms - now, INT_MAX)))) {
             break;
         }
     }
@@ -410,6 +417,7 @@ WindowId SdlPlatform::create_window(const WindowParams& params) {
         throw std::runtime_error(std::string("cannot create the window \"") + params.title + "\": " + SDL_GetError());
     }
     set_x11_legacy_title(window, title);
+    x11_wait_.use_connection_of(window);
     const WindowId id = SDL_GetWindowID(window);
     windows_[id] = window;
     if (main_window_ == 0) {
