@@ -85,10 +85,11 @@ SdlPlatform::SdlPlatform() {
         setenv("XCOMPOSEFILE", "/dev/null", 1);
     }
     setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
-    // The window's class (WM_CLASS on X11, the app id on Wayland) is the
-    // application id that names the desktop entry, so that docks and task
-    // bars match the running window to the entry's name and icon. SDL reads
-    // it from the environment when its video starts; one set from outside wins.
+    // The window's class (the instance of WM_CLASS on X11, which the
+    // back-end sets itself, and the app id on Wayland) is the application id
+    // that names the desktop entry, so that docks and task bars match the
+    // running window to the entry's name and icon. SDL reads it from the
+    // environment when it makes a window; one set from outside wins.
     setenv("SDL_VIDEO_X11_WMCLASS", KRAMPLIKI_APP_ID, 0);
     setenv("SDL_VIDEO_WAYLAND_WMCLASS", KRAMPLIKI_APP_ID, 0);
     // Before SDL starts: SDL keeps the handler it finds and puts it back when
@@ -417,6 +418,9 @@ WindowId SdlPlatform::create_window(const WindowParams& params) {
         throw std::runtime_error(std::string("cannot create the window \"") + params.title + "\": " + SDL_GetError());
     }
     set_x11_legacy_title(window, title);
+    // The id SDL was given, ours unless one came from outside.
+    const char* instance = std::getenv("SDL_VIDEO_X11_WMCLASS");
+    set_x11_class(window, instance ? instance : KRAMPLIKI_APP_ID, title);
     x11_wait_.use_connection_of(window);
     const WindowId id = SDL_GetWindowID(window);
     windows_[id] = window;

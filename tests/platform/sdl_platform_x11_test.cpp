@@ -45,8 +45,9 @@ TEST(SdlPlatformOnX11, NamesAWindowInEveryPropertyThatDesktopsRead) {
             {"WM_NAME", "UTF8_STRING", naming.shown},
             {"WM_ICON_NAME", "UTF8_STRING", naming.shown},
             {"_NET_WM_NAME", "UTF8_STRING", naming.shown},
-            // Docks match the window to the desktop entry by its class.
-            {"WM_CLASS", "STRING", app_id + '\0' + app_id + '\0'},
+            // Docks match the window to the desktop entry by the class's
+            // instance; switchers show the class itself (XFCE's Alt+Tab).
+            {"WM_CLASS", "STRING", app_id + '\0' + naming.shown + '\0'},
         };
         for (const auto& c : cases) {
             const test::TextProperty property = test::text_property(window, c.property);
