@@ -110,10 +110,11 @@ SdlPlatform::SdlPlatform() {
         setenv("XCOMPOSEFILE", "/dev/null", 1);
     }
     setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
-    // The window's class (WM_CLASS on X11, the app id on Wayland) is the
-    // application id that names the desktop entry, so that docks and task
-    // bars match the running window to the entry's name and icon. SDL reads
-    // it from the environment when its video starts; one set from outside wins.
+    // The window's class (the instance of WM_CLASS on X11, which the
+    // back-end sets itself, and the app id on Wayland) is the application id
+    // that names the desktop entry, so that docks and task bars match the
+    // running window to the entry's name and icon. SDL reads it from the
+    // environment when it makes a window; one set from outside wins.
     setenv("SDL_VIDEO_X11_WMCLASS", KRAMPLIKI_APP_ID, 0);
     setenv("SDL_VIDEO_WAYLAND_WMCLASS", KRAMPLIKI_APP_ID, 0);
     // Before SDL starts: SDL keeps the handler it finds and puts it back when
@@ -145,6 +146,7 @@ SdlPlatform::SdlPlatform() {
     }
     // No text is typed anywhere; without this SDL feeds an input method.
     SDL_StopTextInput();
+    sound_.wake_loop_with([this] { x11_wait_.wake(); });
 }
 
 SdlPlatform::~SdlPlatform() { shut_down(); }
@@ -169,6 +171,7 @@ void SdlPlatform::answer_second_starts(DesktopClaim claim) {
         SDL_Event wake{};
         wake.type = forward_event_type_;
         SDL_PushEvent(&wake);
+        x11_wait_.wake();
     });
 }
 
@@ -210,10 +213,7 @@ void SdlPlatform::shut_down() {
     }
     icon_.reset();
     frames_.clear();
-    // A device's opening that ends now wakes the event loop through SDL,
-    // which sends its wake-up to the window the loop last waited on: once
-    // that window is destroyed, the X server answers BadWindow. So the sound
-    // settles while the windows still exist.
+    // Nothing of the sound's runs on while SDL tears down.
     sound_.settle();
     for (const auto& [id, window] : windows_) {
         SDL_DestroyWindow(window);
@@ -297,14 +297,22 @@ void SdlPlatform::wait_event(std::optional<uint64_t> deadline_ms) {
     if (quiet && (!deadline_ms || *quiet < *deadline_ms)) {
         deadline_ms = quiet;
     }
+    // Under X11 the back-end's own wait (sdl_x11_wait.h), elsewhere SDL's.
+    const auto wait = [this](int timeout_ms) {
+        return x11_wait_.has_connection() ? x11_wait_.wait(timeout_ms) : SDL_WaitEventTimeout(nullptr, timeout_ms) == 1;
+    };
     if (!deadline_ms) {
-        SDL_WaitEvent(nullptr);
+        if (x11_wait_.has_connection()) {
+            while (!wait(-1)) {
+            }
+        } else {
+            SDL_WaitEvent(nullptr);
+        }
         return;
     }
-    // SDL may wake before the deadline without an event; wait out the rest.
+    // A wait may end before the deadline without an event; wait out the rest.
     for (uint64_t now = now_ms(); now < *deadline_ms; now = now_ms()) {
-        const auto remaining = static_cast<int>(std::min<uint64_t>(*deadline_ms - now, INT_MAX));
-        if (SDL_WaitEventTimeout(nullptr, remaining)) {
+        if (wait(static_cast<int>(std::min<uint64_t>(*deadline_ms - now, INT_MAX)))) {
             break;
         }
     }
@@ -455,6 +463,10 @@ WindowId SdlPlatform::create_window(const WindowParams& params) {
         throw std::runtime_error(std::string("cannot create the window \"") + params.title + "\": " + SDL_GetError());
     }
     set_x11_legacy_title(window, title);
+    // The id SDL was given, ours unless one came from outside.
+    const char* instance = std::getenv("SDL_VIDEO_X11_WMCLASS");
+    set_x11_class(window, instance ? instance : KRAMPLIKI_APP_ID, title);
+    x11_wait_.use_connection_of(window);
     const WindowId id = SDL_GetWindowID(window);
     windows_[id] = window;
     if (main_window_ == 0) {

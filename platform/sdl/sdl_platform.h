@@ -13,9 +13,9 @@
 // Limits: elsewhere the screen is SDL's display 0; the density is the
 // desktop's setting under X11 (Xft.dpi), else none; the error box is modal and
 // blocks the calling thread until answered. A wait sleeps only once a
-// window exists: SDL's own wait wakes through one, and without any it looks
-// for events every millisecond (the program makes its windows before it
-// first waits).
+// window exists: under X11 on the window's connection (sdl_x11_wait.h),
+// elsewhere in SDL's own wait, which without a window looks for events
+// every millisecond (the program makes its windows before it first waits).
 // Dependencies: SDL2, Xlib, libspng, libdeflate and libjpeg-turbo (through
 // platform/decode), POSIX file calls and threads.
 #pragma once
@@ -36,6 +36,7 @@
 #include "platform/sdl/sdl_present.h"
 #include "platform/sdl/sdl_sound.h"
 #include "platform/sdl/sdl_x11_screen.h"
+#include "platform/sdl/sdl_x11_wait.h"
 
 namespace platform {
 
@@ -129,6 +130,9 @@ private:
     std::array<SDL_Cursor*, 3> cursors_{};
     std::unique_ptr<SDL_Surface, SurfaceDeleter> icon_;
     bool icon_loaded_ = false;
+    // Made before the sound and the claim's thread, which wake it, and
+    // gone after them.
+    X11EventWait x11_wait_;
     SdlSound sound_;
     DesktopClaim claim_ = DesktopClaim::unavailable();
     // What the claim's thread hands over to the event loop, which it wakes

@@ -174,7 +174,7 @@ void SdlSound::begin_opening(const SDL_AudioSpec& wanted) {
     SDL_AudioSpec desired = wanted;
     desired.callback = &Feed::pull;
     desired.userdata = opening->feed.get();
-    worker_ = std::thread([opening, desired, driver, previous = std::move(worker_)]() mutable {
+    worker_ = std::thread([opening, desired, driver, wake = wake_loop_, previous = std::move(worker_)]() mutable {
         // SDL's audio is started and stopped by one thread at a time: a
         // release still under way ends first.
         if (previous.joinable()) {
@@ -192,9 +192,12 @@ void SdlSound::begin_opening(const SDL_AudioSpec& wanted) {
         }
         opening->finished.notify_all();
         // Wakes the event loop, which may be waiting with the sound (see is_wake).
-        SDL_Event wake{};
-        wake.type = wake_event_type();
-        SDL_PushEvent(&wake);
+        SDL_Event woken{};
+        woken.type = wake_event_type();
+        SDL_PushEvent(&woken);
+        if (wake) {
+            wake();
+        }
     });
     opening_ = std::move(opening);
     opening_for_waiting_ = true;

@@ -5,6 +5,7 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -46,6 +47,9 @@ public:
     // The event an opening that outlasted `play`'s wait posts when it ends:
     // whoever takes it from the queue calls `poll`.
     static bool is_wake(const SDL_Event& event) { return event.type == wake_event_type(); }
+    // Called on the opening's thread after that event is posted, for an
+    // event loop that does not sleep in SDL's wait. Set before the first play.
+    void wake_loop_with(std::function<void()> wake) { wake_loop_ = std::move(wake); }
 
     // An open device keeps a thread of SDL's waking all the time, so it is
     // closed once it has been quiet for a while. The event loop waits no
@@ -121,6 +125,7 @@ private:
     std::optional<Wave> waiting_;       // to play once the device is open
     bool opening_for_waiting_ = false;  // the opening under way began for the waiting sound
     std::thread worker_;                // the device's last opening or release
+    std::function<void()> wake_loop_;
 };
 
 }  // namespace platform

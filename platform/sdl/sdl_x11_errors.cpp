@@ -1,14 +1,14 @@
 // X11 error handling for the SDL back-end.
 //
-// SDL wakes its waiting event loop by sending an event to one of our windows
-// over a second X connection. When a window is destroyed at the same moment
-// (as at shutdown), the server may see the wake-up after the window is gone
-// and answer BadWindow on that connection. Xlib's default handler treats any
-// such error as fatal and exits with code 1, turning a normal end into a
-// failure. A stale request like that harms nothing, so errors are reported
-// and the program goes on. SDL keeps the handler it finds at start and puts
-// it back when it shuts down, when the late error is read: so this one must
-// be in place before SDL starts.
+// Xlib's default handler treats any protocol error as fatal and exits with
+// code 1, turning a normal end into a failure: a request that meets a window
+// another client (a window manager, a panel) has just destroyed is answered
+// with an error that harms nothing. So errors are reported, as faults to
+// find, and the program goes on. SDL keeps the handler it finds at start and
+// puts it back when it shuts down, when the answers to its second connection
+// are read: so this one must be in place before SDL starts. (SDL's own wait
+// used to send a late wake-up over that connection to a window already
+// gone; the back-end no longer sleeps in it under X11, see sdl_x11_wait.h.)
 // Dependencies: Xlib.
 #include "platform/sdl/sdl_x11_errors.h"
 

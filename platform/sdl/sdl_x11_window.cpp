@@ -3,6 +3,7 @@
 
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
+#include <X11/Xutil.h>
 
 #include <algorithm>
 #include <cstring>
@@ -31,6 +32,20 @@ void set_x11_legacy_title(SDL_Window* window, const std::string& title) {
     for (const Atom property : {XA_WM_NAME, XA_WM_ICON_NAME}) {
         XChangeProperty(x->display, x->window, property, utf8, 8, PropModeReplace, text, length);
     }
+    XFlush(x->display);
+}
+
+void set_x11_class(SDL_Window* window, const char* app_id, const std::string& name) {
+    const std::optional<X11Window> x = x11_window(window);
+    if (!x) {
+        return;
+    }
+    // The names as UTF-8 bytes: the class hint's type, STRING, is Latin-1
+    // by the old rules, but its readers take it as UTF-8 today.
+    std::string instance = app_id;
+    std::string class_name = name;
+    XClassHint hint{instance.data(), class_name.data()};
+    XSetClassHint(x->display, x->window, &hint);
     XFlush(x->display);
 }
 

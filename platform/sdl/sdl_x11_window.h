@@ -18,6 +18,13 @@ namespace platform {
 // managers that read these properties show "Ð\232Ñ\200Ð°..." for "Крамплики".
 void set_x11_legacy_title(SDL_Window* window, const std::string& title);
 
+// Gives the window its class (WM_CLASS) as two names: the instance `app_id`,
+// which GNOME's and Plasma's shells match to the desktop entry's
+// StartupWMClass before the class; and the class `name`, which switchers show
+// (XFCE's Alt+Tab above the title), where SDL puts the id twice. Before the
+// window is mapped: window managers read the class then.
+void set_x11_class(SDL_Window* window, const char* app_id, const std::string& name);
+
 // Takes the window off the screen at once: withdraws it (unmapped, and the
 // window manager told so) and flushes the request to the server. SDL's own
 // hiding first takes a full-screen window out of full-screen mode and waits

@@ -277,10 +277,14 @@ class InstalledGame:
         self.game.wait_for_scene()
         self.game.wait_until(scene_test.whole_scene, label)
 
-    def window_class(self):
-        """The class (the second word of WM_CLASS) of the visible window captioned like the main window."""
+    def window_instance(self):
+        """The instance (the first word of WM_CLASS) of the visible window captioned like the main window.
+
+        GNOME's and Plasma's shells match it to the entry's StartupWMClass;
+        the class, the second word, is the name switchers show.
+        """
         env = self.session.env()
-        classes = []
+        instances = []
         for window in run(["xdotool", "search", "--onlyvisible", "--name", ""], allowed=(0, 1), env=env).split():
             prop = run(["xprop", "-id", window, "_NET_WM_NAME", "WM_CLASS"], env=env)
             # _NET_WM_NAME(UTF8_STRING) = "title"
@@ -288,9 +292,9 @@ class InstalledGame:
             title = re.search(r'^_NET_WM_NAME\(UTF8_STRING\) = "(.*)"$', prop, re.M)
             names = re.search(r'^WM_CLASS\(STRING\) = "([^"]*)", "([^"]*)"$', prop, re.M)
             if title and title.group(1) == MAIN_WINDOW_TITLE:
-                classes.append(names.group(2) if names else None)
-        check(len(classes) == 1, f"{len(classes)} visible windows are captioned {MAIN_WINDOW_TITLE}")
-        return classes[0]
+                instances.append(names.group(1) if names else None)
+        check(len(instances) == 1, f"{len(instances)} visible windows are captioned {MAIN_WINDOW_TITLE}")
+        return instances[0]
 
 
 def user_path():
@@ -307,12 +311,12 @@ def user_path():
 
 
 def run_from_path(session, assets, command=("krampliki",), root="/"):
-    """Started with `command`: the scene in a window of the entry's class; the exit picture ends it with 0."""
+    """Started with `command`: the scene in a window of the entry's StartupWMClass; the exit picture ends it with 0."""
     with InstalledGame(session, assets, list(command)) as installed_game:
         installed_game.shows_scene("from-path")
         wanted = desktop_entry(root).get("StartupWMClass")
-        got = installed_game.window_class()
-        check(got == wanted, f"the window's class is {got!r}, the desktop entry's StartupWMClass {wanted!r}")
+        got = installed_game.window_instance()
+        check(got == wanted, f"the window's instance is {got!r}, the desktop entry's StartupWMClass {wanted!r}")
         exit_box = installed_game.game.layout.exit_box
         session.click(exit_box.left + exit_box.width // 2, exit_box.top + exit_box.height // 2)
         installed_game.game.expect_exit(0)

@@ -584,7 +584,7 @@ class Game:
         has its class read too.
         """
         named = x_windows.top_level_windows(self.session, ERROR_BOX_TITLE)
-        game_windows = x_windows.windows_of_class(self.session, APP_ID)
+        game_windows = x_windows.windows_of_instance(self.session, APP_ID)
         return [window for window in named if window not in game_windows]
 
     def expect_running(self, for_seconds=1.0):

@@ -30,9 +30,11 @@ class TopLevel:
     id: int
     # How the desktop calls such a window, with its id: for messages.
     name: str
-    # Each property that names the window, and what it says.
+    # Each property that names the window, and what it says; on X the
+    # class of WM_CLASS among them, which switchers show (XFCE's Alt+Tab).
     titles: dict
-    # WM_CLASS on X, the app id on Wayland.
+    # The instance of WM_CLASS on X, the app id on Wayland: what the
+    # desktop matches to the desktop entry.
     app_id: str
     box: Box
     shown: bool
@@ -46,9 +48,9 @@ def on_x(session, pid):
     for window in x_windows.windows_of(session, pid, board.APP_ID):
         properties = x_windows.texts(session, window, (*X_TITLES, "WM_CLASS"))
         instance_and_class = (properties.pop("WM_CLASS") or "").split("\0")
+        properties["WM_CLASS class"] = instance_and_class[1] if len(instance_and_class) > 1 else None
         box, shown = x_windows.geometry_and_map_state(session, window)
-        tops.append(TopLevel(window, f"X window {window:#x}", properties,
-                             instance_and_class[1] if len(instance_and_class) > 1 else None, box, shown))
+        tops.append(TopLevel(window, f"X window {window:#x}", properties, instance_and_class[0] or None, box, shown))
     return tops
 
 

@@ -90,15 +90,15 @@ class _Compositor:
 class MutterWayland(_Compositor):
     """The screen for a Session: `monitors` are sizes such as "1920x1080", laid out left to right.
 
-    What it shows is the one window of the class (WM_CLASS) `window_class`.
+    What it shows is the one window whose instance (WM_CLASS's first name) is `app_id`.
     """
 
     name = "mutter"
 
-    def __init__(self, monitors, log_path, window_class):
+    def __init__(self, monitors, log_path, app_id):
         super().__init__(log_path)
         self.monitors = monitors
-        self.window_class = window_class
+        self.app_id = app_id
 
     def start(self):
         runtime = self._make_runtime()
@@ -126,7 +126,7 @@ class MutterWayland(_Compositor):
 
     def capture(self, session):
         """The program's window; black while there is none. A second shown window of it fails the case."""
-        window = x_windows.one_visible_window(session, window_class=self.window_class)
+        window = x_windows.one_visible_window(session, instance=self.app_id)
         if window is None:
             return Image(session.width, session.height, bytes(session.width * session.height * 3))
         return capture_x_window(session, window)

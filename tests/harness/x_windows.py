@@ -68,29 +68,35 @@ def _exactly(text):
     return "^" + re.sub(r"([][.^$*+?(){}|\\])", r"\\\1", text) + "$"
 
 
-def _by_name_or_class(title, window_class):
-    if (title is None) == (window_class is None):
-        raise HarnessError("look a window up by its title or by its class")
-    return ("--name", _exactly(title)) if title is not None else ("--class", _exactly(window_class))
+def _by_name_class_or_instance(title, window_class, instance):
+    given = [(option, text) for option, text in (("--name", title), ("--class", window_class),
+                                                 ("--classname", instance)) if text is not None]
+    if len(given) != 1:
+        raise HarnessError("look a window up by its title, by its class or by its instance")
+    option, text = given[0]
+    return option, _exactly(text)
 
 
-def visible_windows(session, title=None, window_class=None):
-    """The mapped X windows of exactly that title, or of that class (WM_CLASS)."""
-    return _search(session, "--onlyvisible", *_by_name_or_class(title, window_class))
+def visible_windows(session, title=None, window_class=None, instance=None):
+    """The mapped X windows of exactly that title, of that class, or of that instance (WM_CLASS's two names)."""
+    return _search(session, "--onlyvisible", *_by_name_class_or_instance(title, window_class, instance))
 
 
-def windows_of_class(session, window_class):
-    """Every X window of exactly that class (WM_CLASS), mapped or not, wherever it lies in the tree."""
-    return _search(session, "--class", _exactly(window_class))
+def windows_of_instance(session, instance):
+    """Every X window of exactly that instance (WM_CLASS's first name), mapped or not, wherever it lies in the tree.
+
+    The game's instance is its application id, its class the program's name.
+    """
+    return _search(session, "--classname", _exactly(instance))
 
 
-def windows_of(session, pid, window_class):
-    """Every window of process `pid` (_NET_WM_PID) or of that class anywhere in the tree, mapped or not.
+def windows_of(session, pid, instance):
+    """Every window of process `pid` (_NET_WM_PID) or of that instance anywhere in the tree, mapped or not.
 
     A window manager keeps a managed window in a frame of its own, and a
     window never shown among the root's children: both are found here.
     """
-    return sorted(set(_search(session, "--pid", str(pid)) + windows_of_class(session, window_class)))
+    return sorted(set(_search(session, "--pid", str(pid)) + windows_of_instance(session, instance)))
 
 
 def texts(session, window, names):
@@ -119,11 +125,11 @@ def top_level_windows(session, title):
             if name == title]
 
 
-def one_visible_window(session, title=None, window_class=None):
-    """The one mapped window of that title, or of that class, or None while there is none."""
-    windows = visible_windows(session, title, window_class)
+def one_visible_window(session, title=None, window_class=None, instance=None):
+    """The one mapped window of that title, class or instance, or None while there is none."""
+    windows = visible_windows(session, title, window_class, instance)
     if len(windows) > 1:
-        raise CheckFailed(f"{len(windows)} windows are shown called {title or window_class}: {windows}")
+        raise CheckFailed(f"{len(windows)} windows are shown called {title or window_class or instance}: {windows}")
     return windows[0] if windows else None
 
 

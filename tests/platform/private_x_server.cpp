@@ -360,4 +360,33 @@ std::vector<OtherClient::Message> OtherClient::root_messages(
     return x_->messages;
 }
 
+void OtherClient::grab_server() {
+    if (x_->display) {
+        XGrabServer(x_->display);
+        XSync(x_->display, False);
+    }
+}
+
+void OtherClient::ungrab_server() {
+    if (x_->display) {
+        XUngrabServer(x_->display);
+        XSync(x_->display, False);
+    }
+}
+
+void OtherClient::ask_to_close(unsigned long x_window) {
+    if (x_->display) {
+        const auto delete_window = static_cast<long>(XInternAtom(x_->display, "WM_DELETE_WINDOW", False));
+        send_client_message(x_->display, x_window, "WM_PROTOCOLS", delete_window);
+        XSync(x_->display, False);
+    }
+}
+
+void OtherClient::destroy_window(unsigned long x_window) {
+    if (x_->display) {
+        XDestroyWindow(x_->display, x_window);
+        XSync(x_->display, False);
+    }
+}
+
 }  // namespace platform::test

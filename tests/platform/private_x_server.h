@@ -95,6 +95,18 @@ public:
     std::vector<Message> root_messages(const std::function<bool(const std::vector<Message>&)>& enough,
                                        int timeout_ms = 2000);
 
+    // Holds the server for this client alone (XGrabServer): until it lets
+    // go, the server handles no request of another client, though this
+    // client's requests still send their events to every client.
+    void grab_server();
+    // Lets go of the server, once it has handled this client's requests.
+    void ungrab_server();
+    // Asks the X window to close as a window manager does (WM_DELETE_WINDOW),
+    // and waits until the server has sent the message.
+    void ask_to_close(unsigned long x_window);
+    // Destroys a window of any client, as X lets every client do.
+    void destroy_window(unsigned long x_window);
+
 private:
     struct Connection;
     std::unique_ptr<Connection> x_;

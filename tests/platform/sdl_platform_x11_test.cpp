@@ -1,12 +1,15 @@
 // The SDL back-end on an X server with no window manager, where nobody but
 // the program itself looks after its windows: the names a window carries,
-// the density the desktop asks for.
+// the density the desktop asks for, what its waits leave behind.
 #include "platform/sdl/sdl_platform.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "private_x_server.h"
 
@@ -42,8 +45,9 @@ TEST(SdlPlatformOnX11, NamesAWindowInEveryPropertyThatDesktopsRead) {
             {"WM_NAME", "UTF8_STRING", naming.shown},
             {"WM_ICON_NAME", "UTF8_STRING", naming.shown},
             {"_NET_WM_NAME", "UTF8_STRING", naming.shown},
-            // Docks match the window to the desktop entry by its class.
-            {"WM_CLASS", "STRING", app_id + '\0' + app_id + '\0'},
+            // Docks match the window to the desktop entry by the class's
+            // instance; switchers show the class itself (XFCE's Alt+Tab).
+            {"WM_CLASS", "STRING", app_id + '\0' + naming.shown + '\0'},
         };
         for (const auto& c : cases) {
             const test::TextProperty property = test::text_property(window, c.property);
@@ -126,6 +130,62 @@ TEST(SdlPlatformOnX11, AFullScreenWindowFollowsItsMonitorsNewModeWithoutAWindowM
     test::remove_monitor("KRAMPLIKI-TEST");
     ASSERT_TRUE(resized) << "the window was not fitted to its monitor's new mode";
     EXPECT_EQ(*resized, (Size{smaller.w, smaller.h}));
+}
+
+// Whether the thread is blocked in poll(2) just now, as the kernel says.
+bool blocked_in_poll(pid_t thread) {
+    std::ifstream wchan("/proc/self/task/" + std::to_string(thread) + "/wchan");
+    std::string where;
+    std::getline(wchan, where);
+    return where.find("poll") != std::string::npos;
+}
+
+// SDL's own wait wakes itself with a message to one of the program's
+// windows, sent over a second connection of SDL's, for every event it reads
+// while it waits; the game's window went right after the click that ended
+// the game, and a server that handled the other connection later answered
+// BadWindow. Here another client holds the server while the waiting loop is
+// asked to close and the window is destroyed, so that nothing the loop sent
+// meanwhile is handled while the window still exists.
+TEST(SdlPlatformOnX11, AWaitEndedByAnEventSendsNothingThatOutlivesTheWindow) {
+    testing::internal::CaptureStderr();
+    bool closed = false;
+    {
+        SdlPlatform system;
+        const WindowId id = system.create_window({"Ворбилон", {200, 100}, true, false});
+        SDL_Window* window = SDL_GetWindowFromID(id);
+        ASSERT_TRUE(window);
+        system.show_above(id, 0, {10, 10, 200, 100});
+        // Hidden again, so that the back-end's tear-down asks nothing of
+        // the window destroyed under it.
+        system.hide_window(id);
+        for (Event event; system.poll_event(event);) {
+        }
+        const unsigned long x_window = test::x_window_id(window);
+        test::OtherClient other;
+        other.grab_server();
+        const pid_t waiting = gettid();
+        std::thread closer([&] {
+            // Asked once the loop sleeps: the message must come in while it waits.
+            for (int tries = 0; tries < 1000 && !blocked_in_poll(waiting); ++tries) {
+                usleep(1000);
+            }
+            other.ask_to_close(x_window);
+        });
+        system.wait_event(std::nullopt);
+        closer.join();
+        for (Event event; system.poll_event(event);) {
+            closed = closed || (event.type == Event::Type::CloseRequest && event.window == id);
+        }
+        other.destroy_window(x_window);
+        other.ungrab_server();
+        // The back-end goes: SDL closes its connections, and reads the
+        // server's answers to all they sent.
+    }
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(closed) << "the wait did not end with the close";
+    // Request 25 is SendEvent; the back-end's own go to the root window.
+    EXPECT_EQ(printed.find("(request 25,"), std::string::npos) << printed;
 }
 
 }  // namespace

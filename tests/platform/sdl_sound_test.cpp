@@ -5,7 +5,8 @@
 // device SDL finds gone, or whose thread stopped pulling, is opened anew at
 // the next sound. On SDL's dummy audio driver, with SDL's clock replaced for
 // the code under test by one the test sets, waits that pass on that clock at
-// once (or, where a test says so, SDL's own), the device's opening and
+// once (or, where a test says so, block for real), SDL's own wait and the
+// one the back-end sleeps in under X11 alike, the device's opening and
 // closing recorded on their way to SDL, and its thread's pulls passed on to
 // the code under test, or kept from it. Those pulls keep real time, which
 // the tests of a stopped device let pass.
@@ -15,6 +16,7 @@
 
 #include <SDL.h>
 #include <dlfcn.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -210,7 +212,46 @@ extern "C" int SDL_WaitEvent(SDL_Event* event) {
 }
 
 namespace platform {
+
+// The sleep of the back-end's wait under X11, once it has a window there.
+// Without a deadline, an event comes at once, as SDL_WaitEvent says above;
+// blocking, it waits for the wake alone: the X connection's traffic would
+// pass for one.
+void sleep_until_readable(int /*x_connection*/, int wake, int timeout_ms) {
+    if (timeout_ms >= 0) {
+        g_waits.push_back("wait " + std::to_string(timeout_ms) + " ms");
+        g_now_ms += static_cast<uint64_t>(timeout_ms);
+        return;
+    }
+    if (!g_waits_block) {
+        g_waits.push_back("wait for an event");
+        SDL_Event nothing_of_interest{};
+        nothing_of_interest.type = SDL_USEREVENT;
+        SDL_PushEvent(&nothing_of_interest);
+        return;
+    }
+    hold_openings(false);
+    pollfd woken{wake, POLLIN, 0};
+    g_waits.push_back(poll(&woken, 1, kLongestBlockingWaitMs) == 1
+                          ? "woken"
+                          : "not woken in " + std::to_string(kLongestBlockingWaitMs) + " ms");
+}
+
 namespace {
+
+// The event loop sleeps in SDL's own wait until the program has a window
+// (and off X11), on the window's X connection from then on.
+struct Loop {
+    const char* what;
+    bool window;
+};
+constexpr Loop kLoops[] = {{"in SDL's wait, without a window", false}, {"on the X connection of a window", true}};
+
+void make_window_for(SdlPlatform& system, const Loop& loop) {
+    if (loop.window) {
+        ASSERT_NE(system.create_window({"Ворбилон", {200, 100}, true, false}), 0u);
+    }
+}
 
 class SdlSoundTest : public testing::Test {
 protected:
@@ -500,22 +541,29 @@ TEST_F(SdlSoundTest, AfterAFailureTheSoundServerIsAskedUnlessADriverWorkedOrWasN
 // this runs on a private X server.
 TEST_F(SdlSoundTest, TheEventLoopWakesForTheQuietCloseAndThenNoMore) {
     const std::string half_second = wave(44100, 1, 500);
-    SdlPlatform system;
-    g_now_ms = 1000;
-    ASSERT_TRUE(system.play_wave_file(half_second, false));
-    const struct {
-        std::optional<uint64_t> deadline;  // the game's next timer
-        const char* wait;
-    } steps[] = {
-        {1200, "wait 200 ms"},   // a timer before the close
-        {9000, "wait 2300 ms"},  // the close before the timer: 3500
-        {9000, "wait 5500 ms"},  // closed: the timer alone
-        {std::nullopt, "wait for an event"},
-    };
-    for (const auto& step : steps) {
-        g_waits.clear();
-        system.wait_event(step.deadline);
-        EXPECT_EQ(g_waits, std::vector<std::string>{step.wait});
+    for (const Loop& loop : kLoops) {
+        SCOPED_TRACE(loop.what);
+        SdlPlatform system;
+        make_window_for(system, loop);
+        g_now_ms = 1000;
+        ASSERT_TRUE(system.play_wave_file(half_second, false));
+        const struct {
+            std::optional<uint64_t> deadline;  // the game's next timer
+            const char* wait;
+        } steps[] = {
+            {1200, "wait 200 ms"},   // a timer before the close
+            {9000, "wait 2300 ms"},  // the close before the timer: 3500
+            {9000, "wait 5500 ms"},  // closed: the timer alone
+            {std::nullopt, "wait for an event"},
+        };
+        for (const auto& step : steps) {
+            // The event loop's round: every event taken, then the wait.
+            for (Event event; system.poll_event(event);) {
+            }
+            g_waits.clear();
+            system.wait_event(step.deadline);
+            EXPECT_EQ(g_waits, std::vector<std::string>{step.wait});
+        }
     }
 }
 
@@ -525,26 +573,37 @@ TEST_F(SdlSoundTest, TheEventLoopWakesForTheQuietCloseAndThenNoMore) {
 // bug would hear nothing.
 TEST_F(SdlSoundTest, ADeviceOpenedAfterThePointingStoppedWaitingWakesTheEventLoopForItsSound) {
     const std::string sound_file = wave(44100, 1, 500);
-    SdlPlatform system;
-    // SDL's news of the audio devices it finds as its audio starts would
-    // wake the loop before the device is open.
-    SDL_EventState(SDL_AUDIODEVICEADDED, SDL_IGNORE);
-    const OpeningsHeld held;
-    ASSERT_TRUE(system.play_wave_file(sound_file, false)) << "it starts once the device is open";
-    EXPECT_FALSE(sound_pulled_now()) << "the device cannot be open yet";
-
-    // The rest of the event loop's round: every event taken, then the wait.
-    const auto take_events = [&] {
-        for (Event event; system.poll_event(event);) {
+    for (const Loop& loop : kLoops) {
+        SCOPED_TRACE(loop.what);
+        {
+            const std::lock_guard lock(g_calls_lock);
+            g_calls.clear();
         }
-    };
-    take_events();
-    g_waits_block = true;
-    system.wait_event(std::nullopt);
-    take_events();
-    EXPECT_EQ(g_waits, std::vector<std::string>{"woken"});
-    EXPECT_TRUE(sound_pulled()) << "the sound did not start";
-    EXPECT_EQ(calls(), std::vector<std::string>{"open 44100 Hz 1 ch"});
+        g_waits.clear();
+        g_waits_block = false;
+        clear_sound_pulled();
+        SdlPlatform system;
+        make_window_for(system, loop);
+        // SDL's news of the audio devices it finds as its audio starts would
+        // wake the loop before the device is open.
+        SDL_EventState(SDL_AUDIODEVICEADDED, SDL_IGNORE);
+        const OpeningsHeld held;
+        ASSERT_TRUE(system.play_wave_file(sound_file, false)) << "it starts once the device is open";
+        EXPECT_FALSE(sound_pulled_now()) << "the device cannot be open yet";
+
+        // The rest of the event loop's round: every event taken, then the wait.
+        const auto take_events = [&] {
+            for (Event event; system.poll_event(event);) {
+            }
+        };
+        take_events();
+        g_waits_block = true;
+        system.wait_event(std::nullopt);
+        take_events();
+        EXPECT_EQ(g_waits, std::vector<std::string>{"woken"});
+        EXPECT_TRUE(sound_pulled()) << "the sound did not start";
+        EXPECT_EQ(calls(), std::vector<std::string>{"open 44100 Hz 1 ch"});
+    }
 }
 
 }  // namespace

@@ -3,13 +3,16 @@
 // given the keyboard; with one, the window manager asked, if it says it
 // takes such asks; and the launcher told the start is complete. On the
 // private X server, another client standing for the other program or for
-// the window manager.
+// the window manager. And the event loop, asleep, woken by a second start.
 #include "platform/sdl/sdl_x11_window.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/sdl/sdl_platform.h"
@@ -20,6 +23,14 @@ namespace {
 
 using Message = test::OtherClient::Message;
 
+// Whether the game's window lies over the other client's.
+bool on_top(test::OtherClient& other, unsigned long game, unsigned long over) {
+    const std::vector<unsigned long> order = other.stacking();
+    const auto game_at = std::find(order.begin(), order.end(), game);
+    const auto other_at = std::find(order.begin(), order.end(), over);
+    return game_at != order.end() && other_at != order.end() && game_at > other_at;
+}
+
 TEST(SdlX11Window, WithoutAWindowManagerTheGameIsRaisedOverAnotherWindowAndGetsTheKeyboard) {
     SdlPlatform system;
     const WindowId id = system.create_window({"Ворбилон", {200, 100}, true, true});
@@ -29,12 +40,7 @@ TEST(SdlX11Window, WithoutAWindowManagerTheGameIsRaisedOverAnotherWindowAndGetsT
     const unsigned long game = test::x_window_id(window);
     test::OtherClient other;
     const unsigned long over = other.map_window({0, 0, 320, 240});
-    const auto game_on_top = [&] {
-        const std::vector<unsigned long> order = other.stacking();
-        const auto game_at = std::find(order.begin(), order.end(), game);
-        const auto other_at = std::find(order.begin(), order.end(), over);
-        return game_at != order.end() && other_at != order.end() && game_at > other_at;
-    };
+    const auto game_on_top = [&] { return on_top(other, game, over); };
     ASSERT_FALSE(game_on_top()) << "the other window never came over the game";
 
     ASSERT_TRUE(bring_x11_window_forward(window, std::nullopt));
@@ -125,6 +131,56 @@ TEST(SdlX11Window, TheLauncherIsToldTheStartIsCompleteWhateverTheLengthOfItsId) 
         }
         EXPECT_EQ(messages.size(), (prefix.size() + length) / 20 + 1);
     }
+}
+
+// The game sleeps while nothing happens; a second start's request comes in
+// on the claim's own thread, which must wake the loop, or the game would come
+// forward only at the child's next move.
+TEST(SdlX11Window, ASecondStartWakesTheSleepingLoopAndTheGameComesForward) {
+    char pattern[] = "/tmp/krampliki-claim-XXXXXX";
+    ASSERT_TRUE(mkdtemp(pattern));
+    const std::string folder = pattern;
+    const ClaimPlace place{folder + "/game.lock", folder + "/game.socket"};
+    bool raised = false;
+    bool slept_to_the_end = false;
+    {
+        SdlPlatform system;
+        const WindowId id = system.create_window({"Ворбилон", {200, 100}, true, true});
+        SDL_Window* window = SDL_GetWindowFromID(id);
+        ASSERT_TRUE(window);
+        system.show_fullscreen(id);
+        DesktopClaim claim = DesktopClaim::take(place);
+        ASSERT_EQ(claim.state(), DesktopClaim::State::ours);
+        system.answer_second_starts(std::move(claim));
+        const unsigned long game = test::x_window_id(window);
+        test::OtherClient other;
+        const unsigned long over = other.map_window({0, 0, 320, 240});
+        ASSERT_FALSE(on_top(other, game, over)) << "the other window never came over the game";
+        for (Event event; system.poll_event(event);) {
+        }
+        std::thread second_start([&] {
+            const DesktopClaim second = DesktopClaim::take(place);
+            EXPECT_EQ(second.state(), DesktopClaim::State::another_runs);
+            EXPECT_TRUE(second.ask_forward({}));
+        });
+        // Waits of no interest may come first; one that lasts to its end
+        // was never woken.
+        constexpr uint64_t kLongerThanAnAnswer = 10'000;
+        for (int wakes = 0; wakes < 20 && !raised && !slept_to_the_end; ++wakes) {
+            const uint64_t deadline = system.now_ms() + kLongerThanAnAnswer;
+            system.wait_event(deadline);
+            slept_to_the_end = system.now_ms() >= deadline;
+            for (Event event; system.poll_event(event);) {
+            }
+            raised = on_top(other, game, over);
+        }
+        second_start.join();
+    }
+    unlink(place.lock_path.c_str());
+    unlink(place.socket_path.c_str());
+    rmdir(folder.c_str());
+    EXPECT_FALSE(slept_to_the_end) << "the request did not wake the loop";
+    EXPECT_TRUE(raised) << "the game stays under the other window";
 }
 
 }  // namespace
