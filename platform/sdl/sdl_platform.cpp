@@ -26,6 +26,14 @@ namespace {
 
 constexpr int screen_display = 0;
 
+// How long after a window's size changed under X11 it is presented whole
+// once more. mutter's compositor, taking up the window's new pixmap, kept
+// only the first strips of the frame presented for the new size (Xlib sends
+// a large picture in strips of some 34 rows) and showed the old frame's
+// pixels below them until something else was drawn there; a frame presented
+// a fifth of a second later was shown whole, every time.
+constexpr uint64_t kPresentAgainAfterResizeMs = 200;
+
 SDL_Rect display_bounds() {
     SDL_Rect r{};
     if (SDL_GetDisplayBounds(screen_display, &r) != 0) {
@@ -228,7 +236,15 @@ uint64_t SdlPlatform::now_ms() { return SDL_GetTicks64(); }
 
 bool SdlPlatform::poll_event(Event& out) {
     sound_.poll();
+    if (present_again_ && now_ms() >= present_again_->second) {
+        Event exposed;
+        exposed.type = Event::Type::Exposed;
+        exposed.window = present_again_->first;
+        present_again_.reset();
+        pending_.push_back(exposed);
+    }
     if (!pending_.empty()) {
+        note_resize(pending_.front());
         out = pending_.front();
         pending_.pop_front();
         return true;
@@ -269,10 +285,17 @@ bool SdlPlatform::poll_event(Event& out) {
         }
         ev->time_ms = widen_event_time(e.common.timestamp, now_ms());
         remember_pointer(*ev);
+        note_resize(*ev);
         out = *ev;
         return true;
     }
     return false;
+}
+
+void SdlPlatform::note_resize(const Event& event) {
+    if (event.type == Event::Type::Resized && x11_wait_.has_connection()) {
+        present_again_ = {event.window, now_ms() + kPresentAgainAfterResizeMs};
+    }
 }
 
 void SdlPlatform::remember_pointer(const Event& event) {
@@ -296,6 +319,9 @@ void SdlPlatform::wait_event(std::optional<uint64_t> deadline_ms) {
     const std::optional<uint64_t> quiet = sound_.quiet_deadline();
     if (quiet && (!deadline_ms || *quiet < *deadline_ms)) {
         deadline_ms = quiet;
+    }
+    if (present_again_ && (!deadline_ms || present_again_->second < *deadline_ms)) {
+        deadline_ms = present_again_->second;
     }
     // Under X11 the back-end's own wait (sdl_x11_wait.h), elsewhere SDL's.
     const auto wait = [this](int timeout_ms) {

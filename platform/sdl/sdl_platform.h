@@ -28,6 +28,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <utility>
 #include <set>
 
 #include "platform/platform.h"
@@ -100,6 +101,9 @@ private:
     void refit(WindowId id, SDL_Window* window, Rect area);
     // Keeps where a mouse event put the pointer (see pointer_).
     void remember_pointer(const Event& event);
+    // A window whose size changed under X11 is presented whole once more a
+    // moment later (see present_again_).
+    void note_resize(const Event& event);
     SDL_Surface* icon();
     // Answers the latest second start: the main window comes to the front,
     // with whatever it shows (a dialog is drawn inside it).
@@ -127,6 +131,9 @@ private:
     // SDL's global mouse query can lag behind under X servers that send no
     // raw motion (Xvfb driven by XTEST), so the events are the truth.
     std::optional<Point> pointer_;
+    // The window to present whole again, and when: a compositor busy with
+    // its new size may have shown only part of the frame presented for it.
+    std::optional<std::pair<WindowId, uint64_t>> present_again_;
     std::array<SDL_Cursor*, 3> cursors_{};
     std::unique_ptr<SDL_Surface, SurfaceDeleter> icon_;
     bool icon_loaded_ = false;

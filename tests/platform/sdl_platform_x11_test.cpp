@@ -132,6 +132,49 @@ TEST(SdlPlatformOnX11, AFullScreenWindowFollowsItsMonitorsNewModeWithoutAWindowM
     EXPECT_EQ(*resized, (Size{smaller.w, smaller.h}));
 }
 
+// A compositor taking up the window's new size (mutter's) showed only part
+// of the frame presented for it, the old frame's pixels below, until
+// something else was drawn there: the window is presented whole once more a
+// moment after its size changed, the loop waking for it with nothing else to do.
+TEST(SdlPlatformOnX11, AWindowWhoseSizeChangedIsPresentedWholeAgainAMomentLater) {
+    SdlPlatform system;
+    const WindowId id = system.create_window({"Ворбилон", {200, 100}, true, true});
+    SDL_Window* window = SDL_GetWindowFromID(id);
+    ASSERT_TRUE(window);
+    system.show_fullscreen(id);
+    for (Event event; system.poll_event(event);) {
+    }
+    test::set_primary_monitor("KRAMPLIKI-TEST", {0, 0, 400, 300});
+    test::send_crtc_change(test::x_window_id(window));
+    bool resized = false;
+    for (int tries = 0; tries < 200 && !resized; ++tries) {
+        for (Event event; !resized && system.poll_event(event);) {
+            resized = event.window == id && event.type == Event::Type::Resized;
+        }
+        if (!resized) {
+            SDL_Delay(10);
+        }
+    }
+    test::remove_monitor("KRAMPLIKI-TEST");
+    ASSERT_TRUE(resized) << "the window was not fitted to its monitor's new mode";
+    // The density is read from the server with a round trip: every event the
+    // new size brought (the server's own exposure among them) is in by then,
+    // and taken here.
+    system.screen_dpi();
+    for (Event event; system.poll_event(event);) {
+    }
+    // Nothing else happens now: the loop, asleep, must wake for the moment.
+    const uint64_t give_up = system.now_ms() + 5000;
+    bool exposed = false;
+    while (!exposed && system.now_ms() < give_up) {
+        system.wait_event(give_up);
+        for (Event event; system.poll_event(event);) {
+            exposed = exposed || (event.window == id && event.type == Event::Type::Exposed);
+        }
+    }
+    EXPECT_TRUE(exposed) << "the window was not presented again after its new size";
+}
+
 // Whether the thread is blocked in poll(2) just now, as the kernel says.
 bool blocked_in_poll(pid_t thread) {
     std::ifstream wchan("/proc/self/task/" + std::to_string(thread) + "/wchan");
