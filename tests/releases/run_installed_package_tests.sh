@@ -21,7 +21,9 @@
 # overlay, /dev, /proc, /sys, and this machine's /tmp, where the X servers'
 # sockets and the cases' folders are, and /run/user) is seen by nothing
 # else on the machine and goes with it; every process in that namespace is
-# ended by its process id when the release ends, however it ends.
+# ended by its process id when the release ends, however it ends (a run
+# killed whole with SIGKILL: at the next run, by the mark its processes
+# carry in their environment).
 # Needs root (debootstrap, chroot, mount, unshare), the Debian mirror, the
 # package from `cmake --workflow --preset deb`, and the development build
 # (build/linux) with the end-to-end cases and their tools; the desktops as
@@ -76,13 +78,30 @@ out_of() { echo "$repo/build/releases/$1"; }
 # package meanwhile changes nothing for the releases still running.
 run_deb="$repo/build/releases/package/krampliki_amd64.deb"
 
-# Every process in the mount namespace $1 (an id as /proc/PID/ns/mnt reads).
+# Every process in the mount namespace $1 (an id as /proc/PID/ns/mnt reads);
+# with $2, only those whose environment carries the run's mark $2.
 processes_in_namespace() {
   local p
   for p in /proc/[0-9]*; do
-    [ "$(readlink "$p/ns/mnt" 2>/dev/null)" = "$1" ] && echo "${p#/proc/}"
+    [ "$(readlink "$p/ns/mnt" 2>/dev/null)" = "$1" ] || continue
+    if [ -n "${2:-}" ] && ! tr '\0' '\n' <"$p/environ" 2>/dev/null | grep -qxF "KRAMPLIKI_RELEASE_RUN=$2"; then
+      continue
+    fi
+    echo "${p#/proc/}"
   done
   return 0
+}
+
+# end_namespace ID [MARK]: its processes (those with the mark, if given)
+# ended by their ids, SIGTERM first, then SIGKILL.
+end_namespace() {
+  local pids
+  mapfile -t pids < <(processes_in_namespace "$@")
+  [ ${#pids[@]} -eq 0 ] && return 0
+  kill -TERM "${pids[@]}" 2>/dev/null || true
+  sleep 2
+  mapfile -t pids < <(processes_in_namespace "$@")
+  [ ${#pids[@]} -eq 0 ] || kill -KILL "${pids[@]}" 2>/dev/null || true
 }
 
 # --- one release, inside its mount namespace ------------------------------------
@@ -97,8 +116,13 @@ in_namespace() {
   root="$work/root"
   local namespace cases=""
   namespace="$(readlink /proc/self/ns/mnt)"
-  # For the script outside, should this release not end by itself.
-  echo "$namespace" >"$out/namespace"
+  # For the script outside, should this release not end by itself, and for
+  # the next run, should all of this one be killed: the namespace, and the
+  # mark every process started from here inherits (a namespace's id may be
+  # another's once this one is gone).
+  KRAMPLIKI_RELEASE_RUN="$suite-$$-$(date +%s%N)"
+  export KRAMPLIKI_RELEASE_RUN
+  echo "$namespace $KRAMPLIKI_RELEASE_RUN" >"$out/namespace"
   mapfile -t apt_options < <(apt_options_of "$suite")
 
   phase() { echo "=== $suite, $1 (at $((SECONDS - started)) s)"; }
@@ -127,7 +151,8 @@ in_namespace() {
     if [ ${#pids[@]} -gt 0 ]; then
       kill -TERM "${pids[@]}" 2>/dev/null
       sleep 2
-      kill -KILL "${pids[@]}" 2>/dev/null
+      mapfile -t pids < <(processes_in_namespace "$namespace" | grep -vx -e "$$" -e "$BASHPID")
+      [ ${#pids[@]} -eq 0 ] || kill -KILL "${pids[@]}" 2>/dev/null
     fi
     unmount_all_under_root "$work"
     if [ "$status" -eq 0 ] && ! $keep; then
@@ -243,18 +268,18 @@ cp "$deb" "$run_deb"
 declare -A pid_of=()
 # shellcheck disable=SC2317  # run by the trap
 releases_end() {
-  local status=$? suite namespace pids
+  local status=$? suite namespace
   set +e
+  [ ${#pid_of[@]} -eq 0 ] || echo "=== stopped with ${!pid_of[*]} still running (exit status $status)"
   for suite in "${!pid_of[@]}"; do
     kill -TERM "${pid_of[$suite]}" 2>/dev/null
   done
   for suite in "${!pid_of[@]}"; do
     for _ in $(seq 150); do kill -0 "${pid_of[$suite]}" 2>/dev/null || break; sleep 0.2; done
     # A release that could not end itself: its processes by their ids.
-    namespace="$(cat "$(out_of "$suite")/namespace" 2>/dev/null)"
+    read -r namespace _ <"$(out_of "$suite")/namespace" 2>/dev/null || namespace=""
     if [ -n "$namespace" ] && [ "$namespace" != "$(readlink /proc/self/ns/mnt)" ]; then
-      mapfile -t pids < <(processes_in_namespace "$namespace")
-      [ ${#pids[@]} -eq 0 ] || kill -KILL "${pids[@]}" 2>/dev/null
+      end_namespace "$namespace"
     fi
   done
   exit "$status"
@@ -267,6 +292,11 @@ trap 'exit 143' TERM
 echo "=== the package $(basename "$deb") on ${suites[*]}, side by side; logs in build/releases/<suite>/log"
 for suite in "${suites[@]}"; do
   out="$(out_of "$suite")"
+  # What a run killed whole (SIGKILL to every process of this script) left
+  # running: the cases' servers, in a namespace seen by nothing else.
+  if read -r namespace mark <"$out/namespace" 2>/dev/null && [ -n "${mark:-}" ]; then
+    end_namespace "$namespace" "$mark"
+  fi
   rm -rf "$out"
   mkdir -p "$out"
   # The name apt is given, as a parent's download keeps it.
