@@ -14,6 +14,11 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # only those both families ship under one name (shared_packages.toml; the
 # rest are linked into the program, platform/CMakeLists.txt).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# What SDL needs to draw natively on Wayland, which it loads itself when
+# it starts there (so dpkg-shlibdeps never sees it): EGL with Mesa's driver
+# and OpenGL; and a cursor theme, without which SDL 2.26 crashes when the
+# pointer first enters the window.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libegl1, libegl-mesa0, libgl1-mesa-dri, libgl1, adwaita-icon-theme")
 
 # A cross build is packaged for the architecture it builds for: the package
 # takes Debian's name for it, and dpkg-shlibdeps, run by cpack, reads that

@@ -76,6 +76,15 @@ void fit_window(SDL_Window* window, Rect area) {
     int x = 0, y = 0, w = 0, h = 0;
     SDL_GetWindowPosition(window, &x, &y);
     SDL_GetWindowSize(window, &w, &h);
+    if (x == area.x && y == area.y && w == area.w && h == area.h) {
+        return;
+    }
+    // With no window manager on X11 the window is fitted through Xlib: SDL 3
+    // (under sdl2-compat) takes the full-screen state the game marks for a
+    // window manager as one of its own, and then moves and sizes nothing.
+    if (fit_x11_window_without_manager(window, area)) {
+        return;
+    }
     if (x != area.x || y != area.y) {
         SDL_SetWindowPosition(window, area.x, area.y);
     }
@@ -114,6 +123,9 @@ SdlPlatform::SdlPlatform() {
     const char* asked_driver = SDL_GetHint(SDL_HINT_VIDEODRIVER);
     const bool compose_emptied =
         std::getenv("DISPLAY") != nullptr && (asked_driver == nullptr || SDL_strcasecmp(asked_driver, "x11") == 0);
+    if (std::getenv("DISPLAY") != nullptr && asked_driver == nullptr) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
+    }
     if (compose_emptied) {
         setenv("XCOMPOSEFILE", "/dev/null", 1);
     }
@@ -243,6 +255,12 @@ bool SdlPlatform::poll_event(Event& out) {
         present_again_.reset();
         pending_.push_back(exposed);
     }
+    // sdl2-compat turns system events off whenever a subsystem starts, the
+    // sound's audio at each opening among them: asked again, and a change
+    // missed meanwhile is caught up with.
+    if (screen_watch_.listen_again()) {
+        refit_fullscreen_windows();
+    }
     if (!pending_.empty()) {
         note_resize(pending_.front());
         out = pending_.front();
@@ -251,6 +269,10 @@ bool SdlPlatform::poll_event(Event& out) {
     }
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_AUDIODEVICEREMOVED && !e.adevice.iscapture) {
+            sound_.device_removed(e.adevice.which, e.adevice.timestamp);
+            continue;
+        }
         // The sound's device opened after the check above: its sound starts now.
         if (SdlSound::is_wake(e)) {
             sound_.poll();
@@ -462,6 +484,12 @@ SDL_Surface* SdlPlatform::icon() {
 
 WindowId SdlPlatform::create_window(const WindowParams& params) {
     Uint32 flags = SDL_WINDOW_HIDDEN;
+    {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (driver && std::strcmp(driver, "x11") != 0) {
+            flags |= SDL_WINDOW_OPENGL;
+        }
+    }
     if (params.borderless) {
         flags |= SDL_WINDOW_BORDERLESS;
     }

@@ -220,6 +220,8 @@ bool SdlSound::finish_opening(std::optional<uint64_t> ms) {
     }
     worker_.join();
     device_ = opening_->device;
+    opened_at_ = SDL_GetTicks();
+    removed_ = false;
     if (device_ != 0) {
         worked_with_ = opening_->driver;
         feed_ = std::move(opening_->feed);
@@ -254,7 +256,16 @@ void SdlSound::start(Wave&& wave) {
     feed_->give(std::move(wave.samples));
 }
 
+void SdlSound::device_removed(Uint32 which, Uint32 timestamp) {
+    if (device_ != 0 && (which == device_ || which == 0) && timestamp >= opened_at_) {
+        removed_ = true;
+    }
+}
+
 bool SdlSound::lost() {
+    if (removed_) {
+        return true;
+    }
     // SDL stops a device for good when it finds it gone: the sound server
     // ended, the headphones were unplugged.
     if (SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_STOPPED) {

@@ -50,6 +50,11 @@ public:
     // Called on the opening's thread after that event is posted, for an
     // event loop that does not sleep in SDL's wait. Set before the first play.
     void wake_loop_with(std::function<void()> wake) { wake_loop_ = std::move(wake); }
+    // SDL's word that a playback device went: `which` is the open device's
+    // id, or 0 for one not open by that id (sdl2-compat over SDL 3, whose
+    // device opened as the default stays playing into nothing when its
+    // server ends, and only the system's device is said to be removed).
+    void device_removed(Uint32 which, Uint32 timestamp);
 
     // An open device keeps a thread of SDL's waking all the time, so it is
     // closed once it has been quiet for a while. The event loop waits no
@@ -116,6 +121,8 @@ private:
     uint64_t buffers_ms(uint64_t buffers) const;
 
     SDL_AudioDeviceID device_ = 0;
+    Uint32 opened_at_ = 0;          // SDL's ticks when the open device was taken over
+    bool removed_ = false;          // SDL said the open device went
     std::shared_ptr<Feed> feed_;    // the open device's
     SDL_AudioSpec device_audio_{};  // what the open device was opened for
     bool failed_before_ = false;    // an opening has failed in this run

@@ -5,6 +5,8 @@
 #include <SDL_syswm.h>
 #include <X11/extensions/Xrandr.h>
 
+#include <utility>
+
 #include "platform/sdl/sdl_x11_info.h"
 
 namespace platform {
@@ -68,7 +70,19 @@ X11ScreenWatch::~X11ScreenWatch() {
 }
 
 int X11ScreenWatch::keep_screen_changes(void* watch, SDL_Event* event) {
-    return event->type != SDL_SYSWMEVENT || static_cast<const X11ScreenWatch*>(watch)->is_randr_change(*event);
+    if (event->type != SDL_SYSWMEVENT) {
+        return 1;
+    }
+    // The X event is read here, while it lasts: sdl2-compat hands it on in
+    // a message on its own stack, gone by the time the event is polled.
+    auto* self = static_cast<X11ScreenWatch*>(watch);
+    if (!self->is_randr_change(*event)) {
+        return 0;
+    }
+    XEvent native = event->syswm.msg->msg.x11.event;
+    XRRUpdateConfiguration(&native);
+    self->changed_ = true;
+    return 1;  // it wakes the event loop, which refits the windows
 }
 
 bool X11ScreenWatch::is_randr_change(const SDL_Event& event) const {
@@ -80,13 +94,16 @@ bool X11ScreenWatch::is_randr_change(const SDL_Event& event) const {
     return type == RRScreenChangeNotify || type == RRNotify;
 }
 
-bool X11ScreenWatch::is_screen_change(const SDL_Event& event) const {
-    if (!is_randr_change(event)) {
+bool X11ScreenWatch::listen_again() {
+    if (!randr_event_base_ || SDL_EventState(SDL_SYSWMEVENT, SDL_QUERY) == SDL_ENABLE) {
         return false;
     }
-    XEvent native = event.syswm.msg->msg.x11.event;
-    XRRUpdateConfiguration(&native);
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     return true;
+}
+
+bool X11ScreenWatch::is_screen_change(const SDL_Event& event) {
+    return event.type == SDL_SYSWMEVENT && std::exchange(changed_, false);
 }
 
 }  // namespace platform

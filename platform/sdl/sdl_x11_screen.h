@@ -42,7 +42,10 @@ public:
     void start(SDL_Window* window);
     // True for SDL's report of such a change; the connection's idea of the
     // screen's size is brought up to date on the way.
-    bool is_screen_change(const SDL_Event& event) const;
+    bool is_screen_change(const SDL_Event& event);
+    // Asks SDL for the system events again when they were turned off since;
+    // true when it had to.
+    bool listen_again();
 
 private:
     // True for a system event that is RandR's word of a change.
@@ -52,6 +55,7 @@ private:
     static int keep_screen_changes(void* watch, SDL_Event* event);
 
     std::optional<int> randr_event_base_;
+    bool changed_ = false;  // a change was seen by the filter, not yet by the event loop
 };
 
 }  // namespace platform

@@ -214,4 +214,15 @@ void complete_x11_startup(SDL_Window* window, const std::string& startup_id) {
     XFlush(x->display);
 }
 
+bool fit_x11_window_without_manager(SDL_Window* window, Rect area) {
+    const std::optional<X11Window> x = x11_window(window);
+    if (!x || window_manager_activates(x->display)) {
+        return false;
+    }
+    XMoveResizeWindow(x->display, x->window, area.x, area.y, static_cast<unsigned>(std::max(area.w, 1)),
+                      static_cast<unsigned>(std::max(area.h, 1)));
+    XFlush(x->display);
+    return true;
+}
+
 }  // namespace platform

@@ -5,6 +5,8 @@
 
 #include <SDL.h>
 
+#include "platform/platform.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -30,6 +32,10 @@ void set_x11_class(SDL_Window* window, const char* app_id, const std::string& na
 // hiding first takes a full-screen window out of full-screen mode and waits
 // up to 100 ms for a window manager to agree, with the window still showing.
 void withdraw_x11_window(SDL_Window* window);
+
+// Moves and sizes an X11 window to `area` through Xlib when no window
+// manager runs; false when one does, or the window is not an X11 one.
+bool fit_x11_window_without_manager(SDL_Window* window, Rect area);
 
 // Marks a window that is not mapped yet as full-screen (_NET_WM_STATE_FULLSCREEN),
 // so that a window manager keeps it over the whole screen, above panels,

@@ -1,8 +1,8 @@
 """The game ended from outside while its error box is up: by a log-out's SIGTERM, by Ctrl+C, by kill -9.
 
-The error box is shown by a process of its own (SDL's, under X11). Whatever
-ends the game, nothing of it may stay behind: no box on the screen, no
-process. SIGTERM and SIGINT end it with exit code 0, as they do when no box
+SDL 2 shows the error box under X11 from a process of its own; SDL 3 (under
+sdl2-compat) shows it from the game's. Whatever ends the game, nothing of it
+may stay behind: no box on the screen, no process. SIGTERM and SIGINT end it with exit code 0, as they do when no box
 is up.
 """
 
@@ -14,7 +14,7 @@ from pathlib import Path
 
 from tests.e2e import board
 from tests.harness.cases import main
-from tests.harness.checks import CheckFailed, check
+from tests.harness.checks import CheckFailed
 from tests.harness.waiting import wait_for
 
 
@@ -46,7 +46,6 @@ def ended_with_box_up(sig, code):
                 boxes = game.error_boxes
                 wait_for(boxes, what="the error box")
                 helpers = children_of(game.program.pid)
-                check(helpers, "the error box is up, yet the game has no child process")
                 os.kill(game.program.pid, sig)
                 if code is not None:
                     game.expect_exit(code, timeout=2.0)
