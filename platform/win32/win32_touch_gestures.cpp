@@ -7,11 +7,9 @@ namespace platform {
 
 namespace {
 
-// SetWindowFeedbackSetting and its kinds of feedback (FEEDBACK_TYPE), from
-// the contact under a finger (1) to the press-and-tap gesture (11): each is
+// SetWindowFeedbackSetting's kinds of feedback (FEEDBACK_TYPE), from the
+// contact under a finger (1) to the press-and-tap gesture (11): each is
 // turned off on its own.
-using SetWindowFeedbackSettingFunction = BOOL(WINAPI*)(HWND, DWORD feedback, DWORD flags, UINT32 size,
-                                                       const void* configuration);
 constexpr DWORD first_feedback_kind = 1;
 constexpr DWORD last_feedback_kind = 11;
 
@@ -67,16 +65,20 @@ void keep_edge_swipes_off(HWND hwnd) {
 
 }  // namespace
 
+void turn_off_touch_feedback(HWND hwnd, SetWindowFeedbackSettingFunction set_feedback) {
+    const BOOL on = FALSE;
+    for (DWORD kind = first_feedback_kind; kind <= last_feedback_kind; ++kind) {
+        set_feedback(hwnd, kind, 0, sizeof(on), &on);
+    }
+}
+
 void turn_off_touch_gestures(HWND hwnd, bool full_screen) {
     // The property's name becomes a global atom, which the system's pen and
     // touch service can read from its own process; the value is the flags
     // themselves, not a handle.
     SetPropW(hwnd, tablet_pen_service_property, reinterpret_cast<HANDLE>(static_cast<ULONG_PTR>(touch_gestures_off)));
     if (const SetWindowFeedbackSettingFunction set_feedback = find_set_window_feedback_setting()) {
-        const BOOL on = FALSE;
-        for (DWORD kind = first_feedback_kind; kind <= last_feedback_kind; ++kind) {
-            set_feedback(hwnd, kind, 0, sizeof(on), &on);
-        }
+        turn_off_touch_feedback(hwnd, set_feedback);
     }
     if (full_screen) {
         keep_edge_swipes_off(hwnd);

@@ -40,6 +40,13 @@ constexpr DWORD touch_gestures_off = tablet_disable_press_and_hold | tablet_disa
 // The name of the window property the system reads the flags from.
 constexpr wchar_t tablet_pen_service_property[] = L"MicrosoftTabletPenServiceProperty";
 
+// SetWindowFeedbackSetting, as user32 offers it from Windows 8 on.
+using SetWindowFeedbackSettingFunction = BOOL(WINAPI*)(HWND, DWORD feedback, DWORD flags, UINT32 size,
+                                                       const void* configuration);
+// Every kind of feedback the system draws over `hwnd` turned off, through
+// `set_feedback`.
+void turn_off_touch_feedback(HWND hwnd, SetWindowFeedbackSettingFunction set_feedback);
+
 // For a window just made: the property set, the feedback turned off, and
 // for a full-screen one the edge swipes.
 void turn_off_touch_gestures(HWND hwnd, bool full_screen);
