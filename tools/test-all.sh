@@ -92,6 +92,9 @@ first_lane_legs() {
   # The Debian package: installed, started and removed again on this
   # machine, its program on the desktops and as ordinary accounts.
   leg first "deb" bash -c 'cmake --workflow --preset deb && tests/deb/run_deb_tests.sh'
+  # The same package installed by apt into fresh roots of Debian 12, 13 and
+  # testing (sdl2-compat over SDL 3), the desktop cases run against each.
+  leg first "deb on debian 12, 13, testing" tests/releases/run_installed_package_tests.sh
 }
 if run_lane first_lane_legs; then first_status=0; else first_status=$?; fi
 

@@ -429,6 +429,11 @@ class Game:
             command, env, unset = self._as_account(command, env, unset)
         if wayland:
             env["SDL_VIDEODRIVER"] = "wayland"
+            # The rigs' compositors draw with pixman, on machines with no
+            # graphics card. Mesa then looks for a card's driver first and,
+            # from the version in Debian testing on, prints each failure
+            # before it draws in software; told so at once, it prints nothing.
+            env.setdefault("LIBGL_ALWAYS_SOFTWARE", "1")
             # In the sanitizer build, LeakSanitizer blames the Wayland client
             # library, SDL's Wayland code and Mesa's driver (unloaded by then)
             # for what they keep until the process ends; the game's own leaks
