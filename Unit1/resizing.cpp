@@ -35,24 +35,25 @@ constexpr int kShortestDesignScreen = 600;
 // it (under 869 rows) its lower bugs would lie under the exit picture, which
 // takes the press there, and a child reaching for a bug would end the game.
 // There the column closes up until its bottom bug rests on the exit picture.
-// Bugs 2 and 4 are drawn above their neighbours and show whole; bugs 1, 3 and
-// 5 show in the strips between them, and the strips are kept equal so that
-// none of them shrinks to a sliver (62 rows each at 600 rows). Bug 3 keeps
-// the 2 rows it lies under bug 2 in the design, so the column opens out into
-// the design one at 869 rows.
+// The even bugs (2 and 4) are drawn above their neighbours and show whole;
+// the odd ones (1, 3 and 5) show in the strips between them, and the strips
+// are kept equal so that none of them shrinks to a sliver (62 rows each at
+// 600 rows). An odd bug under an even one keeps the 2 rows it lies under it
+// in the design (bug 3 under bug 2), so the column opens out into the design
+// one at 869 rows.
 //
 // Under 600 rows (the 7-inch 800 x 480 panel) the column goes by what the
 // child sees and can press instead of the boxes: a press on a see-through
 // pixel reaches the bug that shows there. Bug 1's box starts above the screen
-// by the see-through rows over its feelers, bugs 2 and 4 still show whole,
-// and bugs 1, 3 and 5 share the rows left in equal bands of shell (62 rows
-// each at 480), bug 5 standing behind the exit picture with its legs. The
-// other ways out were worse for a child: the flower leaves no room across an
-// 800-wide screen for a second column or a zig-zag, and bugs 2 and 4 lie
-// above the others, so any row they gave up would have to be off the screen
-// or under the exit picture, whose press ends the game.
+// by the see-through rows over its feelers, the even bugs still show whole,
+// and the odd ones share the rows left in equal bands of shell (62 rows each
+// at 480), each showing the middle of its shell, where it is widest; the
+// bottom bug's shell ends where the exit picture begins (bug 5 stands behind
+// it with its legs). The other ways out were worse for a child: the flower
+// leaves no room across an 800-wide screen for a second column or a zig-zag,
+// and the even bugs lie above the others, so any row they gave up would have
+// to be off the screen or under the exit picture, whose press ends the game.
 TPoint TForm1::BugHome(const TImage& Bug) {
-    static_assert(kBugCount == 5, "the column's rules below close up five bugs");
     const Rect design = DesignPlace(*this, Bug);
     const int exit_top = Image1->Top();
     const int lowest = exit_top - Bug.Height();  // the lowest top clear of the exit picture
@@ -65,27 +66,46 @@ TPoint TForm1::BugHome(const TImage& Bug) {
     if (lowest_design_top <= lowest) {
         return {design.x, design.y};
     }
+    const int number = Bug.Tag;
+    if (number == kBugCount) {
+        const int resting = ClientSize().h >= kShortestDesignScreen ? lowest : exit_top - kShellRows[number - 1].bottom;
+        return {design.x, resting};
+    }
+    constexpr int strips = (kBugCount + 1) / 2;  // the odd bugs
+    constexpr int whole = kBugCount / 2;         // the even bugs
+    const auto is_strip = [](int i) { return i % 2 == 1; };
     const int h = Bug.Height();
     if (ClientSize().h >= kShortestDesignScreen) {
-        const int strip = std::max(0, (lowest - h) / 3);
-        const int tops[kBugCount] = {0, strip, strip + h - 2, 2 * strip + h, lowest};
-        return {design.x, tops[Bug.Tag - 1]};
+        const int strip = std::max(0, (lowest + h - whole * h) / strips);
+        // An odd bug lies 2 rows under the even one above it; an even bug
+        // begins a strip below where the odd one above it shows.
+        int top = 0;  // bug 1's
+        for (int i = 2; i <= number; ++i) {
+            top += is_strip(i) ? h - 2 : strip + (i > 2 ? 2 : 0);
+        }
+        return {design.x, top};
     }
-    const ShellRows& s1 = kShellRows[0];
-    const ShellRows& s2 = kShellRows[1];
-    const ShellRows& s3 = kShellRows[2];
-    const ShellRows& s4 = kShellRows[3];
-    const ShellRows& s5 = kShellRows[4];
+    // Down the column from the first row of bug 1's shell: each odd bug's
+    // band, each even bug's whole shell.
     const int top1 = -kClearAboveBug1;
-    const int shown = exit_top - (top1 + s1.top) - (s2.bottom - s2.top) - (s4.bottom - s4.top);
-    const int band = std::max(0, shown / 3);
-    const int top2 = top1 + s1.top + band - s2.top;
-    const int band3 = top2 + s2.bottom;  // where bug 3's band begins, under bug 2's shell
-    const int top4 = band3 + band - s4.top;
-    // Bug 3 shows the middle of its shell, where it is widest.
-    const int top3 = band3 + band / 2 - (s3.top + s3.bottom) / 2;
-    const int tops[kBugCount] = {top1, top2, top3, top4, exit_top - s5.bottom};
-    return {design.x, tops[Bug.Tag - 1]};
+    int shown = exit_top - (top1 + kShellRows[0].top);
+    for (int i = 2; i <= kBugCount; i += 2) {
+        shown -= kShellRows[i - 1].bottom - kShellRows[i - 1].top;
+    }
+    const int band = std::max(0, shown / strips);
+    int y = top1 + kShellRows[0].top + band;  // under bug 1's band
+    int top = top1;
+    for (int i = 2; i <= number; ++i) {
+        const ShellRows& s = kShellRows[i - 1];
+        if (is_strip(i)) {
+            top = y + band / 2 - (s.top + s.bottom) / 2;
+            y += band;
+        } else {
+            top = y - s.top;
+            y += s.bottom - s.top;
+        }
+    }
+    return {design.x, top};
 }
 
 TPoint BugPlaceOnSlot(const TImage& Svet, Rect slot) {

@@ -13,12 +13,12 @@
 #include "platform/embedded/embedded_resources.h"
 #include "platform/sdl/sdl_x11_density.h"
 #include "platform/event_time.h"
-#include "platform/sdl/sdl_x11_errors.h"
 #include "platform/sdl/sdl_error_box.h"
 #include "platform/sdl/sdl_event_translation.h"
 #include "platform/sdl/sdl_icon.h"
 #include "platform/sdl/sdl_x11_screen.h"
 #include "platform/sdl/sdl_x11_window.h"
+#include "platform/x11/x11_errors.h"
 
 namespace platform {
 

@@ -1,12 +1,14 @@
 // See sdl_present.h for how a frame reaches an SDL window.
 #include "platform/sdl/sdl_present.h"
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/pixel_memory.h"
 #include "platform/present_rects.h"
+#include "platform/sdl/sdl_x11_info.h"
 
 namespace platform {
 
@@ -22,7 +24,9 @@ bool same_layout_as_frame(const SDL_Surface* surface) {
 FrameBuffer WindowFrame::acquire(SDL_Window* window) {
     if (!x11_tried_) {
         x11_tried_ = true;
-        x11_ = X11Frame::open(window);
+        if (const std::optional<X11Window> x = x11_window(window)) {
+            x11_ = X11Frame::open(*x);
+        }
     }
     if (x11_) {
         Size size;

@@ -2,7 +2,7 @@
 //
 // On an X server whose visual takes the frame's pixels as they are (every
 // usual one), the frame is the program's own and goes out with core image
-// requests: see sdl_x11_present.h. Elsewhere (SDL on Wayland, an unusual
+// requests: see platform/x11/x11_present.h. Elsewhere (SDL on Wayland, an unusual
 // visual) SDL's window surface serves. Where it has the frame's pixel
 // layout (ARGB8888, or RGB888: the same bytes with alpha ignored), the
 // widget layer composes straight into it, and presenting is only
@@ -16,7 +16,7 @@
 #include <span>
 
 #include "platform/platform.h"
-#include "platform/sdl/sdl_x11_present.h"
+#include "platform/x11/x11_present.h"
 
 namespace platform {
 

@@ -1,8 +1,5 @@
-// The density an X11 desktop asks programs to draw at: Xft.dpi of the X
-// resources on the root window, which GNOME, Plasma, XFCE and xrdb set from
-// the scaling chosen in the display settings (96 at 100 %, 192 at 200 %).
-// It is the user's setting, not the monitor's physical size, which X servers
-// report wrongly or not at all.
+// The density of the X11 desktop SDL shows its windows on (see
+// platform/x11/x11_density.h).
 #pragma once
 
 namespace platform {

@@ -1,12 +1,6 @@
-// Where a full-screen window belongs on an X server, and news that the
-// screen's size or its monitors changed.
-//
-// SDL takes its displays from RandR's outputs, so one output split into
-// several monitors (xrandr --setmonitor: some drivers, remote desktops,
-// ultra-wide screens shown as two) is a single wide display to it, while
-// window managers fit full-screen windows to monitors. RandR's monitor list
-// is what most of them use (mutter on X11 goes by outputs, like SDL), so it
-// is what the game covers. Nothing here answers for a window that is not an
+// The SDL back-end's RandR reading (platform/x11/x11_screen.h) for an SDL
+// window: where a full-screen window belongs, and SDL's system events kept
+// to the screen's changes. Nothing here answers for a window that is not an
 // X11 one.
 #pragma once
 
@@ -14,14 +8,9 @@
 
 #include <optional>
 
-#include "platform/platform.h"
+#include "platform/x11/x11_monitors.h"
 
 namespace platform {
-
-struct X11Monitors {
-    Rect primary;  // the primary monitor, else the first, in screen coordinates
-    int count;
-};
 
 // The monitors of the window's screen; nullopt when the window is not an
 // X11 one or RandR lists no monitor.
@@ -48,8 +37,9 @@ public:
     bool listen_again();
 
 private:
-    // True for a system event that is RandR's word of a change.
-    bool is_randr_change(const SDL_Event& event) const;
+    // True for a system event that is RandR's word of a change, which
+    // brings the connection's idea of the screen's size up to date.
+    bool take_randr_change(const SDL_Event& event) const;
     // SDL's event filter: the system events that are no screen change never
     // enter the queue.
     static int keep_screen_changes(void* watch, SDL_Event* event);

@@ -1,12 +1,9 @@
+// The X11 window behind an SDL window, from SDL's window-manager information,
+// handed to the X11 window code.
 // Dependencies: SDL2's window-manager information, Xlib.
 #include "platform/sdl/sdl_x11_window.h"
 
 #include <SDL_syswm.h>
-#include <X11/Xatom.h>
-#include <X11/Xutil.h>
-
-#include <algorithm>
-#include <cstring>
 
 #include "platform/sdl/sdl_x11_info.h"
 
@@ -22,207 +19,60 @@ std::optional<X11Window> x11_window(SDL_Window* window) {
 }
 
 void set_x11_legacy_title(SDL_Window* window, const std::string& title) {
-    const std::optional<X11Window> x = x11_window(window);
-    if (!x) {
-        return;
+    if (const std::optional<X11Window> x = x11_window(window)) {
+        set_x11_legacy_title(*x, title);
     }
-    const Atom utf8 = XInternAtom(x->display, "UTF8_STRING", False);
-    const auto* text = reinterpret_cast<const unsigned char*>(title.data());
-    const int length = static_cast<int>(title.size());
-    for (const Atom property : {XA_WM_NAME, XA_WM_ICON_NAME}) {
-        XChangeProperty(x->display, x->window, property, utf8, 8, PropModeReplace, text, length);
-    }
-    XFlush(x->display);
 }
 
 void set_x11_class(SDL_Window* window, const char* app_id, const std::string& name) {
-    const std::optional<X11Window> x = x11_window(window);
-    if (!x) {
-        return;
+    if (const std::optional<X11Window> x = x11_window(window)) {
+        set_x11_class(*x, app_id, name);
     }
-    // The names as UTF-8 bytes: the class hint's type, STRING, is Latin-1
-    // by the old rules, but its readers take it as UTF-8 today.
-    std::string instance = app_id;
-    std::string class_name = name;
-    XClassHint hint{instance.data(), class_name.data()};
-    XSetClassHint(x->display, x->window, &hint);
-    XFlush(x->display);
 }
 
 void withdraw_x11_window(SDL_Window* window) {
-    const std::optional<X11Window> x = x11_window(window);
-    if (!x) {
-        return;
+    if (const std::optional<X11Window> x = x11_window(window)) {
+        withdraw_x11_window(*x);
     }
-    XWithdrawWindow(x->display, x->window, DefaultScreen(x->display));
-    XFlush(x->display);
-}
-
-namespace {
-
-// Sets a property that holds one atom, as named.
-void set_atom_property(const X11Window& x, const char* property, const char* value) {
-    const Atom atom = XInternAtom(x.display, value, False);
-    XChangeProperty(x.display, x.window, XInternAtom(x.display, property, False), XA_ATOM, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(&atom), 1);
-}
-
-}  // namespace
-
-bool mark_fullscreen_before_mapping(SDL_Window* window) {
-    const std::optional<X11Window> x = x11_window(window);
-    if (!x) {
-        return false;
-    }
-    set_atom_property(*x, "_NET_WM_STATE", "_NET_WM_STATE_FULLSCREEN");
-    return true;
-}
-
-namespace {
-
-// Asks the window manager to add (1) or remove (0) the full-screen state of
-// a mapped window, as an application does.
-void request_fullscreen_state(SDL_Window* window, long action) {
-    const std::optional<X11Window> x = x11_window(window);
-    if (!x) {
-        return;
-    }
-    XEvent request{};
-    request.xclient.type = ClientMessage;
-    request.xclient.window = x->window;
-    request.xclient.message_type = XInternAtom(x->display, "_NET_WM_STATE", False);
-    request.xclient.format = 32;
-    request.xclient.data.l[0] = action;
-    request.xclient.data.l[1] = static_cast<long>(XInternAtom(x->display, "_NET_WM_STATE_FULLSCREEN", False));
-    request.xclient.data.l[3] = 1;  // from an application
-    XSendEvent(x->display, DefaultRootWindow(x->display), False, SubstructureRedirectMask | SubstructureNotifyMask,
-               &request);
-    XFlush(x->display);
-}
-
-}  // namespace
-
-void ask_x11_fullscreen_state_again(SDL_Window* window) {
-    request_fullscreen_state(window, 0);
-    request_fullscreen_state(window, 1);
-}
-
-void leave_x11_fullscreen_state(SDL_Window* window) { request_fullscreen_state(window, 0); }
-
-}  // namespace platform
-
-namespace platform {
-
-namespace {
-
-// The server's time now: the time stamp of a property change of our own,
-// which the server reports at once. XIfEvent takes only that event from the
-// queue and leaves the rest to SDL.
-Time x11_server_time(const X11Window& x) {
-    XWindowAttributes attributes{};
-    XGetWindowAttributes(x.display, x.window, &attributes);
-    if ((attributes.your_event_mask & PropertyChangeMask) == 0) {
-        XSelectInput(x.display, x.window, attributes.your_event_mask | PropertyChangeMask);
-    }
-    const Atom stamp = XInternAtom(x.display, "_KRAMPLIKI_TIME_STAMP", False);
-    XChangeProperty(x.display, x.window, stamp, XA_INTEGER, 32, PropModeAppend, nullptr, 0);
-    struct Wanted {
-        Window window;
-        Atom atom;
-    } wanted{x.window, stamp};
-    XEvent event{};
-    XIfEvent(
-        x.display, &event,
-        [](Display*, XEvent* e, XPointer arg) -> Bool {
-            const auto* w = reinterpret_cast<const Wanted*>(arg);
-            return e->type == PropertyNotify && e->xproperty.window == w->window && e->xproperty.atom == w->atom;
-        },
-        reinterpret_cast<XPointer>(&wanted));
-    return event.xproperty.time;
-}
-
-bool window_manager_activates(Display* display) {
-    const Atom supported = XInternAtom(display, "_NET_SUPPORTED", False);
-    const Atom active = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    bool found = false;
-    if (XGetWindowProperty(display, DefaultRootWindow(display), supported, 0, 4096, False, XA_ATOM, &type, &format,
-                           &count, &after, &data) == Success &&
-        data && format == 32) {
-        const auto* atoms = reinterpret_cast<const Atom*>(data);
-        for (unsigned long i = 0; i < count && !found; ++i) {
-            found = atoms[i] == active;
-        }
-    }
-    if (data) {
-        XFree(data);
-    }
-    return found;
-}
-
-}  // namespace
-
-bool bring_x11_window_forward(SDL_Window* window, std::optional<uint32_t> time) {
-    const std::optional<X11Window> x = x11_window(window);
-    if (!x) {
-        return false;
-    }
-    const Time when = time ? Time{*time} : x11_server_time(*x);
-    if (window_manager_activates(x->display)) {
-        XEvent request{};
-        request.xclient.type = ClientMessage;
-        request.xclient.window = x->window;
-        request.xclient.message_type = XInternAtom(x->display, "_NET_ACTIVE_WINDOW", False);
-        request.xclient.format = 32;
-        request.xclient.data.l[0] = 1;  // from an application, on the user's word
-        request.xclient.data.l[1] = static_cast<long>(when);
-        XSendEvent(x->display, DefaultRootWindow(x->display), False, SubstructureRedirectMask | SubstructureNotifyMask,
-                   &request);
-    } else {
-        XRaiseWindow(x->display, x->window);
-        XSetInputFocus(x->display, x->window, RevertToParent, when);
-    }
-    XFlush(x->display);
-    return true;
-}
-
-void complete_x11_startup(SDL_Window* window, const std::string& startup_id) {
-    const std::optional<X11Window> x = x11_window(window);
-    if (!x || startup_id.empty()) {
-        return;
-    }
-    // The message goes out in pieces of 20 bytes, the first marked as the
-    // beginning, the whole ended by a zero byte. The id holds no spaces or
-    // quotes (the request's parser refuses them), so it needs no quoting.
-    const std::string message = "remove: ID=" + startup_id;
-    const Atom begin = XInternAtom(x->display, "_NET_STARTUP_INFO_BEGIN", False);
-    const Atom more = XInternAtom(x->display, "_NET_STARTUP_INFO", False);
-    constexpr std::size_t piece = 20;
-    for (std::size_t at = 0; at <= message.size(); at += piece) {
-        XEvent event{};
-        event.xclient.type = ClientMessage;
-        event.xclient.window = x->window;
-        event.xclient.message_type = at == 0 ? begin : more;
-        event.xclient.format = 8;
-        const std::size_t length = std::min(piece, message.size() + 1 - at);  // the zero byte included
-        std::memcpy(event.xclient.data.b, message.c_str() + at, length);
-        XSendEvent(x->display, DefaultRootWindow(x->display), False, PropertyChangeMask, &event);
-    }
-    XFlush(x->display);
 }
 
 bool fit_x11_window_without_manager(SDL_Window* window, Rect area) {
     const std::optional<X11Window> x = x11_window(window);
-    if (!x || window_manager_activates(x->display)) {
-        return false;
+    return x && fit_x11_window_without_manager(*x, area);
+}
+
+bool mark_fullscreen_before_mapping(SDL_Window* window) {
+    const std::optional<X11Window> x = x11_window(window);
+    if (x) {
+        mark_fullscreen_before_mapping(*x);
     }
-    XMoveResizeWindow(x->display, x->window, area.x, area.y, static_cast<unsigned>(std::max(area.w, 1)),
-                      static_cast<unsigned>(std::max(area.h, 1)));
-    XFlush(x->display);
-    return true;
+    return x.has_value();
+}
+
+void ask_x11_fullscreen_state_again(SDL_Window* window) {
+    if (const std::optional<X11Window> x = x11_window(window)) {
+        ask_x11_fullscreen_state_again(*x);
+    }
+}
+
+void leave_x11_fullscreen_state(SDL_Window* window) {
+    if (const std::optional<X11Window> x = x11_window(window)) {
+        leave_x11_fullscreen_state(*x);
+    }
+}
+
+bool bring_x11_window_forward(SDL_Window* window, std::optional<uint32_t> time) {
+    const std::optional<X11Window> x = x11_window(window);
+    if (x) {
+        bring_x11_window_forward(*x, time);
+    }
+    return x.has_value();
+}
+
+void complete_x11_startup(SDL_Window* window, const std::string& startup_id) {
+    if (const std::optional<X11Window> x = x11_window(window)) {
+        complete_x11_startup(*x, startup_id);
+    }
 }
 
 }  // namespace platform

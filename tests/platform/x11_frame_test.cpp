@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "platform/sdl/sdl_present.h"
-#include "platform/sdl/sdl_x11_present.h"
+#include "platform/sdl/sdl_x11_info.h"
+#include "platform/x11/x11_present.h"
 #include "private_x_server.h"
 
 namespace platform {
@@ -23,7 +24,9 @@ protected:
         ASSERT_STREQ(SDL_GetCurrentVideoDriver(), "x11");
         window_ = SDL_CreateWindow("frame", 0, 0, 64, 40, SDL_WINDOW_BORDERLESS);
         ASSERT_TRUE(window_) << SDL_GetError();
-        ASSERT_TRUE(X11Frame::open(window_)) << "the server's visual does not take the frame's pixels";
+        const std::optional<X11Window> x = x11_window(window_);
+        ASSERT_TRUE(x);
+        ASSERT_TRUE(X11Frame::open(*x)) << "the server's visual does not take the frame's pixels";
         frame_.emplace();
     }
     void TearDown() override {

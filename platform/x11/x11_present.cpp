@@ -1,12 +1,12 @@
-// See sdl_x11_present.h for why frames go to the X server this way.
-// Dependencies: Xlib, on the window SDL made (sdl_x11_info.h).
-#include "platform/sdl/sdl_x11_present.h"
+// See x11_present.h for why frames go to the X server this way.
+// Dependencies: Xlib.
+#include "platform/x11/x11_present.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 #include "platform/present_rects.h"
-#include "platform/sdl/sdl_x11_info.h"
+#include "platform/x11/x11_window.h"
 
 namespace platform {
 
@@ -46,14 +46,10 @@ bool takes_frame_pixels(Display* display, const XWindowAttributes& attributes) {
 
 }  // namespace
 
-std::unique_ptr<X11Frame> X11Frame::open(SDL_Window* window) {
-    const std::optional<X11Window> native = x11_window(window);
-    if (!native) {
-        return nullptr;
-    }
+std::unique_ptr<X11Frame> X11Frame::open(const X11Window& window) {
     auto x = std::make_unique<Connection>();
-    x->display = native->display;
-    x->window = native->window;
+    x->display = window.display;
+    x->window = window.window;
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(x->display, x->window, &attributes) || !takes_frame_pixels(x->display, attributes)) {
         return nullptr;

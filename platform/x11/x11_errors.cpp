@@ -1,4 +1,4 @@
-// X11 error handling for the SDL back-end.
+// X11 error handling for a back-end on Xlib.
 //
 // Xlib's default handler treats any protocol error as fatal and exits with
 // code 1, turning a normal end into a failure: a request that meets a window
@@ -6,11 +6,12 @@
 // with an error that harms nothing. So errors are reported, as faults to
 // find, and the program goes on. SDL keeps the handler it finds at start and
 // puts it back when it shuts down, when the answers to its second connection
-// are read: so this one must be in place before SDL starts. (SDL's own wait
-// used to send a late wake-up over that connection to a window already
-// gone; the back-end no longer sleeps in it under X11, see sdl_x11_wait.h.)
+// are read: so the SDL back-end puts this one in place before SDL starts.
+// (SDL's own wait used to send a late wake-up over that connection to a
+// window already gone; the back-end no longer sleeps in it under X11, see
+// x11_wait.h.)
 // Dependencies: Xlib.
-#include "platform/sdl/sdl_x11_errors.h"
+#include "platform/x11/x11_errors.h"
 
 #include <X11/Xlib.h>
 

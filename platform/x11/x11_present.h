@@ -12,8 +12,6 @@
 // so composing may go on at once.
 #pragma once
 
-#include <SDL.h>
-
 #include <memory>
 #include <span>
 
@@ -21,12 +19,14 @@
 
 namespace platform {
 
+struct X11Window;  // x11_window.h
+
 class X11Frame {
 public:
-    // Null when the window is not an X11 one, or its visual does not take
-    // pixels as the frame holds them (32 bits, 0x00RRGGBB): the caller then
-    // keeps to SDL's window surface.
-    static std::unique_ptr<X11Frame> open(SDL_Window* window);
+    // Null when the window's visual does not take pixels as the frame holds
+    // them (32 bits, 0x00RRGGBB): the caller then presents another way (the
+    // SDL back-end through SDL's window surface).
+    static std::unique_ptr<X11Frame> open(const X11Window& window);
     ~X11Frame();
     X11Frame(const X11Frame&) = delete;
     X11Frame& operator=(const X11Frame&) = delete;
