@@ -37,11 +37,16 @@ void EveryKindOfFeedbackIsTurnedOff(table_check::Table& table) {
         DWORD kind;
         const char* name;
     } kinds[] = {
-        {1, "FEEDBACK_TOUCH_CONTACTVISUALIZATION"}, {2, "FEEDBACK_PEN_BARRELVISUALIZATION"},
-        {3, "FEEDBACK_PEN_TAP"},                    {4, "FEEDBACK_PEN_DOUBLETAP"},
-        {5, "FEEDBACK_PEN_PRESSANDHOLD"},           {6, "FEEDBACK_PEN_RIGHTTAP"},
-        {7, "FEEDBACK_TOUCH_TAP"},                  {8, "FEEDBACK_TOUCH_DOUBLETAP"},
-        {9, "FEEDBACK_TOUCH_PRESSANDHOLD"},         {10, "FEEDBACK_TOUCH_RIGHTTAP"},
+        {1, "FEEDBACK_TOUCH_CONTACTVISUALIZATION"},
+        {2, "FEEDBACK_PEN_BARRELVISUALIZATION"},
+        {3, "FEEDBACK_PEN_TAP"},
+        {4, "FEEDBACK_PEN_DOUBLETAP"},
+        {5, "FEEDBACK_PEN_PRESSANDHOLD"},
+        {6, "FEEDBACK_PEN_RIGHTTAP"},
+        {7, "FEEDBACK_TOUCH_TAP"},
+        {8, "FEEDBACK_TOUCH_DOUBLETAP"},
+        {9, "FEEDBACK_TOUCH_PRESSANDHOLD"},
+        {10, "FEEDBACK_TOUCH_RIGHTTAP"},
         {11, "FEEDBACK_GESTURE_PRESSANDTAP"},
     };
     g_set.clear();

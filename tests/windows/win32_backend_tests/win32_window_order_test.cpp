@@ -45,12 +45,18 @@ void TheWindowOnTopThatTakesInputComesForward(table_check::Table& table) {
     const HWND error_box = make_window(L"error box", dialog);
     const HWND other_program = make_window(L"another program's window", nullptr);
     const auto name_of = [&](HWND hwnd) -> std::string {
-        if (hwnd == nullptr) return "none";
-        if (hwnd == application) return "the application window";
-        if (hwnd == main_window) return "the main window";
-        if (hwnd == dialog) return "the dialog";
-        if (hwnd == error_box) return "the error box";
-        if (hwnd == other_program) return "another program's window";
+        if (hwnd == nullptr)
+            return "none";
+        if (hwnd == application)
+            return "the application window";
+        if (hwnd == main_window)
+            return "the main window";
+        if (hwnd == dialog)
+            return "the dialog";
+        if (hwnd == error_box)
+            return "the error box";
+        if (hwnd == other_program)
+            return "another program's window";
         return "a window not of the check";
     };
     const auto front = [&] { return name_of(platform::front_owned_window(application)); };
