@@ -41,6 +41,9 @@
 # 7. Times a motion of the carrying pointer until the screen shows the bug
 #    under it, against the bare Xlib follower: tools/bench/motion_latency.sh;
 #    left out, with a note, where the start-up kit is not at hand.
+# 8. Measures what each design of the Linux back-end could reach at best
+#    (today's SDL, an SDL with its libraries loaded on demand, a direct Xlib
+#    back-end): tools/bench/design_limits.sh.
 # Needs what tools/install-deps.sh installs (Xvfb, xdotool, x11-utils), and
 # for the Windows program its `windows` extra.
 set -euo pipefail
@@ -154,3 +157,8 @@ tools/bench/carry_cpu.sh "$build/krampliki" 5
 
 echo
 tools/bench/motion_latency.sh --skip-without-kit 300
+
+if [ -x ../shared/bench/startup-bench ] || [ -n "${KRAMPLIKI_BENCH_KIT:-}" ]; then
+    echo
+    tools/bench/design_limits.sh 5
+fi
