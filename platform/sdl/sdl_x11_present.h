@@ -1,6 +1,6 @@
 // Presenting a window's frames to an X server with core image requests.
 //
-// The frame lives in the program's own memory (mapped by itself when large)
+// The frame lives in the program's own memory (huge pages when it is large)
 // and each present sends the changed rectangles with XPutImage, which hands
 // the pixels to the server over the connection, as any bare Xlib program
 // does. Against SDL's window surface, a shared-memory image, this saves at
