@@ -1,5 +1,6 @@
-// Carrying a bug: a press on a bug makes it follow the pointer, tick by tick,
-// while the question-mark markers show where the slots are.
+// Carrying a bug: a press on a bug makes it follow the pointer, at each tick
+// and at each batch of the pointer's moves, while the question-mark markers
+// show where the slots are.
 #include <cstdlib>
 
 #include "Unit1/unit1.h"
@@ -22,6 +23,14 @@ void TForm1::ImageBug1MouseDown(TObject* Sender, TMouseButton /*Button*/, TShift
     Timer1->SetEnabled(true);
     DraggedBug = static_cast<TImage*>(Sender);
     ShowSvet(true);
+}
+
+void TForm1::ImageBug1MouseMove(TObject* /*Sender*/, TShiftState /*Shift*/, int /*X*/, int /*Y*/) {
+    // The tick's rule also runs as soon as the pointer moves, once for all
+    // the moves waiting, instead of up to a tick later.
+    if (Dragging) {
+        Timer1->Hasten();
+    }
 }
 
 void TForm1::Timer1Timer(TObject* /*Sender*/) {

@@ -34,6 +34,7 @@ void TForm1::DeclarePublished(Published& p) {
     p.Handler("Image1Click", this, &TForm1::Image1Click);
     p.Handler("ImageBug1MouseDown", this, &TForm1::ImageBug1MouseDown);
     p.Handler("ImageBug1MouseUp", this, &TForm1::ImageBug1MouseUp);
+    p.Handler("ImageBug1MouseMove", this, &TForm1::ImageBug1MouseMove);
     p.Handler("ImageBug1MouseEnter", this, &TForm1::ImageBug1MouseEnter);
     p.Handler("ImageBug1MouseLeave", this, &TForm1::ImageBug1MouseLeave);
     p.Handler("Timer1Timer", this, &TForm1::Timer1Timer);

@@ -42,6 +42,7 @@ public:
     void Image1Click(TObject* Sender);
     void ImageBug1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     void ImageBug1MouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void ImageBug1MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
     void ImageBug1MouseEnter(TObject* Sender);
     void ImageBug1MouseLeave(TObject* Sender);
     void Timer1Timer(TObject* Sender);

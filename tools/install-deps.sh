@@ -34,7 +34,7 @@ packages=(
   libsdl2-dev libx11-dev libxrandr-dev libwayland-dev libxkbcommon-dev libjpeg62-turbo-dev libturbojpeg0-dev libspng-dev libdeflate-dev
   libstb-dev libtomlplusplus-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool imagemagick x11-utils x11-xserver-utils xfonts-base python3 pyflakes3
+  xvfb xauth xdotool libxtst6 libxdamage1 imagemagick x11-utils x11-xserver-utils xfonts-base python3 pyflakes3
 )
 for extra in "$@"; do
   case "$extra" in

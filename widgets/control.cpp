@@ -70,6 +70,12 @@ void TControl::MouseUp(TMouseButton button, TShiftState shift, Point client) {
     }
 }
 
+void TControl::MouseMove(TShiftState shift, Point client) {
+    if (OnMouseMove) {
+        OnMouseMove(this, shift, client.x, client.y);
+    }
+}
+
 void TControl::MouseEnter() {
     if (OnMouseEnter) {
         OnMouseEnter(this);
@@ -111,6 +117,7 @@ bool TControl::ReadProperty(std::string_view name, const PropertyValue& value) {
         {"ParentShowHint", [](TControl& c, V v) { c.ParentShowHint = v.Bool(); }},
         {"OnMouseDown", [](TControl& c, V v) { c.OnMouseDown = v.Handler<TMouseEvent>(); }},
         {"OnMouseUp", [](TControl& c, V v) { c.OnMouseUp = v.Handler<TMouseEvent>(); }},
+        {"OnMouseMove", [](TControl& c, V v) { c.OnMouseMove = v.Handler<TMouseMoveEvent>(); }},
         {"OnMouseEnter", [](TControl& c, V v) { c.OnMouseEnter = v.Handler<TNotifyEvent>(); }},
         {"OnMouseLeave", [](TControl& c, V v) { c.OnMouseLeave = v.Handler<TNotifyEvent>(); }},
         {"OnClick", [](TControl& c, V v) { c.OnClick = v.Handler<TNotifyEvent>(); }},

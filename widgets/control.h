@@ -59,6 +59,7 @@ public:
 
     TMouseEvent OnMouseDown;
     TMouseEvent OnMouseUp;
+    TMouseMoveEvent OnMouseMove;
     TNotifyEvent OnMouseEnter;
     TNotifyEvent OnMouseLeave;
     TNotifyEvent OnClick;
@@ -107,6 +108,7 @@ public:
     // Called by the window's mouse routing; they run the bound events.
     virtual void MouseDown(TMouseButton button, TShiftState shift, Point client);
     virtual void MouseUp(TMouseButton button, TShiftState shift, Point client);
+    virtual void MouseMove(TShiftState shift, Point client);
     virtual void MouseEnter();
     virtual void MouseLeave();
     virtual void Click();

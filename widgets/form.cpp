@@ -346,7 +346,7 @@ TShiftState ShiftOf(const platform::Event& event) {
 void TForm::HandleEvent(const platform::Event& event) {
     using Type = platform::Event::Type;
     switch (event.type) {
-    case Type::MouseMove: mouse_.Move(event.pointer, event.pos); break;
+    case Type::MouseMove: mouse_.Move(event.pointer, ShiftOf(event), event.pos); break;
     case Type::MouseDown:
         mouse_.Down(event.pointer, ButtonOf(event.button), ShiftOf(event), event.pos, event.time_ms);
         break;

@@ -96,12 +96,19 @@ void MouseRouter::ReleaseHold(platform::Pointer pointer) {
     }
 }
 
-void MouseRouter::Move(platform::Pointer pointer, Point pos) {
+void MouseRouter::Move(platform::Pointer pointer, TShiftState shift, Point pos) {
     if (Hold* hold = HoldOf(pointer)) {
         hold->at = pos;
     }
     if (!pointer.is_finger()) {
         UpdateHover(pos);
+    }
+    // The move reaches the control that holds the pointer, else the one the
+    // mouse is over (a pointer kept out moves nothing).
+    const Hold* hold = HoldOf(pointer);
+    TControl* target = hold ? hold->control : pointer.is_finger() || KeptOut(pointer) ? nullptr : hovered_;
+    if (target) {
+        target->MouseMove(shift, Local(target, pos));
     }
 }
 

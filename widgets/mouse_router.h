@@ -36,7 +36,7 @@ class MouseRouter {
 public:
     explicit MouseRouter(TForm& form) : form_(form) {}
 
-    void Move(platform::Pointer pointer, Point pos);
+    void Move(platform::Pointer pointer, TShiftState shift, Point pos);
     // `time_ms`: when the system took the press.
     void Down(platform::Pointer pointer, TMouseButton button, TShiftState shift, Point pos, uint64_t time_ms);
     void Up(platform::Pointer pointer, TMouseButton button, TShiftState shift, Point pos);

@@ -13,7 +13,7 @@
 
 namespace widgets {
 
-using PublishedHandler = std::variant<TNotifyEvent, TMouseEvent>;
+using PublishedHandler = std::variant<TNotifyEvent, TMouseEvent, TMouseMoveEvent>;
 
 class Published {
 public:
@@ -38,6 +38,11 @@ public:
         handlers_[name] = TMouseEvent([form, method](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
             (form->*method)(s, b, sh, x, y);
         });
+    }
+    template <class Form>
+    void Handler(const std::string& name, Form* form, void (Form::*method)(TObject*, TShiftState, int, int)) {
+        handlers_[name] =
+            TMouseMoveEvent([form, method](TObject* s, TShiftState sh, int x, int y) { (form->*method)(s, sh, x, y); });
     }
 
     using FieldSetter = std::function<bool(TComponent*)>;

@@ -1,5 +1,7 @@
 #include "widgets/timer.h"
 
+#include <algorithm>
+
 #include "widgets/application.h"
 #include "widgets/property_list.h"
 
@@ -26,6 +28,12 @@ void TTimer::SetInterval(uint32_t value) {
     if (value != interval_) {
         interval_ = value;
         Restart();
+    }
+}
+
+void TTimer::Hasten() {
+    if (Counting()) {
+        deadline_ = std::min(deadline_, Application->Platform().now_ms());
     }
 }
 

@@ -18,6 +18,11 @@ public:
     void SetEnabled(bool value);
     uint32_t Interval() const { return interval_; }
     void SetInterval(uint32_t value);
+    // Makes the next tick come in the message processing under way, once
+    // the messages already waiting are handled; the ticks go on one
+    // interval apart from that one. Called again before it, it changes
+    // nothing, so a batch of messages brings at most one tick.
+    void Hasten();
 
     TNotifyEvent OnTimer;
 

@@ -44,6 +44,17 @@ bool takes_frame_pixels(Display* display, const XWindowAttributes& attributes) {
     return thirty_two_bits;
 }
 
+struct EarlierExpose {
+    Window window;
+    unsigned long before;  // the serial of a request
+};
+
+// An Expose of the window the server made before it took request `before`.
+Bool is_earlier_expose(Display*, XEvent* event, XPointer match) {
+    const auto* m = reinterpret_cast<const EarlierExpose*>(match);
+    return event->type == Expose && event->xexpose.window == m->window && event->xexpose.serial < m->before;
+}
+
 }  // namespace
 
 std::unique_ptr<X11Frame> X11Frame::open(const X11Window& window) {
@@ -104,12 +115,25 @@ void X11Frame::present(std::span<const Rect> dirty) {
     if (!x_->image) {
         return;
     }
+    const unsigned long first_put = NextRequest(x_->display);
+    bool whole = false;
     // Xlib cuts a rectangle too large for one request into several itself.
     for (const Rect& r : clip_to_frame(dirty, {frame_.width, frame_.height})) {
         XPutImage(x_->display, x_->window, x_->gc, x_->image, r.x, r.y, r.x, r.y, static_cast<unsigned>(r.w),
                   static_cast<unsigned>(r.h));
+        whole = whole || (r.w == frame_.width && r.h == frame_.height);
     }
     XFlush(x_->display);
+    if (whole) {
+        // What the server had lost of the window before it took this frame,
+        // the frame has put back: the Expose it sent at the mapping would
+        // only have the same frame sent again. An Expose made after the
+        // frame was taken stays and is answered.
+        EarlierExpose match{x_->window, first_put};
+        XEvent expose;
+        while (XCheckIfEvent(x_->display, &expose, is_earlier_expose, reinterpret_cast<XPointer>(&match))) {
+        }
+    }
 }
 
 }  // namespace platform

@@ -35,7 +35,8 @@ public:
     // fresh when it was made anew: the first time, and after a size change.
     FrameBuffer acquire(Size size);
     // Sends the rectangles of the buffer to the window, clipped to it, and
-    // flushes them to the server.
+    // flushes them to the server. A whole frame takes away the Exposes of the
+    // window that the server made before it took the frame.
     void present(std::span<const Rect> dirty);
 
 private:

@@ -71,6 +71,37 @@ TEST_F(Carrying, TheBugFollowsThePointerCentredUnderIt) {
     EXPECT_EQ(game.form().ImageBug4->Left(), 650 - 75);
 }
 
+// A move is followed at once, by the tick's rule, before the next tick.
+TEST_F(Carrying, AMoveBetweenTwoTicksIsFollowedByTheTicksRule) {
+    const Point centre = game.BugCentre(5);
+    const int home_left = game.form().ImageBug5->Left();
+    const int home_top = game.form().ImageBug5->Top();
+    game.Press(centre);
+    // Offsets of the pointer from the bug's centre, each moved to with no
+    // time passing, so that no tick can come between the move and the check.
+    const struct {
+        int dx, dy;
+        bool moves;
+    } cases[] = {
+        {10, -15, false},
+        {-200, 40, true},
+        {-200 + 15, 40 - 15, false},
+    };
+    int left = home_left, top = home_top;
+    for (const auto& c : cases) {
+        const uint64_t now = game.system.now_ms();
+        game.system.move_to({centre.x + c.dx, centre.y + c.dy});
+        game.Pump();
+        ASSERT_EQ(game.system.now_ms(), now);
+        if (c.moves) {
+            left = home_left + c.dx;
+            top = home_top + c.dy;
+        }
+        EXPECT_EQ(game.form().ImageBug5->Left(), left) << c.dx << "," << c.dy;
+        EXPECT_EQ(game.form().ImageBug5->Top(), top) << c.dx << "," << c.dy;
+    }
+}
+
 TEST_F(Carrying, ACarriedBugPassesBelowTheLabelAndTheExitPictureAndAboveTheFlower) {
     game.Press(game.BugCentre(1));
     game.MoveTo({1253, 709});  // over the exit picture's centre

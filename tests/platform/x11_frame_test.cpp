@@ -1,6 +1,7 @@
 // The frame of a window under X11 after its size has changed: made anew at
 // each new size, the height alone changing too, and what is composed into
-// it is what the window shows. On a private X server.
+// it is what the window shows; an exposure of the window answered by a whole
+// frame the server took after it, and by nothing else. On a private X server.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -82,6 +83,64 @@ TEST_F(X11WindowFrame, IsMadeAnewAtEachNewSizeAndTheWindowShowsWhatWasComposed) 
                 ADD_FAILURE() << "pixel " << i % s.size.w << "," << i / s.size.w << " shows " << std::hex << shown[i]
                               << ", composed " << composed[i];
                 break;
+            }
+        }
+    }
+}
+
+// Whether SDL has an exposure of `window` waiting, once the server has
+// handled everything asked of it so far; the events are taken.
+bool exposure_waits(SDL_Window* window) {
+    XSync(x11_window(window)->display, False);
+    SDL_PumpEvents();
+    bool exposed = false;
+    for (SDL_Event event; SDL_PollEvent(&event);) {
+        exposed = exposed || (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED &&
+                              event.window.windowID == SDL_GetWindowID(window));
+    }
+    return exposed;
+}
+
+// The server loses the window's pixels (as at its mapping) and tells it with
+// an Expose, before or after a frame that is presented.
+TEST_F(X11WindowFrame, AWholeFrameAnswersTheExposuresBeforeItAndNoneAfterIt) {
+    constexpr int w = 64, h = 40;
+    const Rect whole{0, 0, w, h};
+    const Rect part{0, 0, w, h / 2};
+    const struct {
+        const char* what;
+        bool exposed_before;  // else after the present
+        Rect presented;
+        bool expose_waits;
+    } cases[] = {
+        {"exposed, then presented whole", true, whole, false},
+        {"exposed, then presented in part", true, part, true},
+        {"presented whole, then exposed", false, whole, true},
+    };
+    const X11Window x = *x11_window(window_);
+    const FrameBuffer buffer = frame_->acquire(window_);
+    for (int32_t y = 0; y < h; ++y) {
+        for (int32_t col = 0; col < w; ++col) {
+            buffer.canvas.row(y)[col] = 0xFF000000u | static_cast<uint32_t>(y) << 8 | static_cast<uint32_t>(col);
+        }
+    }
+    exposure_waits(window_);  // the mapping's own, or none: either way taken
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto expose = [&x] { XClearArea(x.display, x.window, 0, 0, 0, 0, True); };
+        if (c.exposed_before) {
+            expose();
+            XSync(x.display, False);  // the Expose is in before the present
+        }
+        EXPECT_TRUE(frame_->present(window_, std::span(&c.presented, 1)));
+        if (!c.exposed_before) {
+            expose();
+        }
+        EXPECT_EQ(exposure_waits(window_), c.expose_waits);
+        if (!c.expose_waits) {
+            const std::vector<uint32_t> shown = test::window_colours(window_, {w, h});
+            for (size_t i = 0; i < shown.size(); ++i) {
+                ASSERT_EQ(shown[i], (i / w) << 8 | (i % w)) << "pixel " << i % w << "," << i / w;
             }
         }
     }

@@ -38,6 +38,12 @@
 #    left out, with a note, where the start-up kit is not at hand.
 # 6. Measures the processor time of a bug carried for 10 s at 3840x2160:
 #    tools/bench/carry_cpu.sh.
+# 7. Times a motion of the carrying pointer until the screen shows the bug
+#    under it, against the bare Xlib follower: tools/bench/motion_latency.sh;
+#    left out, with a note, where the start-up kit is not at hand.
+# 8. Measures what each design of the Linux back-end could reach at best
+#    (today's SDL, an SDL with its libraries loaded on demand, a direct Xlib
+#    back-end): tools/bench/design_limits.sh.
 # Needs what tools/install-deps.sh installs (Xvfb, xdotool, x11-utils), and
 # for the Windows program its `windows` extra.
 set -euo pipefail
@@ -148,3 +154,11 @@ tools/bench/startup_vs_floor.sh --skip-without-kit 5
 
 echo
 tools/bench/carry_cpu.sh "$build/krampliki" 5
+
+echo
+tools/bench/motion_latency.sh --skip-without-kit 300
+
+if [ -x ../shared/bench/startup-bench ] || [ -n "${KRAMPLIKI_BENCH_KIT:-}" ]; then
+    echo
+    tools/bench/design_limits.sh 5
+fi
