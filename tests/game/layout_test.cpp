@@ -193,17 +193,18 @@ TEST(ShortScreens, OnThe7InchPanelABugDroppedOnItsSlotSitsInItsMiddleAndIsTakenA
         EXPECT_TRUE(Unit1::Dragging) << "bug " << i;
         EXPECT_EQ(Unit1::DraggedBug, &game.bug(i)) << "bug " << i;
     };
-    // Bug 5 alone first: its drop among four placed bugs ends the round.
-    game.Drag(game.GrabPoint(5), game.SlotCentre(5));
-    sits_on_its_slot(5);
-    take_again(5);
+    // The last bug alone first: its drop among all the others placed ends the round.
+    constexpr int last = Unit1::kBugCount;
+    game.Drag(game.GrabPoint(last), game.SlotCentre(last));
+    sits_on_its_slot(last);
+    take_again(last);
     game.Release({20, 470});
-    EXPECT_FALSE(Unit1::Placed[5]);
-    for (int i = 1; i <= 4; ++i) {
+    EXPECT_FALSE(Unit1::Placed[last]);
+    for (int i = 1; i < last; ++i) {
         game.Drag(game.GrabPoint(i), game.SlotCentre(i));
         sits_on_its_slot(i);
     }
-    for (int i = 1; i <= 4; ++i) {
+    for (int i = 1; i < last; ++i) {
         take_again(i);
         game.Release(game.SlotCentre(i));
         sits_on_its_slot(i);
@@ -211,10 +212,10 @@ TEST(ShortScreens, OnThe7InchPanelABugDroppedOnItsSlotSitsInItsMiddleAndIsTakenA
     bool round_ended = false;
     game.WhenDialogShown([&] {
         round_ended = true;
-        sits_on_its_slot(5);
+        sits_on_its_slot(last);
         game.ClickDialogButton(1);
     });
-    game.Drag(game.GrabPoint(5), game.SlotCentre(5));
+    game.Drag(game.GrabPoint(last), game.SlotCentre(last));
     EXPECT_TRUE(round_ended);
 }
 
@@ -234,8 +235,10 @@ TEST(Layout, ASizeChangeSendsEveryBugButTheCarriedOneToItsHomeOrSlotForTheNewSiz
     ASSERT_EQ(game.form().ClientSize(), small);
     const auto place = [&](const char* name) { return test_support::WorkedPlaceOf(name).At(small); };
     EXPECT_EQ(game.bug(2).BoundsRect(), (Rect{place("ImageSvet2").x, place("ImageSvet2").y, 150, 152}));
-    for (const int i : {1, 4, 5}) {
-        EXPECT_EQ(game.bug(i).BoundsRect(), place(("ImageBug" + std::to_string(i)).c_str())) << "bug " << i;
+    for (int i = 1; i <= Unit1::kBugCount; ++i) {
+        if (i != 2 && i != 3) {
+            EXPECT_EQ(game.bug(i).BoundsRect(), place(("ImageBug" + std::to_string(i)).c_str())) << "bug " << i;
+        }
     }
     // The carried bug stays in the hand; the tables know the new places.
     EXPECT_TRUE(Unit1::Dragging);
