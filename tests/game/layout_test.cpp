@@ -88,7 +88,10 @@ TEST(ShortScreens, EveryBugShowsAWideStripAboveTheExitPictureAndTallScreensKeepT
     const auto bug_place = [](int i, platform::Size screen) {
         return test_support::WorkedPlaceOf("ImageBug" + std::to_string(i)).At(screen);
     };
-    for (const int height : {600, 650, 720, 768, 800, 864, 868, 869, 900, 1080}) {
+    const platform::Size tall = test_support::WorkedSizes().front();  // the design's column
+    const int design_column = test_support::DesignColumnRows();
+    ASSERT_LE(design_column, tall.h) << "the tall worked screen shows the design's column";
+    for (const int height : {600, 650, 720, 768, 800, 864, design_column - 1, design_column, 900, 1080}) {
         GameSession game({1366, height});
         game.Start();
         const std::string at = " at 1366x" + std::to_string(height);
@@ -106,8 +109,8 @@ TEST(ShortScreens, EveryBugShowsAWideStripAboveTheExitPictureAndTallScreensKeepT
                 reachable += game.form().ControlAtPos({bug.Left() + 75, y}) == &bug ? 1 : 0;
             }
             EXPECT_GE(reachable, 60) << "bug " << i << " shows only a sliver" << at;
-            if (height >= 869) {
-                EXPECT_EQ(bug.Top(), bug_place(i, {1920, 1080}).y) << "bug " << i << at;
+            if (height >= design_column) {
+                EXPECT_EQ(bug.Top(), bug_place(i, tall).y) << "bug " << i << at;
             }
         }
     }
