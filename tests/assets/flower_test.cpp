@@ -188,8 +188,8 @@ TEST(BugTable, EachMarkerOfTheDescriptionStandsOnItsSlotDisc) {
 TEST(BugTable, EachMarkersSpacingFromTheFlowerIsItsDesignPlace) {
     const auto flower_box = DesignBox("ImageMain");
     const int64_t flower_right = flower_box[0] + flower_box[2], flower_bottom = flower_box[1] + flower_box[3];
-    for (int i = 1; i <= Unit1::kBugCount; ++i) {
-        const std::string name = "ImageSvet" + std::to_string(i);
+    for (const Slot& s : Slots()) {
+        const std::string name = "ImageSvet" + std::to_string(s.number);
         const auto marker = DesignBox(name);
         const auto c = Component(name);
         const struct {
@@ -222,8 +222,8 @@ TEST(BugTable, EachMarkersSpacingFromTheFlowerIsItsDesignPlace) {
             const auto anchor_side = c["AnchorSide" + key];
             EXPECT_EQ(anchor_side["Control"].value<std::string>(), "ImageMain") << name << " " << side.anchor;
             EXPECT_EQ(anchor_side["Side"].value<std::string>(), side.reference) << name << " " << side.anchor;
-            EXPECT_EQ(spacing, side.spacing)
-                << name << ": BorderSpacing's " << key << " for Left = " << marker[0] << ", Top = " << marker[1];
+            EXPECT_EQ(spacing, side.spacing) << name << ": BorderSpacing's " << key << " = " << side.spacing
+                                             << " for Left = " << marker[0] << ", Top = " << marker[1];
         }
         EXPECT_EQ(anchored_across, 1) << name << " is anchored by one side across";
         EXPECT_EQ(anchored_down, 1) << name << " is anchored by one side down";
