@@ -144,32 +144,89 @@ TEST_P(SlotDisc, IsAPaleDiscOfThePetalColourAtItsPlace) {
 INSTANTIATE_TEST_SUITE_P(EverySlot, SlotDisc, testing::ValuesIn(Slots()),
                          [](const auto& info) { return std::string(info.param.colour); });
 
+// A component of the main window's description by its name.
+toml::node_view<const toml::node> Component(const std::string& name) {
+    static const toml::table form = toml::parse_file(KRAMPLIKI_FORM1);
+    if (const toml::array* components = form["Component"].as_array()) {
+        for (const toml::node& node : *components) {
+            const toml::node_view<const toml::node> c{node};
+            if (c["Name"].value<std::string>() == name) {
+                return c;
+            }
+        }
+    }
+    ADD_FAILURE() << name << " is not in the description";
+    return {};
+}
+
+// Left, top, width and height at the size the description was drawn for.
+std::array<int64_t, 4> DesignBox(const std::string& name) {
+    const auto c = Component(name);
+    return {c["Left"].value_or<int64_t>(-1), c["Top"].value_or<int64_t>(-1), c["Width"].value_or<int64_t>(-1),
+            c["Height"].value_or<int64_t>(-1)};
+}
+
 // The description anchors each marker to the flower picture; at the size it
 // was drawn for, marker i must stand on the disc the table puts under slot i,
 // as far off as the disc's own centre may be.
 TEST(BugTable, EachMarkerOfTheDescriptionStandsOnItsSlotDisc) {
-    const toml::table form = toml::parse_file(KRAMPLIKI_FORM1);
-    const toml::array* components = form["Component"].as_array();
-    ASSERT_NE(components, nullptr);
-    const auto box = [&](const std::string& name) {
-        for (const toml::node& node : *components) {
-            const toml::node_view<const toml::node> c{node};
-            if (c["Name"].value<std::string>() == name) {
-                return std::array<int64_t, 4>{c["Left"].value_or<int64_t>(-1), c["Top"].value_or<int64_t>(-1),
-                                              c["Width"].value_or<int64_t>(-1), c["Height"].value_or<int64_t>(-1)};
-            }
-        }
-        ADD_FAILURE() << name << " is not in the description";
-        return std::array<int64_t, 4>{-1, -1, -1, -1};
-    };
-    const auto flower_box = box("ImageMain");
+    const auto flower_box = DesignBox("ImageMain");
     const Picture& pic = flower();
     for (const Slot& s : Slots()) {
-        const auto marker = box("ImageSvet" + std::to_string(s.number));
+        const auto marker = DesignBox("ImageSvet" + std::to_string(s.number));
         const double disc_x = double(flower_box[0]) + s.cx * double(flower_box[2]) / pic.width;
         const double disc_y = double(flower_box[1]) + s.cy * double(flower_box[3]) / pic.height;
         EXPECT_NEAR(double(marker[0]) + double(marker[2]) / 2, disc_x, 5) << "marker " << s.number << " across";
         EXPECT_NEAR(double(marker[1]) + double(marker[3]) / 2, disc_y, 5) << "marker " << s.number << " down";
+    }
+}
+
+// Each marker is anchored by its sides to the flower picture's sides, its
+// spacing from them the distance its Left and Top give at the design size:
+// the same place said twice, once for the design and once for every other
+// size.
+TEST(BugTable, EachMarkersSpacingFromTheFlowerIsItsDesignPlace) {
+    const auto flower_box = DesignBox("ImageMain");
+    const int64_t flower_right = flower_box[0] + flower_box[2], flower_bottom = flower_box[1] + flower_box[3];
+    for (const Slot& s : Slots()) {
+        const std::string name = "ImageSvet" + std::to_string(s.number);
+        const auto marker = DesignBox(name);
+        const auto c = Component(name);
+        const struct {
+            const char* anchor;
+            const char* side;       // its key in AnchorSide... and BorderSpacing
+            const char* reference;  // the flower's side it is anchored to
+            int64_t spacing;        // from that side at the design size
+            bool across;
+        } sides[] = {
+            {"akLeft", "Left", "asrTop", marker[0] - flower_box[0], true},
+            {"akTop", "Top", "asrTop", marker[1] - flower_box[1], false},
+            {"akRight", "Right", "asrBottom", flower_right - (marker[0] + marker[2]), true},
+            {"akBottom", "Bottom", "asrBottom", flower_bottom - (marker[1] + marker[3]), false},
+        };
+        int anchored_across = 0, anchored_down = 0;
+        for (const auto& side : sides) {
+            bool has_anchor = false;
+            if (const toml::array* anchors = c["Anchors"].as_array()) {
+                for (const toml::node& a : *anchors) {
+                    has_anchor = has_anchor || a.value<std::string>() == side.anchor;
+                }
+            }
+            const std::string key = side.side;
+            const std::optional<int64_t> spacing = c["BorderSpacing"][key].value<int64_t>();
+            if (!has_anchor) {
+                EXPECT_FALSE(spacing) << name << " has a " << key << " spacing but no " << side.anchor;
+                continue;
+            }
+            ++(side.across ? anchored_across : anchored_down);
+            const auto anchor_side = c["AnchorSide" + key];
+            EXPECT_EQ(anchor_side["Control"].value<std::string>(), "ImageMain") << name << " " << side.anchor;
+            EXPECT_EQ(anchor_side["Side"].value<std::string>(), side.reference) << name << " " << side.anchor;
+            EXPECT_EQ(spacing, side.spacing) << name << ": BorderSpacing's " << key << " = " << side.spacing
+                                             << " for Left = " << marker[0] << ", Top = " << marker[1];
+        }
+        EXPECT_EQ(anchored_across, 1) << name << " is anchored by one side across";
+        EXPECT_EQ(anchored_down, 1) << name << " is anchored by one side down";
     }
 }
 

@@ -186,7 +186,7 @@ TEST(CarryingOnShortScreens, APressOnTheBodyThatShowsTakesThatBug) {
                 game.Release({x, y});
             }
         }
-        if (screen.h < 869) {
+        if (screen.h < test_support::DesignColumnRows()) {
             EXPECT_GT(tried, 0) << "no bug shows under the box of the bug above it: the case tests nothing";
         }
     }

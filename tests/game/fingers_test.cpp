@@ -49,16 +49,19 @@ void Glide(GameSession& game, Point from, Point to, const std::function<void(Poi
     }
 }
 
-// Each bug: "home", "slot" or "away" (neither), then "game ended" if it did.
+// Each bug that is not at home: on its "slot" or "away" (neither), then
+// "game ended" if it did. The board of every bug at home says only that.
 std::string Board(GameSession& game) {
     std::string board;
     for (int i = 1; i <= Unit1::kBugCount; ++i) {
         const widgets::TImage& bug = game.bug(i);
         const bool home = bug.Left() == Unit1::HomePos[i].X && bug.Top() == Unit1::HomePos[i].Y;
         const bool slot = bug.Left() == Unit1::TargetPos[i].X && bug.Top() == Unit1::TargetPos[i].Y;
-        board += std::to_string(i) + (home ? " home " : slot ? " slot " : " away ");
+        if (!home) {
+            board += std::to_string(i) + (slot ? " slot, " : " away, ");
+        }
     }
-    return board + (game.app().Terminated() ? "game ended" : "playing");
+    return board + "the others home, " + (game.app().Terminated() ? "game ended" : "playing");
 }
 
 TEST(Fingers, EachCarryFollowsTheFingerOrMouseThatBeganItAndNothingElse) {
@@ -71,7 +74,7 @@ TEST(Fingers, EachCarryFollowsTheFingerOrMouseThatBeganItAndNothingElse) {
     } cases[] = {
         {"a finger carries a bug onto its slot",
          {{S::FingerDown, 1, {Spot::Bug, 2}}, {S::FingerTo, 1, slot2}, {S::FingerUp, 1}},
-         "1 home 2 slot 3 home 4 home 5 home playing"},
+         "2 slot, the others home, playing"},
         {"four fingers resting on the meadow: a fifth carries a bug onto its slot",
          {{S::FingerDown, 1, {Spot::Meadow, 0}},
           {S::FingerDown, 2, {Spot::Meadow, 1}},
@@ -81,7 +84,7 @@ TEST(Fingers, EachCarryFollowsTheFingerOrMouseThatBeganItAndNothingElse) {
           {S::FingerDown, 5, {Spot::Bug, 1}},
           {S::FingerTo, 5, {Spot::Slot, 1}},
           {S::FingerUp, 5}},
-         "1 slot 2 home 3 home 4 home 5 home playing"},
+         "1 slot, the others home, playing"},
         {"two fingers down 5 ms apart on two bugs: the first carries; the second's bug stays, also after that lift",
          {{S::FingerDown, 1, {Spot::Bug, 3}},
           {S::Wait, 5},
@@ -91,7 +94,7 @@ TEST(Fingers, EachCarryFollowsTheFingerOrMouseThatBeganItAndNothingElse) {
           {S::FingerUp, 1},
           {S::FingerTo, 2, {Spot::Slot, 4}},
           {S::FingerUp, 2}},
-         "1 home 2 home 3 slot 4 home 5 home playing"},
+         "3 slot, the others home, playing"},
         {"the second finger's next press carries",
          {{S::FingerDown, 1, {Spot::Bug, 3}},
           {S::Wait, 5},
@@ -102,7 +105,7 @@ TEST(Fingers, EachCarryFollowsTheFingerOrMouseThatBeganItAndNothingElse) {
           {S::FingerDown, 2, {Spot::Bug, 4}},
           {S::FingerTo, 2, {Spot::Slot, 4}},
           {S::FingerUp, 2}},
-         "1 home 2 home 3 home 4 slot 5 home playing"},
+         "4 slot, the others home, playing"},
         {"the mouse moving and clicking meanwhile neither moves nor drops a finger's bug",
          {{S::FingerDown, 1, {Spot::Bug, 2}},
           {S::MouseTo, 0, {Spot::Meadow, 5}},
@@ -114,7 +117,7 @@ TEST(Fingers, EachCarryFollowsTheFingerOrMouseThatBeganItAndNothingElse) {
           {S::FingerTo, 1, slot2},
           {S::MouseTo, 0, {Spot::Meadow, 0}},
           {S::FingerUp, 1}},
-         "1 home 2 slot 3 home 4 home 5 home playing"},
+         "2 slot, the others home, playing"},
         {"fingers change nothing while the mouse carries",
          {{S::MouseTo, 0, {Spot::Bug, 5}},
           {S::MousePress},
@@ -125,13 +128,13 @@ TEST(Fingers, EachCarryFollowsTheFingerOrMouseThatBeganItAndNothingElse) {
           {S::FingerUp, 2},
           {S::MouseTo, 0, {Spot::Slot, 5}},
           {S::MouseRelease}},
-         "1 home 2 home 3 home 4 home 5 slot playing"},
+         "5 slot, the others home, playing"},
         {"a finger that lands on the meadow carries nothing it slides onto",
          {{S::FingerDown, 1, {Spot::Meadow, 1}},
           {S::FingerTo, 1, {Spot::Bug, 2}},
           {S::FingerTo, 1, slot2},
           {S::FingerUp, 1}},
-         "1 home 2 home 3 home 4 home 5 home playing"},
+         "the others home, playing"},
         {"a hand resting on the exit picture ends nothing when it lifts",
          {{S::FingerDown, 1, {Spot::Exit}},
           {S::FingerDown, 2, {Spot::Meadow, 5}},
@@ -141,10 +144,10 @@ TEST(Fingers, EachCarryFollowsTheFingerOrMouseThatBeganItAndNothingElse) {
           {S::FingerUp, 3},
           {S::FingerUp, 2},
           {S::FingerUp, 1}},
-         "1 home 2 slot 3 home 4 home 5 home playing"},
+         "2 slot, the others home, playing"},
         {"a finger on its own taps the exit picture: the game ends",
          {{S::FingerDown, 1, {Spot::Exit}}, {S::FingerUp, 1}},
-         "1 home 2 home 3 home 4 home 5 home game ended"},
+         "the others home, game ended"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

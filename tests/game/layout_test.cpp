@@ -88,7 +88,10 @@ TEST(ShortScreens, EveryBugShowsAWideStripAboveTheExitPictureAndTallScreensKeepT
     const auto bug_place = [](int i, platform::Size screen) {
         return test_support::WorkedPlaceOf("ImageBug" + std::to_string(i)).At(screen);
     };
-    for (const int height : {600, 650, 720, 768, 800, 864, 868, 869, 900, 1080}) {
+    const platform::Size tall = test_support::WorkedSizes().front();  // the design's column
+    const int design_column = test_support::DesignColumnRows();
+    ASSERT_LE(design_column, tall.h) << "the tall worked screen shows the design's column";
+    for (const int height : {600, 650, 720, 768, 800, 864, design_column - 1, design_column, 900, 1080}) {
         GameSession game({1366, height});
         game.Start();
         const std::string at = " at 1366x" + std::to_string(height);
@@ -106,8 +109,8 @@ TEST(ShortScreens, EveryBugShowsAWideStripAboveTheExitPictureAndTallScreensKeepT
                 reachable += game.form().ControlAtPos({bug.Left() + 75, y}) == &bug ? 1 : 0;
             }
             EXPECT_GE(reachable, 60) << "bug " << i << " shows only a sliver" << at;
-            if (height >= 869) {
-                EXPECT_EQ(bug.Top(), bug_place(i, {1920, 1080}).y) << "bug " << i << at;
+            if (height >= design_column) {
+                EXPECT_EQ(bug.Top(), bug_place(i, tall).y) << "bug " << i << at;
             }
         }
     }
@@ -193,17 +196,18 @@ TEST(ShortScreens, OnThe7InchPanelABugDroppedOnItsSlotSitsInItsMiddleAndIsTakenA
         EXPECT_TRUE(Unit1::Dragging) << "bug " << i;
         EXPECT_EQ(Unit1::DraggedBug, &game.bug(i)) << "bug " << i;
     };
-    // Bug 5 alone first: its drop among four placed bugs ends the round.
-    game.Drag(game.GrabPoint(5), game.SlotCentre(5));
-    sits_on_its_slot(5);
-    take_again(5);
+    // The last bug alone first: its drop among all the others placed ends the round.
+    constexpr int last = Unit1::kBugCount;
+    game.Drag(game.GrabPoint(last), game.SlotCentre(last));
+    sits_on_its_slot(last);
+    take_again(last);
     game.Release({20, 470});
-    EXPECT_FALSE(Unit1::Placed[5]);
-    for (int i = 1; i <= 4; ++i) {
+    EXPECT_FALSE(Unit1::Placed[last]);
+    for (int i = 1; i < last; ++i) {
         game.Drag(game.GrabPoint(i), game.SlotCentre(i));
         sits_on_its_slot(i);
     }
-    for (int i = 1; i <= 4; ++i) {
+    for (int i = 1; i < last; ++i) {
         take_again(i);
         game.Release(game.SlotCentre(i));
         sits_on_its_slot(i);
@@ -211,10 +215,10 @@ TEST(ShortScreens, OnThe7InchPanelABugDroppedOnItsSlotSitsInItsMiddleAndIsTakenA
     bool round_ended = false;
     game.WhenDialogShown([&] {
         round_ended = true;
-        sits_on_its_slot(5);
+        sits_on_its_slot(last);
         game.ClickDialogButton(1);
     });
-    game.Drag(game.GrabPoint(5), game.SlotCentre(5));
+    game.Drag(game.GrabPoint(last), game.SlotCentre(last));
     EXPECT_TRUE(round_ended);
 }
 
@@ -234,8 +238,10 @@ TEST(Layout, ASizeChangeSendsEveryBugButTheCarriedOneToItsHomeOrSlotForTheNewSiz
     ASSERT_EQ(game.form().ClientSize(), small);
     const auto place = [&](const char* name) { return test_support::WorkedPlaceOf(name).At(small); };
     EXPECT_EQ(game.bug(2).BoundsRect(), (Rect{place("ImageSvet2").x, place("ImageSvet2").y, 150, 152}));
-    for (const int i : {1, 4, 5}) {
-        EXPECT_EQ(game.bug(i).BoundsRect(), place(("ImageBug" + std::to_string(i)).c_str())) << "bug " << i;
+    for (int i = 1; i <= Unit1::kBugCount; ++i) {
+        if (i != 2 && i != 3) {
+            EXPECT_EQ(game.bug(i).BoundsRect(), place(("ImageBug" + std::to_string(i)).c_str())) << "bug " << i;
+        }
     }
     // The carried bug stays in the hand; the tables know the new places.
     EXPECT_TRUE(Unit1::Dragging);

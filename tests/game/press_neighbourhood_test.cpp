@@ -121,11 +121,14 @@ const widgets::TControl* ByThePixel(const std::vector<widgets::TControl*>& contr
     return *top;
 }
 
-// From 869 rows up the homes only touch: their boxes share two rows, where
-// neither bug shows. Wherever a bug shows, a press goes where it always
-// went; in that see-through seam it may now go to the nearer body.
+// From the rows of the design's column up (869 for five bugs) the homes only
+// touch: their boxes share two rows, where neither bug shows. Wherever a bug
+// shows, a press goes where it always went; in that see-through seam it may
+// now go to the nearer body.
 TEST(PressNeighbourhood, FromTallScreensUpNothingAChildCouldNoticeChanges) {
-    for (const Size screen : {Size{1366, 869}, Size{1440, 900}, Size{1280, 1024}, Size{1920, 1080}}) {
+    const int rows = test_support::DesignColumnRows();
+    for (const Size screen :
+         {Size{1366, rows}, Size{1440, std::max(900, rows)}, Size{1280, std::max(1024, rows)}, Size{1920, 1080}}) {
         SCOPED_TRACE(testing::Message() << screen.w << "x" << screen.h);
         GameSession game(screen);
         game.StartAndSettle();

@@ -69,19 +69,20 @@ TEST(Scene, PicturesAreFittedIntoTheirBoxes) {
 TEST(Routing, TheLatestVisibleControlTakesThePress) {
     GameSession game({1366, 768});
     game.StartAndSettle();
-    // At 768 rows the exit picture covers bug 5's home from row 659: a press
-    // there lands on the exit picture and ends the game.
+    // At 768 rows the lowest bug rests on the exit picture, the bug column's
+    // middle crossing it: a press there lands on the exit picture and ends
+    // the game.
     game.Press({1279, 700});
     game.Release({1279, 700});
     EXPECT_TRUE(game.app().Terminated());
 }
 
-TEST(Routing, TheUncoveredTopOfBug5StillTakesThePress) {
+TEST(Routing, TheLowestBugTakesAPressJustAboveTheExitPicture) {
     GameSession game({1366, 768});
     game.StartAndSettle();
-    game.Press({1279, 630});
+    game.Press({1279, game.form().Image1->Top() - 29});
     EXPECT_TRUE(Unit1::Dragging);
-    EXPECT_EQ(Unit1::DraggedBug, game.form().ImageBug5);
+    EXPECT_EQ(Unit1::DraggedBug, &game.bug(Unit1::kBugCount));
 }
 
 TEST(Routing, HiddenControlsAreNotHit) {

@@ -1,5 +1,6 @@
 #include "tests/support/worked_places.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <stdexcept>
@@ -229,6 +230,17 @@ const WorkedPlace& WorkedPlaceOf(const std::string& control) {
         }
     }
     throw std::invalid_argument("no worked places for " + control);
+}
+
+int DesignColumnRows() {
+    const Size tall = WorkedSizes().front();
+    int lowest_bottom = 0;
+    for (const auto& place : WorkedPlaces()) {
+        if (place.control.starts_with("ImageBug")) {
+            lowest_bottom = std::max(lowest_bottom, place.At(tall).bottom());
+        }
+    }
+    return lowest_bottom + tall.h - WorkedPlaceOf("Image1").At(tall).y;
 }
 
 const std::vector<int>& BugDrawingOrder() { return Worked().bug_drawing_order; }

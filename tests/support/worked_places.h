@@ -56,6 +56,10 @@ const std::vector<platform::Size>& WorkedSizes();
 // Every control of the main window with its place at each worked size.
 const std::vector<WorkedPlace>& WorkedPlaces();
 const WorkedPlace& WorkedPlaceOf(const std::string& control);
+// The shortest screen that keeps the design's bug column, in rows: down to
+// the lowest bug's bottom and, under it, the exit picture's rows to the
+// screen's foot, as the first worked screen, the tall one, shows them.
+int DesignColumnRows();
 // The bugs by number, in the order they are drawn at home, each over those before it.
 const std::vector<int>& BugDrawingOrder();
 // The end-of-round dialog at `dpi` pixels per inch.

@@ -44,11 +44,14 @@ while read -r what x y w h; do
 done < <(worked)
 convert "${args[@]}" "$out/game_1920x1080.png"
 
-# A bug carried onto its slot: bug 2 over the red disc, marker hidden.
+# A bug carried onto its slot: bug 2 over the red disc, marker hidden, its
+# box centred on the marker's as the game places it.
+read -r fx fy fw fh sx sy < <(worked | awk '$1 == "flower" { f = $2" "$3" "$4" "$5 }
+  $1 == "marker" && ++m == 2 { s = $2" "$3 - 1 } END { print f, s }')
 convert "$a/background.jpg" -resize '1920x1080!' \
-  \( "$a/flower.png" -resize '752x748!' \) -geometry +584+165 -composite \
-  \( "$a/bug2.png" -resize '150x152!' \) -geometry +1070+462 -composite \
-  -crop 900x800+540+140 +repage "$out/bug_on_slot.png"
+  \( "$a/flower.png" -resize "${fw}x${fh}!" \) -geometry "+$fx+$fy" -composite \
+  \( "$a/bug2.png" -resize '150x152!' \) -geometry "+$sx+$sy" -composite \
+  -crop 900x800+$((fx - 44))+$((fy - 25)) +repage "$out/bug_on_slot.png"
 
 # Every picture on a checkerboard, so transparency shows.
 sheet=()
