@@ -239,6 +239,7 @@ void SdlPlatform::shut_down() {
         SDL_DestroyWindow(window);
     }
     windows_.clear();
+    x11_wait_.stop_waking_on_signals();
     SDL_Quit();
 }
 

@@ -18,6 +18,9 @@ public:
     // through no window.
     void use_connection_of(SDL_Window* window);
     bool has_connection() const { return connection_.has_connection(); }
+    // Before SDL_Quit: SDL puts back the signal handlers it found only
+    // where its own are still in place.
+    void stop_waking_on_signals() { connection_.stop_waking_on_signals(); }
 
     // From any thread, after pushing the SDL event the loop is to find:
     // ends the wait under way, or the next one.

@@ -11,7 +11,7 @@
 // connection itself sends nothing: the program's other threads (the sound's
 // opening, a second start's request) wake it through an eventfd, after the
 // event that tells the loop why.
-// Dependencies: Xlib, Linux's eventfd.
+// Dependencies: Xlib, Linux's eventfd, POSIX signals.
 #pragma once
 
 struct _XDisplay;  // Xlib's Display
@@ -27,8 +27,14 @@ public:
 
     // Sleeps on `display`'s connection from now on; the first connection
     // given stays. Without an eventfd nobody could wake the sleep, and none
-    // is taken: the caller's own wait serves then.
+    // is taken: the caller's own wait serves then. From then on SIGINT and
+    // SIGTERM wake the sleep too, after the handler the program had for
+    // them (SDL's, which makes a quit of them) has run; a signal the
+    // program leaves to the default or ignores stays so.
     void use_connection(_XDisplay* display);
+    // The signals' handlers as they were before: called by whoever tears
+    // down the handler's owner (SDL_Quit) before it does so, and at the end.
+    void stop_waking_on_signals();
     bool has_connection() const { return display_ != nullptr; }
 
     // From any thread, after queueing the event the loop is to find: ends
