@@ -10,8 +10,9 @@
 // environment, files and the temporary folder come from PosixServices.
 // A full-screen window covers one monitor: under X11 the primary one of
 // RandR's monitor list, and it follows changes of the screen.
-// Limits: elsewhere the screen is SDL's display 0; the density is the
-// desktop's setting under X11 (Xft.dpi), else none; the error box is modal and
+// Limits: elsewhere the screen is SDL's display 0, on Wayland in the output's
+// own pixels (sdl_wayland_screen.h); the density is the desktop's setting:
+// under X11 Xft.dpi, on Wayland the output's scale, else none; the error box is modal and
 // blocks the calling thread until answered. A wait sleeps only once a
 // window exists: under X11 on the window's connection (sdl_x11_wait.h),
 // elsewhere in SDL's own wait, which without a window looks for events
@@ -102,7 +103,8 @@ private:
     // Keeps where a mouse event put the pointer (see pointer_).
     void remember_pointer(const Event& event);
     // A window whose size changed under X11 is presented whole once more a
-    // moment later (see present_again_).
+    // moment later (see present_again_); elsewhere it is drawn whole anew
+    // into the new surface SDL gave it.
     void note_resize(const Event& event);
     SDL_Surface* icon();
     // Answers the latest second start: the main window comes to the front,
