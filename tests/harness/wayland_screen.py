@@ -125,15 +125,19 @@ class MutterWayland(_Compositor):
         return True
 
     def capture(self, session):
-        """The program's window; black while there is none. A second shown window of it fails the case."""
-        window = x_windows.one_visible_window(session, instance=self.app_id)
-        if window is None:
-            return Image(session.width, session.height, bytes(session.width * session.height * 3))
-        return capture_x_window(session, window)
+        return _capture_one_x_window(session, self.app_id)
 
     @staticmethod
     def input(session):
         return XTestInput(session)
+
+
+def _capture_one_x_window(session, instance):
+    """The X window of that instance; black while there is none. A second shown window of it fails the case."""
+    window = x_windows.one_visible_window(session, instance=instance)
+    if window is None:
+        return Image(session.width, session.height, bytes(session.width * session.height * 3))
+    return capture_x_window(session, window)
 
 
 # The user sway runs as when the harness is root.
@@ -166,19 +170,23 @@ class Sway(_Compositor):
     """The screen for a Session: sway on one headless output of width x height pixels at `scale`.
 
     At a scale above 1 the output is width / scale of the compositor's
-    logical units across, in which X clients (through Xwayland) see it; the
-    game draws natively in the output's own pixels all the same. With `wayland_input` (the path of the tool built from wayland_input.c)
+    logical units across, in which X clients (through Xwayland) see it and
+    which sway enlarges; the game draws natively in the output's own pixels
+    all the same. With `x_client` (an instance, WM_CLASS's first name) the
+    screenshots are of that X client's one window as Xwayland holds it,
+    before sway enlarges it. With `wayland_input` (the path of the tool built from wayland_input.c)
     the session's input goes to native Wayland clients; without, to
     Xwayland's clients. `extra_config` ends sway's configuration.
     """
 
     name = "sway"
 
-    def __init__(self, width, height, log_path, wayland_input=None, extra_config="", scale=1):
+    def __init__(self, width, height, log_path, wayland_input=None, extra_config="", scale=1, x_client=None):
         super().__init__(log_path)
         self.width = width
         self.height = height
         self.scale = scale
+        self.x_client = x_client
         self.wayland_input = wayland_input
         self.extra_config = extra_config
 
@@ -227,6 +235,8 @@ class Sway(_Compositor):
         return round(96 * self.scale)
 
     def capture(self, session):
+        if self.x_client is not None:
+            return _capture_one_x_window(session, self.x_client)
         # grim takes the output at its own pixels, whatever its scale.
         return Image.from_ppm(run_tool(["grim", "-t", "ppm", "-"], session.env()))
 
