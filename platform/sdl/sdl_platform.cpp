@@ -255,6 +255,12 @@ uint64_t SdlPlatform::now_ms() { return SDL_GetTicks64(); }
 
 bool SdlPlatform::poll_event(Event& out) {
     sound_.poll();
+    for (const auto& [id, area] : quiet_present_.take_due(now_ms())) {
+        if (SDL_Window* window = find_window(id)) {
+            // A surface SDL replaced meanwhile brings a repaint of its own.
+            frames_[id].present(window, std::span(&area, 1));
+        }
+    }
     if (present_again_ && now_ms() >= present_again_->second) {
         Event exposed;
         exposed.type = Event::Type::Exposed;
@@ -363,6 +369,10 @@ void SdlPlatform::wait_event(std::optional<uint64_t> deadline_ms) {
     }
     if (present_again_ && (!deadline_ms || present_again_->second < *deadline_ms)) {
         deadline_ms = present_again_->second;
+    }
+    const std::optional<uint64_t> quiet_present = quiet_present_.deadline();
+    if (quiet_present && (!deadline_ms || *quiet_present < *deadline_ms)) {
+        deadline_ms = quiet_present;
     }
     // Under X11 the back-end's own wait (sdl_x11_wait.h), elsewhere SDL's.
     const auto wait = [this](int timeout_ms) {
@@ -570,6 +580,7 @@ void SdlPlatform::destroy_window(WindowId id) {
         // Gone from the screen before SDL's tear-down of it begins.
         withdraw_x11_window(window);
         frames_.erase(id);  // it holds X resources of the window
+        quiet_present_.forget(id);
         SDL_DestroyWindow(window);
         windows_.erase(id);
         fullscreen_.erase(id);
@@ -642,6 +653,9 @@ FrameBuffer SdlPlatform::frame_buffer(WindowId id) {
 
 void SdlPlatform::present(WindowId id, std::span<const Rect> dirty) {
     SDL_Window* window = find_window(id);
+    if (window && x11_wait_.has_connection()) {
+        quiet_present_.presented(id, dirty, now_ms());
+    }
     if (window && !frames_[id].present(window, dirty)) {
         // The window changed size between composing and presenting, and SDL
         // made it a new surface: have the whole window composed again.

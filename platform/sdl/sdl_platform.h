@@ -36,6 +36,7 @@
 #include "platform/posix/desktop_claim.h"
 #include "platform/posix/posix_services.h"
 #include "platform/sdl/sdl_present.h"
+#include "platform/sdl/sdl_quiet_present.h"
 #include "platform/sdl/sdl_sound.h"
 #include "platform/sdl/sdl_x11_screen.h"
 #include "platform/sdl/sdl_x11_wait.h"
@@ -136,6 +137,9 @@ private:
     // The window to present whole again, and when: a compositor busy with
     // its new size may have shown only part of the frame presented for it.
     std::optional<std::pair<WindowId, uint64_t>> present_again_;
+    // Under X11, what was presented, sent once more when presents pause: a
+    // compositor may not have read it (sdl_quiet_present.h).
+    QuietPresent quiet_present_;
     std::array<SDL_Cursor*, 3> cursors_{};
     std::unique_ptr<SDL_Surface, SurfaceDeleter> icon_;
     bool icon_loaded_ = false;
