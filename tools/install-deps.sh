@@ -31,7 +31,7 @@ set -euo pipefail
 # qemu-aarch64-static name the arm64 tests start.
 packages=(
   cmake ninja-build g++ pkg-config clang-format
-  libsdl2-dev libx11-dev libxrandr-dev libwayland-dev libxkbcommon-dev libjpeg62-turbo-dev libturbojpeg0-dev libspng-dev libdeflate-dev
+  libsdl2-dev libx11-dev libxrandr-dev libxdamage-dev libwayland-dev libxkbcommon-dev libjpeg62-turbo-dev libturbojpeg0-dev libspng-dev libdeflate-dev
   libstb-dev libtomlplusplus-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool libxtst6 libxdamage1 imagemagick x11-utils x11-xserver-utils xfonts-base python3 pyflakes3
@@ -50,7 +50,7 @@ for extra in "$@"; do
     # machine's own (multiarch); dpkg-shlibdeps reads the arm64 libraries'
     # symbols files they bring when it works out the arm64 package's Depends.
     arm64) packages+=(g++-aarch64-linux-gnu binutils-aarch64-linux-gnu dpkg-dev qemu-user-static
-                      libsdl2-dev:arm64 libx11-dev:arm64 libxrandr-dev:arm64
+                      libsdl2-dev:arm64 libx11-dev:arm64 libxrandr-dev:arm64 libxdamage-dev:arm64
                       libjpeg62-turbo-dev:arm64 libspng-dev:arm64 libdeflate-dev:arm64
                       libturbojpeg0-dev:arm64 libgtest-dev:arm64 libgmock-dev:arm64 libbenchmark-dev:arm64) ;;
     *) echo "unknown extra: $extra" >&2; exit 2 ;;

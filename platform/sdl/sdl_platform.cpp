@@ -16,6 +16,7 @@
 #include "platform/sdl/sdl_error_box.h"
 #include "platform/sdl/sdl_event_translation.h"
 #include "platform/sdl/sdl_icon.h"
+#include "platform/sdl/sdl_wayland_screen.h"
 #include "platform/sdl/sdl_x11_screen.h"
 #include "platform/sdl/sdl_x11_window.h"
 #include "platform/x11/x11_errors.h"
@@ -34,6 +35,7 @@ constexpr int screen_display = 0;
 // a fifth of a second later was shown whole, every time.
 constexpr uint64_t kPresentAgainAfterResizeMs = 200;
 
+// SDL's bounds of the screen: on Wayland in the compositor's logical units.
 SDL_Rect display_bounds() {
     SDL_Rect r{};
     if (SDL_GetDisplayBounds(screen_display, &r) != 0) {
@@ -50,6 +52,9 @@ Rect fullscreen_area(SDL_Window* window) {
         return monitors->primary;
     }
     const SDL_Rect r = display_bounds();
+    if (const std::optional<SDL_Point> pixels = wayland_output_pixels(screen_display)) {
+        return {r.x, r.y, pixels->x, pixels->y};
+    }
     return {r.x, r.y, r.w, r.h};
 }
 
@@ -76,7 +81,9 @@ void fit_window(SDL_Window* window, Rect area) {
     int x = 0, y = 0, w = 0, h = 0;
     SDL_GetWindowPosition(window, &x, &y);
     SDL_GetWindowSize(window, &w, &h);
-    if (x == area.x && y == area.y && w == area.w && h == area.h) {
+    // A Wayland compositor places and sizes a full-screen window itself;
+    // the mode it is shown at gives it the output's own pixels.
+    if ((x == area.x && y == area.y && w == area.w && h == area.h) || wayland_output_pixels(screen_display)) {
         return;
     }
     // With no window manager on X11 the window is fitted through Xlib: SDL 3
@@ -249,6 +256,12 @@ uint64_t SdlPlatform::now_ms() { return SDL_GetTicks64(); }
 
 bool SdlPlatform::poll_event(Event& out) {
     sound_.poll();
+    for (const auto& [id, area] : quiet_present_.take_due(now_ms())) {
+        if (SDL_Window* window = find_window(id)) {
+            // A surface SDL replaced meanwhile brings a repaint of its own.
+            frames_[id].present(window, std::span(&area, 1));
+        }
+    }
     if (present_again_ && now_ms() >= present_again_->second) {
         Event exposed;
         exposed.type = Event::Type::Exposed;
@@ -316,9 +329,21 @@ bool SdlPlatform::poll_event(Event& out) {
 }
 
 void SdlPlatform::note_resize(const Event& event) {
-    if (event.type == Event::Type::Resized && x11_wait_.has_connection()) {
-        present_again_ = {event.window, now_ms() + kPresentAgainAfterResizeMs};
+    if (event.type != Event::Type::Resized) {
+        return;
     }
+    if (x11_wait_.has_connection()) {
+        present_again_ = {event.window, now_ms() + kPresentAgainAfterResizeMs};
+        return;
+    }
+    // Elsewhere SDL gives the window a new, empty surface at every change of
+    // its size, and the game may have laid itself out for that size already
+    // (a full-screen window shown at the screen's size before the compositor
+    // gave it that size): the window is drawn whole anew.
+    Event exposed;
+    exposed.type = Event::Type::Exposed;
+    exposed.window = event.window;
+    pending_.push_back(exposed);
 }
 
 void SdlPlatform::remember_pointer(const Event& event) {
@@ -345,6 +370,10 @@ void SdlPlatform::wait_event(std::optional<uint64_t> deadline_ms) {
     }
     if (present_again_ && (!deadline_ms || present_again_->second < *deadline_ms)) {
         deadline_ms = present_again_->second;
+    }
+    const std::optional<uint64_t> quiet_present = quiet_present_.deadline();
+    if (quiet_present && (!deadline_ms || *quiet_present < *deadline_ms)) {
+        deadline_ms = quiet_present;
     }
     // Under X11 the back-end's own wait (sdl_x11_wait.h), elsewhere SDL's.
     const auto wait = [this](int timeout_ms) {
@@ -442,7 +471,10 @@ void SdlPlatform::refit(WindowId id, SDL_Window* window, Rect area) {
 int SdlPlatform::screen_dpi() {
     // The desktop's setting, never the monitor's physical size: a 15.6"
     // 4K panel is some 280 pixels per inch, where the desktop asks for 192.
-    // Off X11 the compositor scales the whole window for the density itself.
+    // On Wayland the output's scale is that setting.
+    if (const int dpi = wayland_output_dpi(screen_display)) {
+        return dpi;
+    }
     return x11_desktop_dpi();
 }
 
@@ -506,7 +538,13 @@ WindowId SdlPlatform::create_window(const WindowParams& params) {
     // Every window gets its real place when it is shown.
     // A full-screen window is made at the screen's size, so that showing
     // it needs no resize; on a screen of several monitors it is fitted to
-    // its monitor while it is not yet shown, which costs nothing.
+    // its monitor while it is not yet shown, which costs nothing. On
+    // Wayland it is made at SDL's size of the output, in the compositor's
+    // units: taking the output's own pixels when it is shown full screen is
+    // then a change of size, which has it drawn anew once the compositor
+    // has given it the full-screen state. (Made at the same size, it kept
+    // the frame drawn before that, which the compositor showed unscaled,
+    // only its top left corner on the output.)
     const SDL_Rect screen = display_bounds();
     const Size size = params.fullscreen ? Size{screen.w, screen.h} : params.client_size;
     // The caption is never drawn (the windows are borderless); the name a
@@ -543,6 +581,7 @@ void SdlPlatform::destroy_window(WindowId id) {
         // Gone from the screen before SDL's tear-down of it begins.
         withdraw_x11_window(window);
         frames_.erase(id);  // it holds X resources of the window
+        quiet_present_.forget(id);
         SDL_DestroyWindow(window);
         windows_.erase(id);
         fullscreen_.erase(id);
@@ -565,12 +604,14 @@ void SdlPlatform::show_fullscreen(WindowId id) {
     // panels and task bars. Asked for before mapping, the window manager
     // maps it that way; SDL's own switch would instead wait up to 100 ms
     // for a window manager that may not exist to move the window.
+    // On Wayland it is mapped full screen in the output's own pixels.
     const bool marked = mark_fullscreen_before_mapping(window);
+    const bool fullscreen_on_wayland = !marked && make_wayland_fullscreen_before_showing(window);
     SDL_ShowWindow(window);
     shown_.insert(id);
     if (marked) {
         fullscreen_asked_once_.insert(id);
-    } else {
+    } else if (!fullscreen_on_wayland) {
         SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     }
     SDL_RaiseWindow(window);
@@ -613,6 +654,9 @@ FrameBuffer SdlPlatform::frame_buffer(WindowId id) {
 
 void SdlPlatform::present(WindowId id, std::span<const Rect> dirty) {
     SDL_Window* window = find_window(id);
+    if (window && x11_wait_.has_connection()) {
+        quiet_present_.presented(id, dirty, now_ms());
+    }
     if (window && !frames_[id].present(window, dirty)) {
         // The window changed size between composing and presenting, and SDL
         // made it a new surface: have the whole window composed again.

@@ -10,8 +10,9 @@
 // environment, files and the temporary folder come from PosixServices.
 // A full-screen window covers one monitor: under X11 the primary one of
 // RandR's monitor list, and it follows changes of the screen.
-// Limits: elsewhere the screen is SDL's display 0; the density is the
-// desktop's setting under X11 (Xft.dpi), else none; the error box is modal and
+// Limits: elsewhere the screen is SDL's display 0, on Wayland in the output's
+// own pixels (sdl_wayland_screen.h); the density is the desktop's setting:
+// under X11 Xft.dpi, on Wayland the output's scale, else none; the error box is modal and
 // blocks the calling thread until answered. A wait sleeps only once a
 // window exists: under X11 on the window's connection (sdl_x11_wait.h),
 // elsewhere in SDL's own wait, which without a window looks for events
@@ -35,6 +36,7 @@
 #include "platform/posix/desktop_claim.h"
 #include "platform/posix/posix_services.h"
 #include "platform/sdl/sdl_present.h"
+#include "platform/sdl/sdl_quiet_present.h"
 #include "platform/sdl/sdl_sound.h"
 #include "platform/sdl/sdl_x11_screen.h"
 #include "platform/sdl/sdl_x11_wait.h"
@@ -102,7 +104,8 @@ private:
     // Keeps where a mouse event put the pointer (see pointer_).
     void remember_pointer(const Event& event);
     // A window whose size changed under X11 is presented whole once more a
-    // moment later (see present_again_).
+    // moment later (see present_again_); elsewhere it is drawn whole anew
+    // into the new surface SDL gave it.
     void note_resize(const Event& event);
     SDL_Surface* icon();
     // Answers the latest second start: the main window comes to the front,
@@ -134,6 +137,9 @@ private:
     // The window to present whole again, and when: a compositor busy with
     // its new size may have shown only part of the frame presented for it.
     std::optional<std::pair<WindowId, uint64_t>> present_again_;
+    // Under X11, what was presented, sent once more when presents pause: a
+    // compositor may not have read it (sdl_quiet_present.h).
+    QuietPresent quiet_present_;
     std::array<SDL_Cursor*, 3> cursors_{};
     std::unique_ptr<SDL_Surface, SurfaceDeleter> icon_;
     bool icon_loaded_ = false;

@@ -126,11 +126,52 @@ bool window_manager_activates(Display* display) {
     return found;
 }
 
+// A 32-bit CARDINAL property of `window`, if it is set.
+std::optional<unsigned long> cardinal_property(Display* display, Window window, const char* name) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::optional<unsigned long> value;
+    if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 1, False, XA_CARDINAL, &type, &format,
+                           &count, &after, &data) == Success &&
+        data && format == 32 && count == 1) {
+        value = *reinterpret_cast<const unsigned long*>(data);
+    }
+    if (data) {
+        XFree(data);
+    }
+    return value;
+}
+
+// Shows the workspace the window stands on, when the desktop shows another,
+// as a pager does. openbox keeps an application's request to activate a
+// window on a workspace not shown to marking it urgent (mutter and xfwm4
+// switch themselves).
+void show_workspace_of(Display* display, Window window, Time when) {
+    const Window root = DefaultRootWindow(display);
+    const std::optional<unsigned long> own = cardinal_property(display, window, "_NET_WM_DESKTOP");
+    const std::optional<unsigned long> shown = cardinal_property(display, root, "_NET_CURRENT_DESKTOP");
+    constexpr unsigned long kOnEveryWorkspace = 0xFFFFFFFF;
+    if (!own || !shown || *own == *shown || *own == kOnEveryWorkspace) {
+        return;
+    }
+    XEvent request{};
+    request.xclient.type = ClientMessage;
+    request.xclient.window = root;
+    request.xclient.message_type = XInternAtom(display, "_NET_CURRENT_DESKTOP", False);
+    request.xclient.format = 32;
+    request.xclient.data.l[0] = static_cast<long>(*own);
+    request.xclient.data.l[1] = static_cast<long>(when);
+    XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
+}
+
 }  // namespace
 
 void bring_x11_window_forward(const X11Window& x, std::optional<uint32_t> time) {
     const Time when = time ? Time{*time} : x11_server_time(x);
     if (window_manager_activates(x.display)) {
+        show_workspace_of(x.display, x.window, when);
         XEvent request{};
         request.xclient.type = ClientMessage;
         request.xclient.window = x.window;

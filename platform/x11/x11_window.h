@@ -65,8 +65,9 @@ void leave_x11_fullscreen_state(const X11Window& x);
 // Brings the window to the front and gives it the keyboard, as the user's
 // own wish made at `time` (the X server's time of the click that asked for
 // it; nullopt: now). With a window manager that is _NET_ACTIVE_WINDOW, which
-// also restores a minimised window; without one the window is raised and
-// focused directly.
+// also restores a minimised window, after showing the window's workspace
+// where another is shown; without one the window is raised and focused
+// directly.
 void bring_x11_window_forward(const X11Window& x, std::optional<uint32_t> time);
 
 // Tells the launcher that the start it announced under `startup_id` is

@@ -298,8 +298,10 @@ class Screen:
 
     def _dialog_band(self):
         dialog = self.layout.dialog_box
-        # Between the picture and the buttons.
-        return Box(dialog.left, dialog.top + self.layout.dialog.picture_height + 3, dialog.width, 16)
+        # Between the picture and the buttons, three rows clear of each
+        # (at 96 pixels per inch only 15 rows lie between them).
+        top = self.layout.dialog.picture_height + 3
+        return Box(dialog.left, dialog.top + top, dialog.width, self.layout.dialog.play_again.top - 3 - top)
 
     def dialog(self):
         """The end-of-round dialog stands centred, its white band below the picture, its two buttons in it."""
@@ -411,8 +413,11 @@ class Game:
         adds to it. `wayland` has SDL draw on the session's Wayland display
         instead of its X server. `account` (a UserAccount) runs the game as
         that ordinary user instead of the case's (see Case.account). `dpi` is the density the
-        desktop asks for, when the case sets one."""
+        desktop asks for, when the case sets one; natively on Wayland, by default the
+        output's (the session's screen is then sway's)."""
         self.session = session
+        if wayland and dpi is None:
+            dpi = session.screen.dpi
         self.layout = LAYOUTS[monitor or (session.width, session.height)]
         self.dpi = dpi
         if dpi is not None:

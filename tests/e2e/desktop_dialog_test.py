@@ -86,7 +86,7 @@ def two_rounds(place):
             game.wait_until_exactly("new-round", "enter-plays-again-exactly")
             game_windows.expect_one_window(game, place.top_levels, "in the second round")
             round_to_dialog(game, place, "second")
-            game.press_dialog_button(board.FINISH_BUTTON)
+            game.press_dialog_button(game.layout.dialog.finish)
             expect_exit_in_silence(game)
     return run
 

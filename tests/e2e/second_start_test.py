@@ -2,7 +2,7 @@
 
 On each desktop of one table the game is started and covered by another
 program's window, and on the X desktops people minimise windows on,
-minimised; a second start of the same program ends by itself with
+minimised, and left on a workspace not shown; a second start of the same program ends by itself with
 exit code 0 and prints nothing, the game still has its one window, and that
 window is in front with the keyboard: the scene shows again pixel for pixel.
 One case does so with the end-of-round dialog up, which comes forward with
@@ -37,8 +37,9 @@ COVER_TITLE = "Another program"
 # case sees the request arrive and act.
 FOCUS_ON_ACTIVATION = "focus_on_window_activation focus\n"
 # The desktops with a task bar or a window list to minimise a program from,
-# and to bring it back. sway has no minimised state: its scratchpad is the
-# nearest, and sway ignores a request to activate a window kept there.
+# and to bring it back, and workspaces to leave it on. sway has no minimised
+# state: its scratchpad is the nearest, and sway ignores a request to
+# activate a window kept there.
 MINIMISING = ("openbox", "mutter", "kwin", "xfce")
 
 
@@ -94,6 +95,22 @@ def minimised(game, place):
     # mutter keeps a minimised window mapped: what the screen shows tells.
     first = board.BUGS[0]
     game.wait_until(lambda screen: screen.bug_gone(first, game.layout.home(first)), "minimised")
+    return None
+
+
+def on_another_workspace(game, place):
+    """The desktop switched to its second workspace, as from a pager: the game stays on its own, not shown."""
+    session = game.session
+    # kwin starts with one workspace; a second is asked for as a pager does.
+    if int(run_tool(["xdotool", "get_num_desktops"], session.env())) < 2:
+        run_tool(["xdotool", "set_num_desktops", "2"], session.env())
+        wait_for(lambda: int(run_tool(["xdotool", "get_num_desktops"], session.env())) == 2, 5.0,
+                 "the window manager to make a second workspace")
+    run_tool(["xdotool", "set_desktop", "1"], session.env())
+    wait_for(lambda: run_tool(["xdotool", "get_desktop"], session.env()).strip() == b"1", 5.0,
+             "the window manager to show the second workspace")
+    first = board.BUGS[0]
+    game.wait_until(lambda screen: screen.bug_gone(first, game.layout.home(first)), "on-another-workspace")
     return None
 
 
@@ -178,4 +195,6 @@ if __name__ == "__main__":
         cases[f"second_start_{name}_after_a_kill"] = starts_after_a_kill(place)
     for name in MINIMISING:
         cases[f"second_start_{name}_minimised"] = brought_forward(PLACES[name], put_away=minimised)
+        cases[f"second_start_{name}_from_another_workspace"] = brought_forward(PLACES[name],
+                                                                             put_away=on_another_workspace)
     sys.exit(main(cases, board.add_arguments))

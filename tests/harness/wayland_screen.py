@@ -125,15 +125,19 @@ class MutterWayland(_Compositor):
         return True
 
     def capture(self, session):
-        """The program's window; black while there is none. A second shown window of it fails the case."""
-        window = x_windows.one_visible_window(session, instance=self.app_id)
-        if window is None:
-            return Image(session.width, session.height, bytes(session.width * session.height * 3))
-        return capture_x_window(session, window)
+        return _capture_one_x_window(session, self.app_id)
 
     @staticmethod
     def input(session):
         return XTestInput(session)
+
+
+def _capture_one_x_window(session, instance):
+    """The X window of that instance; black while there is none. A second shown window of it fails the case."""
+    window = x_windows.one_visible_window(session, instance=instance)
+    if window is None:
+        return Image(session.width, session.height, bytes(session.width * session.height * 3))
+    return capture_x_window(session, window)
 
 
 # The user sway runs as when the harness is root.
@@ -144,7 +148,7 @@ SWAY_USER = "krampliki-desktop"
 SWAY_CONFIG = """\
 xwayland force
 exec printenv DISPLAY > {runtime}/xwayland-display
-output HEADLESS-1 mode {width}x{height}
+output HEADLESS-1 mode {width}x{height} scale {scale}
 seat * hide_cursor 100
 """
 
@@ -163,26 +167,33 @@ def _unprivileged_user():
 
 
 class Sway(_Compositor):
-    """The screen for a Session: sway on one headless output of width x height.
+    """The screen for a Session: sway on one headless output of width x height pixels at `scale`.
 
-    With `wayland_input` (the path of the tool built from wayland_input.c)
+    At a scale above 1 the output is width / scale of the compositor's
+    logical units across, in which X clients (through Xwayland) see it and
+    which sway enlarges; the game draws natively in the output's own pixels
+    all the same. With `x_client` (an instance, WM_CLASS's first name) the
+    screenshots are of that X client's one window as Xwayland holds it,
+    before sway enlarges it. With `wayland_input` (the path of the tool built from wayland_input.c)
     the session's input goes to native Wayland clients; without, to
     Xwayland's clients. `extra_config` ends sway's configuration.
     """
 
     name = "sway"
 
-    def __init__(self, width, height, log_path, wayland_input=None, extra_config=""):
+    def __init__(self, width, height, log_path, wayland_input=None, extra_config="", scale=1, x_client=None):
         super().__init__(log_path)
         self.width = width
         self.height = height
+        self.scale = scale
+        self.x_client = x_client
         self.wayland_input = wayland_input
         self.extra_config = extra_config
 
     def start(self):
         runtime = self._make_runtime()
         config = runtime / "config"
-        config.write_text(SWAY_CONFIG.format(width=self.width, height=self.height, runtime=runtime) + self.extra_config)
+        config.write_text(SWAY_CONFIG.format(width=self.width, height=self.height, scale=self.scale, runtime=runtime) + self.extra_config)
         env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": str(runtime), "XDG_RUNTIME_DIR": str(runtime),
                "WLR_BACKENDS": "headless", "WLR_LIBINPUT_NO_DEVICES": "1", "WLR_RENDERER": "pixman"}
         command = ["sway", "-c", str(config)]
@@ -218,7 +229,15 @@ class Sway(_Compositor):
                                "xhost", f"+si:localuser:{user}"], capture_output=True, timeout=10)
         return done.returncode == 0
 
+    @property
+    def dpi(self):
+        """The density a native client reads from the output: 96 pixels per inch times the scale."""
+        return round(96 * self.scale)
+
     def capture(self, session):
+        if self.x_client is not None:
+            return _capture_one_x_window(session, self.x_client)
+        # grim takes the output at its own pixels, whatever its scale.
         return Image.from_ppm(run_tool(["grim", "-t", "ppm", "-"], session.env()))
 
     def input(self, session):

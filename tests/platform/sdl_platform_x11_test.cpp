@@ -6,11 +6,15 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <optional>
+#include <span>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "damage_watch.h"
 #include "private_x_server.h"
 
 namespace platform {
@@ -173,6 +177,67 @@ TEST(SdlPlatformOnX11, AWindowWhoseSizeChangedIsPresentedWholeAgainAMomentLater)
         }
     }
     EXPECT_TRUE(exposed) << "the window was not presented again after its new size";
+}
+
+// Fills `area` of the window's frame with one colour and presents it.
+void present_filled(SdlPlatform& system, WindowId id, Rect area, uint32_t colour) {
+    const FrameBuffer frame = system.frame_buffer(id);
+    for (int y = area.y; y < area.y + area.h; ++y) {
+        std::fill_n(frame.canvas.row(y) + area.x, area.w, colour);
+    }
+    system.present(id, std::span(&area, 1));
+}
+
+bool contains(const Rect& outer, const Rect& inner) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
+}
+
+// mutter's compositor reads a window's damage as a bounding box and clears
+// all of it when it paints: a present inside the box reported a moment
+// before, which the server reports no more, and a paint after it, left the
+// pixels unread (a hidden marker's question mark stayed on the screen). Once
+// the loop has been quiet a moment, what was presented goes out again, and
+// the compositor hears of it, the loop waking for it with nothing else to do.
+TEST(SdlPlatformOnX11, PixelsPresentedInsideDamageNotYetReadArePresentedAgainOnceQuiet) {
+    SdlPlatform system;
+    const WindowId id = system.create_window({"Ворбилон", {200, 100}, false, false});
+    SDL_Window* window = SDL_GetWindowFromID(id);
+    ASSERT_TRUE(window);
+    const Rect whole{0, 0, 200, 100};
+    system.show_above(id, 0, whole);
+    for (Event event; system.poll_event(event);) {
+    }
+    test::DamageWatch compositor(test::x_window_id(window));
+    // The bug drawn near its slot, and reported.
+    present_filled(system, id, whole, 0xFF40A040);
+    std::vector<Rect> reported;
+    for (int tries = 0; tries < 200 && reported.empty(); ++tries) {
+        reported = compositor.reports();
+        if (reported.empty()) {
+            SDL_Delay(10);
+        }
+    }
+    ASSERT_FALSE(reported.empty()) << "the server reported no damage";
+    // The marker hidden inside that box, handled by the server (the colours
+    // are read back over the back-end's connection) before the compositor
+    // paints, as it now does.
+    const Rect marker{60, 30, 40, 40};
+    present_filled(system, id, marker, 0xFFE0E0E0);
+    EXPECT_EQ(test::window_colours(window, {200, 100})[35 * 200 + 65], 0xE0E0E0u);
+    ASSERT_TRUE(compositor.reports().empty()) << "the rig: damage inside the reported box was reported";
+    compositor.clear();
+    const uint64_t give_up = system.now_ms() + 3000;
+    bool heard = false;
+    while (!heard && system.now_ms() < give_up) {
+        system.wait_event(give_up);
+        for (Event event; system.poll_event(event);) {
+        }
+        for (const Rect& box : compositor.reports()) {
+            heard = heard || contains(box, marker);
+        }
+    }
+    EXPECT_TRUE(heard) << "the marker's pixels were never presented again";
 }
 
 // Whether the thread is blocked in poll(2) just now, as the kernel says.
