@@ -137,7 +137,8 @@ TEST_P(ShortScreens, EveryBugShowsAWideStripAboveTheExitPictureAndTallScreensKee
         }
         if (height < design_column) {
             const widgets::TImage& bottom = game.bug(Unit1::kBugCount);
-            EXPECT_EQ(bottom.Top() + bottom.Height(), exit.y) << "the bottom bug does not rest on the exit picture" << at;
+            EXPECT_EQ(bottom.Top() + bottom.Height(), exit.y)
+                << "the bottom bug does not rest on the exit picture" << at;
         }
     }
 }
