@@ -135,6 +135,8 @@ TEST_P(ShortScreens, EveryBugShowsAWideStripAboveTheExitPictureAndTallScreensKee
                 EXPECT_EQ(bug.Top(), bug_place(i, tall).y) << "bug " << i << at;
             }
         }
+        // The column reaches from the top edge down to the exit picture.
+        EXPECT_EQ(game.bug(1).Top(), 0) << "bug 1 does not start at the top edge" << at;
         if (height < design_column) {
             const widgets::TImage& bottom = game.bug(Unit1::kBugCount);
             EXPECT_EQ(bottom.Top() + bottom.Height(), exit.y)
@@ -165,7 +167,10 @@ TEST_P(ShortScreens, EveryBugShowsABandAFingertipCanHitTheCaptionTheExitPictureA
                 << "bug " << i << " shows only a sliver" << at;
         }
         if (screen.h < kShortestBoxRuleScreen) {
-            // The bottom bug's shell ends where the exit picture begins, its legs behind it.
+            // The column takes every row from the top edge, where bug 1's
+            // feelers begin, to the exit picture, where the bottom bug's
+            // shell ends, its legs behind it.
+            EXPECT_EQ(ShownPixels(game, game.bug(1)).Bounds().y, 0) << "bug 1 shows below the top edge" << at;
             const Rect bottom = ShownPixels(game, game.bug(Unit1::kBugCount)).Bounds();
             EXPECT_EQ(bottom.y + bottom.h, game.form().Image1->Top())
                 << "the bottom bug does not rest on the exit picture" << at;

@@ -5,6 +5,7 @@
 // ways with a description made from the shipped one.
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,7 @@ enum class BugDrawing {
 
 // A name for test output and test names.
 std::string NameOf(BugDrawing drawing);
+inline void PrintTo(BugDrawing drawing, std::ostream* out) { *out << NameOf(drawing); }
 
 // The window description `description` with the entries of the bugs
 // (ImageBug1, ImageBug2...) put in the order of their numbers, in the places
