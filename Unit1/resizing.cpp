@@ -29,29 +29,54 @@ constexpr int kClearAboveBug1 = 17;
 // 480 rows).
 constexpr int kShortestDesignScreen = 600;
 
+// Whether the description draws every bug of the column over the one above
+// it, as a column of more than five must be drawn (see BugHome).
+bool EachBugDrawnOverTheOneAbove(const TForm1& form) {
+    const auto& drawn = form.Controls();
+    const auto rank = [&](int i) { return std::find(drawn.begin(), drawn.end(), form.BugImage(i)) - drawn.begin(); };
+    for (int i = 2; i <= kBugCount; ++i) {
+        if (rank(i) < rank(i - 1)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
-// The design column of bugs reaches 760 rows down. On a screen too short for
-// it (under 869 rows) its lower bugs would lie under the exit picture, which
-// takes the press there, and a child reaching for a bug would end the game.
-// There the column closes up until its bottom bug rests on the exit picture.
-// The even bugs (2 and 4) are drawn above their neighbours and show whole;
-// the odd ones (1, 3 and 5) show in the strips between them, and the strips
-// are kept equal so that none of them shrinks to a sliver (62 rows each at
-// 600 rows). An odd bug under an even one keeps the 2 rows it lies under it
-// in the design (bug 3 under bug 2), so the column opens out into the design
-// one at 869 rows.
+// The design column of bugs reaches 152 rows down for each bug (760 for
+// five). On a screen too short for it (under 869 rows for five) its lower
+// bugs would lie under the exit picture, which takes the press there, and a
+// child reaching for a bug would end the game. There the column closes up
+// until its bottom bug rests on the exit picture: its box on it, and under
+// 600 rows (the 7-inch 800 x 480 panel) its shell, its legs behind it. Under
+// 600 rows bug 1's box also starts above the screen by the see-through rows
+// over its feelers, and the column goes by what the child sees and can press
+// instead of the boxes: a press on a see-through pixel reaches the bug that
+// shows there. How it closes up follows from which bug the description draws
+// over which:
 //
-// Under 600 rows (the 7-inch 800 x 480 panel) the column goes by what the
-// child sees and can press instead of the boxes: a press on a see-through
-// pixel reaches the bug that shows there. Bug 1's box starts above the screen
-// by the see-through rows over its feelers, the even bugs still show whole,
-// and the odd ones share the rows left in equal bands of shell (62 rows each
-// at 480), each showing the middle of its shell, where it is widest; the
-// bottom bug's shell ends where the exit picture begins (bug 5 stands behind
-// it with its legs). The other ways out were worse for a child: the flower
-// leaves no room across an 800-wide screen for a second column or a zig-zag,
-// and the even bugs lie above the others, so any row they gave up would have
+// - The design's five alternate: the even bugs (2 and 4) are drawn over
+//   their neighbours and show whole; the odd ones (1, 3 and 5) show in the
+//   strips between them, and the strips are kept equal so that none of them
+//   shrinks to a sliver (62 rows each at 600 rows). An odd bug under an even
+//   one keeps the 2 rows it lies under it in the design (bug 3 under bug 2),
+//   so the column opens out into the design one at 869 rows. Under 600 rows
+//   the even bugs' shells show whole and the odd ones share the rows left in
+//   equal bands of shell (62 rows each at 480), each showing the middle of
+//   its shell, where it is widest.
+// - From six bugs on, the even ones shown whole would leave the odd ones
+//   slivers on short screens (three whole bugs take 456 of the 491 rows above
+//   the exit picture at 600 rows, and their shells 266 of 354 at 480), and a
+//   bug drawn over both its neighbours cannot show less than its whole shell.
+//   So a longer column draws each bug over the one above it: each shows its
+//   shell from its first row down to where the next one's begins, in equal
+//   bands (98 rows each for six at 768, 65 at 600, 51 at 480), and the bottom
+//   bug shows whole.
+//
+// The other ways out were worse for a child: the flower leaves no room across
+// an 800-wide screen for a second column or a zig-zag, and a smaller bug
+// would be a smaller target; any row a bug gave up past the ends would have
 // to be off the screen or under the exit picture, whose press ends the game.
 TPoint TForm1::BugHome(const TImage& Bug) {
     const Rect design = DesignPlace(*this, Bug);
@@ -66,20 +91,27 @@ TPoint TForm1::BugHome(const TImage& Bug) {
     if (lowest_design_top <= lowest) {
         return {design.x, design.y};
     }
+    const bool by_boxes = ClientSize().h >= kShortestDesignScreen;
+    const int top1 = by_boxes ? 0 : -kClearAboveBug1;
+    const int bottom_top = by_boxes ? lowest : exit_top - kShellRows[kBugCount - 1].bottom;
     const int number = Bug.Tag;
     if (number == kBugCount) {
-        const int resting = ClientSize().h >= kShortestDesignScreen ? lowest : exit_top - kShellRows[number - 1].bottom;
-        return {design.x, resting};
+        return {design.x, bottom_top};
+    }
+    if (EachBugDrawnOverTheOneAbove(*this)) {
+        const int first_shell = top1 + kShellRows[0].top;
+        const int band = (bottom_top + kShellRows[kBugCount - 1].top - first_shell) / (kBugCount - 1);
+        return {design.x, first_shell + (number - 1) * band - kShellRows[number - 1].top};
     }
     constexpr int strips = (kBugCount + 1) / 2;  // the odd bugs
     constexpr int whole = kBugCount / 2;         // the even bugs
     const auto is_strip = [](int i) { return i % 2 == 1; };
     const int h = Bug.Height();
-    if (ClientSize().h >= kShortestDesignScreen) {
+    if (by_boxes) {
         const int strip = std::max(0, (lowest + h - whole * h) / strips);
         // An odd bug lies 2 rows under the even one above it; an even bug
         // begins a strip below where the odd one above it shows.
-        int top = 0;  // bug 1's
+        int top = top1;
         for (int i = 2; i <= number; ++i) {
             top += is_strip(i) ? h - 2 : strip + (i > 2 ? 2 : 0);
         }
@@ -87,7 +119,6 @@ TPoint TForm1::BugHome(const TImage& Bug) {
     }
     // Down the column from the first row of bug 1's shell: each odd bug's
     // band, each even bug's whole shell.
-    const int top1 = -kClearAboveBug1;
     int shown = exit_top - (top1 + kShellRows[0].top);
     for (int i = 2; i <= kBugCount; i += 2) {
         shown -= kShellRows[i - 1].bottom - kShellRows[i - 1].top;

@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <numeric>
 #include <string>
 #include <vector>
 
+#include "tests/support/bug_drawing.h"
 #include "tests/support/game_session.h"
 #include "tests/support/shown_pixels.h"
 #include "tests/support/worked_places.h"
@@ -23,6 +25,9 @@ std::string SizeText(platform::Size screen) { return std::to_string(screen.w) + 
 constexpr int kFingertip = 20;
 // The rows of shell a child needs to find and hit a bug.
 constexpr int kRowsAChildCanHit = 40;
+// Under 600 rows the bug column goes by the shells a child sees, not by the
+// bugs' boxes.
+constexpr int kShortestBoxRuleScreen = 600;
 
 class LayoutAtScreenSize : public ::testing::TestWithParam<platform::Size> {};
 
@@ -47,16 +52,10 @@ INSTANTIATE_TEST_SUITE_P(WorkedSizes, LayoutAtScreenSize, ::testing::ValuesIn(te
 TEST(WorkedPlaces, NameEveryControlOfTheMainWindowAndItsBugsInTheOrderTheyAreDrawn) {
     GameSession game;
     game.Start();
-    std::vector<int> bugs_drawn;
     for (const widgets::TControl* control : game.form().Controls()) {
         EXPECT_NO_THROW(test_support::WorkedPlaceOf(control->Name)) << control->Name << " has no worked place";
-        for (int i = 1; i <= Unit1::kBugCount; ++i) {
-            if (control == &game.bug(i)) {
-                bugs_drawn.push_back(i);
-            }
-        }
     }
-    EXPECT_EQ(bugs_drawn, test_support::BugDrawingOrder());
+    EXPECT_EQ(test_support::BugsInDrawingOrder(game), test_support::BugDrawingOrder());
 }
 
 TEST(WorkedPlaces, EveryPointTheWayOutBenchmarkPressesReachesItsControl) {
@@ -82,7 +81,30 @@ TEST(Layout, FlowerFollowsTheProportionalRuleForOddSizes) {
     }
 }
 
-TEST(ShortScreens, EveryBugShowsAWideStripAboveTheExitPictureAndTallScreensKeepTheDesign) {
+// The short-screen guards hold whichever bug the window's description draws
+// over which: as shipped, and each over the one above it, as a longer column
+// is drawn and the column closes up another way.
+class ShortScreens : public ::testing::TestWithParam<test_support::BugDrawing> {
+protected:
+    // Starts `game` with its bugs drawn as this case says.
+    void Start(GameSession& game) {
+        test_support::DescribeBugDrawing(game, GetParam());
+        game.StartAndSettle();
+        std::vector<int> expected(Unit1::kBugCount);
+        std::iota(expected.begin(), expected.end(), 1);
+        if (GetParam() == test_support::BugDrawing::AsShipped) {
+            expected = test_support::BugDrawingOrder();
+        }
+        EXPECT_EQ(test_support::BugsInDrawingOrder(game), expected) << "the bugs are drawn in another order";
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(BugDrawings, ShortScreens,
+                         ::testing::Values(test_support::BugDrawing::AsShipped,
+                                           test_support::BugDrawing::EachOverTheOneAbove),
+                         [](const auto& info) { return test_support::NameOf(info.param); });
+
+TEST_P(ShortScreens, EveryBugShowsAWideStripAboveTheExitPictureAndTallScreensKeepTheDesign) {
     // The column's place across at this width, and the design's tops, which
     // the tall worked screen keeps.
     const auto bug_place = [](int i, platform::Size screen) {
@@ -93,7 +115,7 @@ TEST(ShortScreens, EveryBugShowsAWideStripAboveTheExitPictureAndTallScreensKeepT
     ASSERT_LE(design_column, tall.h) << "the tall worked screen shows the design's column";
     for (const int height : {600, 650, 720, 768, 800, 864, design_column - 1, design_column, 900, 1080}) {
         GameSession game({1366, height});
-        game.Start();
+        Start(game);
         const std::string at = " at 1366x" + std::to_string(height);
         const Rect exit = game.form().Image1->BoundsRect();
         for (int i = 1; i <= Unit1::kBugCount; ++i) {
@@ -113,6 +135,13 @@ TEST(ShortScreens, EveryBugShowsAWideStripAboveTheExitPictureAndTallScreensKeepT
                 EXPECT_EQ(bug.Top(), bug_place(i, tall).y) << "bug " << i << at;
             }
         }
+        // The column reaches from the top edge down to the exit picture.
+        EXPECT_EQ(game.bug(1).Top(), 0) << "bug 1 does not start at the top edge" << at;
+        if (height < design_column) {
+            const widgets::TImage& bottom = game.bug(Unit1::kBugCount);
+            EXPECT_EQ(bottom.Top() + bottom.Height(), exit.y)
+                << "the bottom bug does not rest on the exit picture" << at;
+        }
     }
 }
 
@@ -121,7 +150,7 @@ TEST(ShortScreens, EveryBugShowsAWideStripAboveTheExitPictureAndTallScreensKeepT
 constexpr platform::Size kShortScreens[] = {{800, 480},  {854, 480}, {800, 500}, {800, 540},
                                             {1024, 576}, {800, 599}, {1024, 600}};
 
-TEST(ShortScreens, EveryBugShowsABandAFingertipCanHitTheCaptionTheExitPictureAndEverySlotShowWhole) {
+TEST_P(ShortScreens, EveryBugShowsABandAFingertipCanHitTheCaptionTheExitPictureAndEverySlotShowWhole) {
     // The caption's whole line, as a wide screen shows it.
     int caption_width = 0;
     {
@@ -131,11 +160,20 @@ TEST(ShortScreens, EveryBugShowsABandAFingertipCanHitTheCaptionTheExitPictureAnd
     }
     for (const platform::Size screen : kShortScreens) {
         GameSession game(screen);
-        game.StartAndSettle();
+        Start(game);
         const std::string at = " at " + SizeText(screen);
         for (int i = 1; i <= Unit1::kBugCount; ++i) {
             EXPECT_GE(ShownPixels(game, game.bug(i)).RowsWithRun(kFingertip), kRowsAChildCanHit)
                 << "bug " << i << " shows only a sliver" << at;
+        }
+        if (screen.h < kShortestBoxRuleScreen) {
+            // The column takes every row from the top edge, where bug 1's
+            // feelers begin, to the exit picture, where the bottom bug's
+            // shell ends, its legs behind it.
+            EXPECT_EQ(ShownPixels(game, game.bug(1)).Bounds().y, 0) << "bug 1 shows below the top edge" << at;
+            const Rect bottom = ShownPixels(game, game.bug(Unit1::kBugCount)).Bounds();
+            EXPECT_EQ(bottom.y + bottom.h, game.form().Image1->Top())
+                << "the bottom bug does not rest on the exit picture" << at;
         }
 
         // The exit picture keeps its corner and nothing is drawn over it.
@@ -167,10 +205,10 @@ TEST(ShortScreens, EveryBugShowsABandAFingertipCanHitTheCaptionTheExitPictureAnd
     }
 }
 
-TEST(ShortScreens, APressOnTheMiddleOfWhatShowsOfABugTakesThatBug) {
+TEST_P(ShortScreens, APressOnTheMiddleOfWhatShowsOfABugTakesThatBug) {
     for (const int height : {480, 481, 500, 540, 576, 599, 600, 650, 700, 768, 800, 868}) {
         GameSession game({1024, height});
-        game.StartAndSettle();
+        Start(game);
         for (int i = 1; i <= Unit1::kBugCount; ++i) {
             const platform::Point aim = ShownPixels(game, game.bug(i)).MiddleOfDensestBand(kRowsAChildCanHit);
             const widgets::TControl* hit = game.form().ControlAtPos(aim);
@@ -180,9 +218,9 @@ TEST(ShortScreens, APressOnTheMiddleOfWhatShowsOfABugTakesThatBug) {
     }
 }
 
-TEST(ShortScreens, OnThe7InchPanelABugDroppedOnItsSlotSitsInItsMiddleAndIsTakenAgain) {
+TEST_P(ShortScreens, OnThe7InchPanelABugDroppedOnItsSlotSitsInItsMiddleAndIsTakenAgain) {
     GameSession game({800, 480});
-    game.StartAndSettle();
+    Start(game);
     const auto sits_on_its_slot = [&](int i) {
         // Centred on the smaller slot, to the pixel the odd row of the bug allows.
         const platform::Point bug = GameSession::CentreOf(game.bug(i));
