@@ -294,9 +294,13 @@ void TForm::FocusNext(bool backwards) {
     SetActiveControl(stops[backwards ? (index + n - 1) % n : (index + 1) % n]);
 }
 
-void TForm::HandleKey(platform::Key key, bool shift) {
+void TForm::HandleKey(platform::Key key, bool shift, bool alt) {
     if (key == platform::Key::Tab) {
-        FocusNext(shift);
+        // Alt+Tab is the system's switch between windows, never a step
+        // between controls, even where it reaches the window.
+        if (!alt) {
+            FocusNext(shift);
+        }
         return;
     }
     if (active_control_ && active_control_->KeyDown(key)) {
@@ -352,7 +356,7 @@ void TForm::HandleEvent(const platform::Event& event) {
         break;
     case Type::MouseUp: mouse_.Up(event.pointer, ButtonOf(event.button), ShiftOf(event), event.pos); break;
     case Type::MouseLeftWindow: mouse_.LeftWindow(); break;
-    case Type::KeyDown: HandleKey(event.key, event.shift); break;
+    case Type::KeyDown: HandleKey(event.key, event.shift, event.alt); break;
     case Type::KeyUp: break;
     case Type::CloseRequest: Close(); break;
     case Type::Resized:

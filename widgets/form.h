@@ -123,7 +123,7 @@ private:
     // Runs the costly work ahead of painting (pictures decoded and scaled)
     // for the controls in the changed areas.
     void PreparePaint();
-    void HandleKey(platform::Key key, bool shift);
+    void HandleKey(platform::Key key, bool shift, bool alt);
     void FocusNext(bool backwards);
     void PlaceOnScreen(Rect bounds);
     void CreateHandle();

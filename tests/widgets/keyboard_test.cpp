@@ -28,10 +28,17 @@ std::string Description(const char* yes_extra, const char* no_extra) {
            "\n[[Component]]\nClass = \"TButton\"\nName = \"Yes\"\nModalResult = 1\nTabOrder = 0\n" + yes_extra + "\n";
 }
 
+// A key pressed with Shift, Alt or neither.
+struct Press {
+    Key key;
+    bool shift = false;
+    bool alt = false;
+};
+
 // Shows a window of class `Form`, described by `description`, modally;
 // presses `keys` once it is up and returns the result.
 template <class Form>
-TModalResult ShowAndPress(const std::string& description, std::vector<std::pair<Key, bool>> keys) {
+TModalResult ShowAndPress(const std::string& description, std::vector<Press> keys) {
     platform::HeadlessPlatform system{{800, 600}};
     system.resource_overrides[Form::kResource] = Bytes(description);
     TApplication app(system);
@@ -39,8 +46,8 @@ TModalResult ShowAndPress(const std::string& description, std::vector<std::pair<
     app.CreateForm(form);
     system.at(10, [&] {
         EXPECT_EQ(system.window(form->WindowId()).bounds, (Rect{250, 250, 300, 100}));
-        for (const auto& [key, shift] : keys) {
-            system.key(key, shift);
+        for (const Press& press : keys) {
+            system.key(press.key, press.shift, press.alt);
         }
     });
     // Whatever the keys leave undecided, Escape on a cancel-less window does not end.
@@ -53,7 +60,7 @@ TEST(Keyboard, DecidesAsThePushButtonsOfAModalWindowDo) {
         const char* what;
         const char* yes_extra;
         const char* no_extra;
-        std::vector<std::pair<Key, bool>> keys;
+        std::vector<Press> keys;
         TModalResult result;
     } cases[] = {
         {"the first tab stop has the focus", "", "", {{Key::Enter, false}}, 1},
@@ -61,6 +68,10 @@ TEST(Keyboard, DecidesAsThePushButtonsOfAModalWindowDo) {
         {"tab moves on in tab order", "", "", {{Key::Tab, false}, {Key::Enter, false}}, 2},
         {"tab wraps round", "", "", {{Key::Tab, false}, {Key::Tab, false}, {Key::Space, false}}, 1},
         {"shift+tab goes back", "", "", {{Key::Tab, true}, {Key::Enter, false}}, 2},
+        // The system's window switch, when it reaches the window all the
+        // same (a window manager's grab let it through): no step.
+        {"alt+tab keeps the focus", "", "", {{Key::Tab, false, true}, {Key::Enter, false}}, 1},
+        {"alt+shift+tab keeps the focus", "", "", {{Key::Tab, true, true}, {Key::Enter, false}}, 1},
         {"escape without a cancel button does nothing", "", "", {{Key::Escape, false}}, 99},
         {"escape presses the cancel button", "", "Cancel = true", {{Key::Escape, false}}, 2},
         {"other keys do nothing", "", "", {{Key::Other, false}}, 99},
@@ -132,12 +143,12 @@ TabOrder = 0
 )";
 
 TEST(Keyboard, TabAndShiftTabWalkThreeButtonsInTabOrder) {
-    constexpr std::pair<Key, bool> tab{Key::Tab, false};
-    constexpr std::pair<Key, bool> back{Key::Tab, true};
-    constexpr std::pair<Key, bool> enter{Key::Enter, false};
+    constexpr Press tab{Key::Tab, false};
+    constexpr Press back{Key::Tab, true};
+    constexpr Press enter{Key::Enter, false};
     const struct {
         const char* what;
-        std::vector<std::pair<Key, bool>> keys;
+        std::vector<Press> keys;
         TModalResult result;
     } cases[] = {
         {"tab: the second", {tab, enter}, 2},
