@@ -43,8 +43,8 @@ TEST_P(PremadePicture, HoldsThePixelsOfItsArtScaledAtStartUp) {
     platform::HeadlessPlatform system;
     const std::span<const uint8_t> art = system.find_resource(p.art);
     ASSERT_FALSE(art.empty());
-    const platform::Bitmap scaled = widgets::scale_decoded(
-        p.size, [&](platform::RowSink& sink) { system.decode_image_rows(art, p.size, sink); });
+    const platform::Bitmap scaled =
+        widgets::scale_decoded(p.size, [&](platform::RowSink& sink) { system.decode_image_rows(art, p.size, sink); });
 
     const auto premade =
         widgets::decode_premade_picture(system.find_resource(widgets::premade_resource_name(p.art, p.size)), p.size);
@@ -85,9 +85,17 @@ void PrintTo(const PremadeChoice& c, std::ostream* os) { *os << c.name; }
 const PremadeChoice kChoices[] = {
     {"drawn at its size, from the premade copy", "ART_PNG@200x100", {200, 100}, {200, 100}, {}, kPremadeColour},
     {"a box of another size scales the art", "ART_PNG@200x100", {200, 100}, {100, 50}, {}, kArtColour},
-    {"a copy of another size than its name says is passed over", "ART_PNG@200x100", {100, 50}, {200, 100}, {},
+    {"a copy of another size than its name says is passed over",
+     "ART_PNG@200x100",
+     {100, 50},
+     {200, 100},
+     {},
      kArtColour},
-    {"a copy of as many pixels in other rows is passed over", "ART_PNG@200x100", {100, 200}, {200, 100}, {},
+    {"a copy of as many pixels in other rows is passed over",
+     "ART_PNG@200x100",
+     {100, 200},
+     {200, 100},
+     {},
      kArtColour},
     {"truncated bytes are passed over", "ART_PNG@200x100", {200, 100}, {200, 100}, {'K', 'P', 'M', '1'}, kArtColour},
     {"another picture's copy is not taken", "OTHER_PNG@200x100", {200, 100}, {200, 100}, {}, kArtColour},

@@ -3,13 +3,15 @@
 # run (the machines are noisy; only ratios from one run mean much), and where
 # the program's start-up time goes.
 #
-#   tools/bench/startup_vs_floor.sh [--skip-without-kit] [runs]   (default 5)
+#   tools/bench/startup_vs_floor.sh [--skip-without-kit] [--before <program>] [runs]   (default 5)
 #
 # 1. For 1366x768, 1920x1080 and 3840x2160: the start-up kit's startup-bench
 #    (../shared/bench, or KRAMPLIKI_BENCH_KIT) measures the bare Xlib floor
 #    (xfloor.c: one override-redirect window, one full-screen image) and then
 #    the game, each from exec to the first settled full-screen picture on a
 #    fresh Xvfb, with the resident memory after it. Medians of `runs`.
+#    With --before, another build of the program (the one before a change)
+#    is measured as well, in the same run, between the floor and the game.
 # 2. The steps of the game's start-up at 1920x1080: bench/first_present_probe,
 #    preloaded, notes when each ended (see its header), wall and processor
 #    time; medians of `runs`, each step's share from the one before.
@@ -22,6 +24,11 @@ skip_without_kit=false
 if [ "${1:-}" = --skip-without-kit ]; then
     skip_without_kit=true
     shift
+fi
+before=""
+if [ "${1:-}" = --before ]; then
+    before=$(realpath "$2")
+    shift 2
 fi
 runs=${1:-5}
 kit=${KRAMPLIKI_BENCH_KIT:-../shared/bench}
@@ -44,13 +51,26 @@ settle() {  # <size> <program>
 }
 
 echo "== Start-up against the floor (startup-bench, $runs runs each, medians; load average $(cut -d' ' -f1-3 /proc/loadavg))"
-echo "| screen | floor (ms) | game (ms) | game / floor | game resident (MB) |"
-echo "|---|---|---|---|---|"
+if [ -n "$before" ]; then
+    echo "| screen | floor (ms) | before (ms) | game (ms) | before / floor | game / floor | before resident (MB) | game resident (MB) |"
+    echo "|---|---|---|---|---|---|---|---|"
+else
+    echo "| screen | floor (ms) | game (ms) | game / floor | game resident (MB) |"
+    echo "|---|---|---|---|---|"
+fi
 for size in 1366x768 1920x1080 3840x2160; do
     read -r floor_ms _ <<<"$(settle "$size" "$build/xfloor")"
+    if [ -n "$before" ]; then
+        read -r before_ms before_mb <<<"$(settle "$size" "$before")"
+    fi
     read -r game_ms game_mb <<<"$(settle "$size" "$build/krampliki")"
-    awk -v size="$size" -v f="$floor_ms" -v g="$game_ms" -v mb="$game_mb" \
-        'BEGIN { printf "| %s | %s | %s | %.2f | %s |\n", size, f, g, g / f, mb }'
+    if [ -n "$before" ]; then
+        awk -v size="$size" -v f="$floor_ms" -v b="$before_ms" -v g="$game_ms" -v bmb="$before_mb" -v mb="$game_mb" \
+            'BEGIN { printf "| %s | %s | %s | %s | %.2f | %.2f | %s | %s |\n", size, f, b, g, b / f, g / f, bmb, mb }'
+    else
+        awk -v size="$size" -v f="$floor_ms" -v g="$game_ms" -v mb="$game_mb" \
+            'BEGIN { printf "| %s | %s | %s | %.2f | %s |\n", size, f, g, g / f, mb }'
+    fi
 done
 
 # --- the steps of the start-up ------------------------------------------------
