@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <exception>
 
-#include "platform/embedded/embedded_resources.h"
 #include "platform/posix/desktop_claim.h"
 #include "platform/sdl/sdl_platform.h"
 
@@ -44,7 +43,6 @@ int main() {
         std::fprintf(stderr, "krampliki: the running game does not answer; starting another\n");
     }
     try {
-        platform::program_prelude(platform::named_embedded_resources());
         platform::SdlPlatform platform;
         platform.answer_second_starts(std::move(claim));
         return platform::program_main(platform);
