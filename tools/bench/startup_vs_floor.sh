@@ -11,7 +11,8 @@
 #    the game, each from exec to the first settled full-screen picture on a
 #    fresh Xvfb, with the resident memory after it. Medians of `runs`.
 #    With --before, another build of the program (the one before a change)
-#    is measured as well, in the same run, between the floor and the game.
+#    is measured as well, in the same run, between the floor and the game,
+#    and its steps (2.) beside the game's, the two started in turn.
 # 2. The steps of the game's start-up at 1920x1080: bench/first_present_probe,
 #    preloaded, notes when each ended (see its header), wall and processor
 #    time; medians of `runs`, each step's share from the one before.
@@ -77,22 +78,43 @@ done
 start_xvfb 1920x1080
 export SDL_AUDIODRIVER=dummy
 probe=$(realpath "$build/bench/libfirst_present_probe.so")
-for run in $(seq "$runs"); do
-    launch_probed "$build/krampliki"
+# Notes each step of one start of <program> in $work/steps-<label>.
+probe_steps() {  # <label> <program> <run>
+    launch_probed "$2"
     quit_program
     # "<run> <step> <wall ms of the step> <processor ms of the step>"
-    awk -v run="$run" -v t0="$(cat "$work/t0")" '
+    awk -v run="$3" -v t0="$(cat "$work/t0")" '
         { wall = ($2 - t0) / 1000; cpu = $3 / 1000
           printf "%s %s %.1f %.1f\n", run, $1, wall - last_wall, cpu - last_cpu
-          last_wall = wall; last_cpu = cpu }' "$work/phases" >>"$work/steps"
+          last_wall = wall; last_cpu = cpu }' "$work/phases" >>"$work/steps-$1"
+}
+for run in $(seq "$runs"); do
+    if [ -n "$before" ]; then
+        probe_steps before "$before" "$run"
+    fi
+    probe_steps game "$build/krampliki" "$run"
 done
 
+# "<wall> | <processor>" of <step>, medians, from $work/steps-<label>.
+step_medians() {  # <label> <step>
+    local wall cpu
+    wall=$(awk -v step="$2" '$2 == step { print $3 }' "$work/steps-$1" | median)
+    cpu=$(awk -v step="$2" '$2 == step { print $4 }' "$work/steps-$1" | median)
+    echo "$wall | $cpu"
+}
 echo
 echo "== Where the start-up goes at 1920x1080 (first_present_probe, $runs runs, medians)"
-echo "| step, ending when | wall (ms) | processor (ms) |"
-echo "|---|---|---|"
+if [ -n "$before" ]; then
+    echo "| step, ending when | before: wall (ms) | before: processor (ms) | wall (ms) | processor (ms) |"
+    echo "|---|---|---|---|---|"
+else
+    echo "| step, ending when | wall (ms) | processor (ms) |"
+    echo "|---|---|---|"
+fi
 for step in loaded video window shown composing composed presented; do
-    wall=$(awk -v step="$step" '$2 == step { print $3 }' "$work/steps" | median)
-    cpu=$(awk -v step="$step" '$2 == step { print $4 }' "$work/steps" | median)
-    echo "| $step | $wall | $cpu |"
+    if [ -n "$before" ]; then
+        echo "| $step | $(step_medians before "$step") | $(step_medians game "$step") |"
+    else
+        echo "| $step | $(step_medians game "$step") |"
+    fi
 done
