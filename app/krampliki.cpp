@@ -3,7 +3,6 @@
 #include "Unit1/game_state.h"
 #include "app/game_setup.h"
 #include "widgets/application.h"
-#include "widgets/pictures_ahead.h"
 
 namespace {
 
@@ -11,10 +10,6 @@ namespace {
 constexpr int kStartupFailed = 217;
 
 }  // namespace
-
-void platform::program_prelude(std::span<const platform::NamedResource> resources) {
-    widgets::make_premade_pictures_ahead(resources);
-}
 
 int platform::program_main(platform::Platform& system) {
     widgets::TApplication application(system);

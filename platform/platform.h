@@ -322,17 +322,4 @@ public:
 // the exit code.
 int program_main(Platform& platform);
 
-// One of the resources the program carries, by name.
-struct NamedResource {
-    std::string_view name;
-    std::span<const uint8_t> bytes;
-};
-
-// Defined by the program beside program_main: the start-up work that needs
-// nothing but the program's resources. A back-end's entry whose resources
-// can be listed runs it on a thread of its own while its display starts,
-// and joins that thread before it calls program_main; the program starts
-// the same without it.
-void program_prelude(std::span<const NamedResource> resources);
-
 }  // namespace platform

@@ -5,7 +5,6 @@
 
 #include "widgets/density.h"
 #include "widgets/description_reader.h"
-#include "widgets/pictures_ahead.h"
 #include "widgets/press_target.h"
 #include "widgets/timer.h"
 
@@ -91,8 +90,6 @@ void TApplication::ShowMainForm() {
 
 void TApplication::Run() {
     ShowMainForm();
-    // The first frame has taken what it wanted of the pictures made ahead.
-    drop_premade_pictures_ahead();
     for (;;) {
         ProcessMessages();
         if (terminated_) {

@@ -3,7 +3,6 @@
 #include "widgets/application.h"
 #include "widgets/graphics/compositor_ops.h"
 #include "widgets/graphics/premade_picture.h"
-#include "widgets/pictures_ahead.h"
 #include "widgets/property_list.h"
 
 namespace widgets {
@@ -74,7 +73,7 @@ std::span<const uint8_t> TImage::PremadeBytes(Size size) const {
 }
 
 void TImage::Scale(Size size, std::span<const uint8_t> premade) {
-    std::optional<platform::Bitmap> made = premade_picture(premade, size);
+    std::optional<platform::Bitmap> made = decode_premade_picture(premade, size);
     try {
         // A JPEG much larger than its box comes already reduced from the
         // decoder; the scaler does the rest as the rows arrive, so the

@@ -15,14 +15,6 @@ bool same_name(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-std::vector<NamedResource> named_embedded_resources() {
-    std::vector<NamedResource> named;
-    for (const EmbeddedResource& res : embedded_resources()) {
-        named.push_back({res.name, {res.begin, static_cast<size_t>(res.end - res.begin)}});
-    }
-    return named;
-}
-
 std::span<const uint8_t> find_embedded_resource(std::string_view name) {
     for (const EmbeddedResource& res : embedded_resources()) {
         if (same_name(res.name, name)) {

@@ -5,9 +5,6 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
-#include <vector>
-
-#include "platform/platform.h"
 
 namespace platform {
 
@@ -18,9 +15,6 @@ struct EmbeddedResource {
 };
 
 const std::span<const EmbeddedResource> embedded_resources();
-
-// Every resource, as the program is told of them (program_prelude).
-std::vector<NamedResource> named_embedded_resources();
 
 // Finds a resource by name, ignoring the case of ASCII letters as resource
 // names on Windows do; an empty span when there is none.

@@ -7,9 +7,7 @@
 #include <cstdlib>
 #include <exception>
 
-#include "platform/embedded/embedded_resources.h"
 #include "platform/posix/desktop_claim.h"
-#include "platform/posix/prelude_thread.h"
 #include "platform/sdl/sdl_platform.h"
 
 namespace {
@@ -45,11 +43,8 @@ int main() {
         std::fprintf(stderr, "krampliki: the running game does not answer; starting another\n");
     }
     try {
-        // What needs only the program's resources is done while SDL starts.
-        platform::PreludeThread prelude(platform::named_embedded_resources());
         platform::SdlPlatform platform;
         platform.answer_second_starts(std::move(claim));
-        prelude.join();
         return platform::program_main(platform);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "krampliki: %s\n", e.what());

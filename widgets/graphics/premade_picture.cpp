@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <charconv>
 #include <cstring>
 
 #include "widgets/graphics/scaler.h"
@@ -35,22 +34,6 @@ uint32_t word_at(std::span<const uint8_t> bytes, size_t offset) {
 
 std::string premade_resource_name(std::string_view picture, platform::Size size) {
     return std::string(picture) + "@" + std::to_string(size.w) + "x" + std::to_string(size.h);
-}
-
-std::optional<platform::Size> premade_size(std::string_view name) {
-    const size_t at = name.rfind('@');
-    const size_t by = name.rfind('x');
-    if (at == std::string_view::npos || by == std::string_view::npos || by < at) {
-        return std::nullopt;
-    }
-    const auto number = [&](size_t begin, size_t end) -> std::optional<int32_t> {
-        int32_t value = 0;
-        const auto [stop, error] = std::from_chars(name.data() + begin, name.data() + end, value);
-        return error == std::errc{} && stop == name.data() + end && value > 0 ? std::optional(value) : std::nullopt;
-    };
-    const std::optional<int32_t> w = number(at + 1, by);
-    const std::optional<int32_t> h = number(by + 1, name.size());
-    return w && h ? std::optional<platform::Size>({*w, *h}) : std::nullopt;
 }
 
 platform::Bitmap scale_decoded(platform::Size size, const std::function<void(platform::RowSink&)>& decode) {

@@ -22,9 +22,6 @@ namespace widgets {
 // The resource name of `picture`'s copy made at `size`: "FLOWER_PNG@752x748".
 std::string premade_resource_name(std::string_view picture, platform::Size size);
 
-// The size in a premade picture's resource name; nullopt for any other name.
-std::optional<platform::Size> premade_size(std::string_view name);
-
 // The picture `decode` hands over, scaled to `size` as its rows arrive: what
 // start-up does with every picture, and what the build does once for the
 // premade ones.
