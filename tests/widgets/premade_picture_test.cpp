@@ -23,7 +23,8 @@ struct Premade {
 
 void PrintTo(const Premade& p, std::ostream* os) { *os << widgets::premade_resource_name(p.art, p.size); }
 
-// KRAMPLIKI_PREMADE_PICTURES: "NAME width height" entries, comma-separated.
+// KRAMPLIKI_PREMADE_PICTURES: "NAME width height" entries, comma-separated;
+// empty where the build makes none.
 std::vector<Premade> ListedPremadePictures() {
     std::vector<Premade> listed;
     std::istringstream entries(KRAMPLIKI_PREMADE_PICTURES);
@@ -57,6 +58,8 @@ TEST_P(PremadePicture, HoldsThePixelsOfItsArtScaledAtStartUp) {
     }
 }
 
+// A cross build makes none, and has none to hold.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(PremadePicture);
 INSTANTIATE_TEST_SUITE_P(Listed, PremadePicture, testing::ValuesIn(ListedPremadePictures()), [](const auto& info) {
     return info.param.art + "_" + std::to_string(info.param.size.w) + "x" + std::to_string(info.param.size.h);
 });
