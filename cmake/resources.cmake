@@ -22,6 +22,32 @@ set(KRAMPLIKI_RESOURCES
   MAINICON_PNG    assets/mainicon.png
 )
 
+# Pictures the program draws at one size on every screen from 600 rows up
+# at the usual density, made at that size when the program is built, so that
+# start-up neither decodes their larger art nor scales it; the art is still
+# carried, for the screens where a box comes out larger or of another size.
+# NAME width height, NAME among KRAMPLIKI_RESOURCES.
+set(KRAMPLIKI_PREMADE_PICTURES
+  FLOWER_PNG  752 748
+  MARKER_PNG  150 150
+  BUG1_PNG    150 152
+  BUG2_PNG    150 152
+  BUG3_PNG    150 152
+  BUG4_PNG    150 152
+  BUG5_PNG    150 152
+  EXIT_PNG    201 100
+)
+# They are made by the program's own decoder and scaler, run on the build
+# machine: a build that cannot run what it builds (a cross build) makes
+# none, and nor does the Windows one, whose decoder (WIC) premultiplies with
+# rounding of its own. Without them the art is scaled at start-up, as the
+# premade copies were.
+if(NOT WIN32 AND NOT CMAKE_CROSSCOMPILING)
+  set(KRAMPLIKI_MAKES_PREMADE_PICTURES ON)
+else()
+  set(KRAMPLIKI_MAKES_PREMADE_PICTURES OFF)
+endif()
+
 # Splits NAME path pairs into a list of names and a list of absolute paths.
 function(krampliki_resource_files names_var paths_var)
   set(pairs ${ARGN})
@@ -60,4 +86,33 @@ function(krampliki_embed_resources out_file)
   string(APPEND content "namespace platform {\n\nconst std::span<const EmbeddedResource> embedded_resources() {\n    static const EmbeddedResource table[] = {\n${table}    };\n    return table;\n}\n\n}  // namespace platform\n")
   file(CONFIGURE OUTPUT "${out_file}" CONTENT "${content}" @ONLY)
   set_source_files_properties("${out_file}" PROPERTIES OBJECT_DEPENDS "${paths}")
+endfunction()
+
+# Adds the build steps that make KRAMPLIKI_PREMADE_PICTURES into the current
+# binary folder with the tool make_premade_picture, and sets `out_var` to
+# their NAME path pairs, each named "NAME@<width>x<height>" as
+# widgets/graphics/premade_picture.h looks them up.
+function(krampliki_premade_pictures out_var)
+  set(entries ${KRAMPLIKI_PREMADE_PICTURES})
+  set(pairs "")
+  file(MAKE_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}/premade")
+  while(entries)
+    list(POP_FRONT entries name width height)
+    list(FIND KRAMPLIKI_RESOURCES "${name}" at)
+    math(EXPR parity "${at} % 2")
+    if(at EQUAL -1 OR NOT parity EQUAL 0)
+      message(FATAL_ERROR "premade picture ${name}: no resource of that name")
+    endif()
+    math(EXPR at "${at} + 1")
+    list(GET KRAMPLIKI_RESOURCES ${at} art)
+    cmake_path(ABSOLUTE_PATH art BASE_DIRECTORY "${PROJECT_SOURCE_DIR}")
+    set(out "${CMAKE_CURRENT_BINARY_DIR}/premade/${name}_${width}x${height}.kpm")
+    add_custom_command(OUTPUT "${out}"
+      COMMAND make_premade_picture "${art}" ${width} ${height} "${out}"
+      DEPENDS make_premade_picture "${art}"
+      COMMENT "Making ${name} at ${width}x${height}"
+      VERBATIM)
+    list(APPEND pairs "${name}@${width}x${height}" "${out}")
+  endwhile()
+  set(${out_var} "${pairs}" PARENT_SCOPE)
 endfunction()

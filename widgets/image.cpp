@@ -2,14 +2,17 @@
 
 #include "widgets/application.h"
 #include "widgets/graphics/compositor_ops.h"
-#include "widgets/graphics/scaler.h"
+#include "widgets/graphics/premade_picture.h"
 #include "widgets/property_list.h"
 
 namespace widgets {
 
-void TImage::SetPicture(std::span<const uint8_t> encoded) {
+void TImage::SetPicture(std::span<const uint8_t> encoded) { SetPictureOf(encoded, {}); }
+
+void TImage::SetPictureOf(std::span<const uint8_t> encoded, std::string resource) {
     picture_size_ = Application->Platform().image_size(encoded);
     encoded_ = encoded;
+    resource_ = std::move(resource);
     scaled_valid_ = false;
     Invalidate();
 }
@@ -37,7 +40,7 @@ void TImage::LoadPictureResource(const std::string& resource) {
         throw EDescriptionError("picture resource \"" + resource + "\" not found");
     }
     try {
-        SetPicture(bytes);
+        SetPictureOf(bytes, resource);
     } catch (const std::runtime_error& error) {
         throw EDescriptionError("picture resource \"" + resource + "\": " + error.what());
     }
@@ -62,40 +65,52 @@ void TImage::AdjustSize() {
 
 bool TImage::HasScaled(Size size) const { return scaled_valid_ && scaled_.width == size.w && scaled_.height == size.h; }
 
-const platform::Bitmap& TImage::ScaledTo(Size size) {
-    if (!HasScaled(size)) {
+std::span<const uint8_t> TImage::PremadeBytes(Size size) const {
+    if (resource_.empty()) {
+        return {};
+    }
+    return Application->Platform().find_resource(premade_resource_name(resource_, size));
+}
+
+void TImage::Scale(Size size, std::span<const uint8_t> premade) {
+    std::optional<platform::Bitmap> made = decode_premade_picture(premade, size);
+    try {
         // A JPEG much larger than its box comes already reduced from the
         // decoder; the scaler does the rest as the rows arrive, so the
         // picture is never held at its stored size.
-        RowScaler scaler(size.w, size.h);
-        Application->Platform().decode_image_rows(encoded_, size, scaler);
-        scaled_ = scaler.take();
-        scaled_valid_ = true;
-        opaque_ = is_opaque(scaled_);
+        scaled_ = made ? std::move(*made) : scale_decoded(size, [this, size](platform::RowSink& sink) {
+            Application->Platform().decode_image_rows(encoded_, size, sink);
+        });
+    } catch (const std::runtime_error&) {
+        // The header was read when the window was made; pixels that cannot
+        // be decoded leave the control empty rather than stop all drawing.
+        encoded_ = {};
+        return;
     }
-    return scaled_;
+    scaled_valid_ = true;
+    opaque_ = is_opaque(scaled_);
 }
 
 const platform::Bitmap* TImage::Picture(Rect dest) {
     if (dest.empty()) {
         return nullptr;
     }
-    try {
-        return &ScaledTo({dest.w, dest.h});
-    } catch (const std::runtime_error&) {
-        // The header was read when the window was made; pixels that cannot
-        // be decoded leave the control empty rather than stop all drawing.
-        encoded_ = {};
-        return nullptr;
+    const Size size{dest.w, dest.h};
+    if (!HasScaled(size)) {
+        Scale(size, PremadeBytes(size));
     }
+    return encoded_.empty() ? nullptr : &scaled_;
 }
 
 std::function<void()> TImage::PaintPreparation() {
     const Rect dest = DestRect();
-    if (dest.empty() || HasScaled({dest.w, dest.h})) {
+    const Size size{dest.w, dest.h};
+    if (dest.empty() || HasScaled(size)) {
         return {};
     }
-    return [this, dest] { Picture(dest); };
+    // The job may call nothing of the platform but its decoder: the premade
+    // copy is looked up here.
+    return [this, size, premade = PremadeBytes(size)] { Scale(size, premade); };
 }
 
 bool TImage::Covers(Rect area) {

@@ -41,13 +41,23 @@ private:
     // The picture resource of that name; throws EDescriptionError when it
     // is missing or no picture.
     void LoadPictureResource(const std::string& resource);
+    // `resource` names the bytes among the program's resources; empty when
+    // they come from elsewhere.
+    void SetPictureOf(std::span<const uint8_t> encoded, std::string resource);
     // True when the picture has been scaled to `size` already.
     bool HasScaled(Size size) const;
-    const platform::Bitmap& ScaledTo(Size size);
+    // The copy of the picture the build made at `size` (premade_picture.h);
+    // empty when there is none.
+    std::span<const uint8_t> PremadeBytes(Size size) const;
+    // Makes `scaled_` at `size`, from `premade` where that holds it, else
+    // from the stored picture; empties the control when the stored picture
+    // cannot be decoded. Calls nothing of the platform but its decoder.
+    void Scale(Size size, std::span<const uint8_t> premade);
     // The picture scaled for `dest`; null when there is nothing to draw.
     const platform::Bitmap* Picture(Rect dest);
 
     std::span<const uint8_t> encoded_;
+    std::string resource_;
     Size picture_size_;
     platform::Bitmap scaled_;  // the picture at the size it was last drawn
     bool scaled_valid_ = false;
