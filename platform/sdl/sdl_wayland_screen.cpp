@@ -36,8 +36,23 @@ std::optional<SDL_Point> wayland_output_pixels(int display) {
 
 int wayland_output_dpi(int display) {
     const std::optional<SDL_DisplayMode> mode = native_mode(display);
+    if (!mode) {
+        return 0;
+    }
+    // sdl2-compat (SDL 3 under SDL 2's names, which counts its patch levels
+    // from 50) gives the bounds in the output's own pixels too, and its
+    // display density is the compositor's scale times 96. SDL 2's own
+    // density is the monitor's physical one, never asked for.
+    SDL_version linked{};
+    SDL_GetVersion(&linked);
+    if (linked.patch >= 50) {
+        float dpi = 0.0f;
+        return SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) == 0 && dpi > 0.0f
+                   ? static_cast<int>(std::lround(dpi))
+                   : static_cast<int>(kUnscaledDpi);
+    }
     SDL_Rect logical{};
-    if (!mode || SDL_GetDisplayBounds(display, &logical) != 0 || logical.w <= 0) {
+    if (SDL_GetDisplayBounds(display, &logical) != 0 || logical.w <= 0) {
         return 0;
     }
     return static_cast<int>(std::lround(kUnscaledDpi * mode->w / logical.w));
