@@ -566,6 +566,16 @@ class Game:
                         f"bug{bug}-on-its-slot")
         self.expect_pointer_free(f"after bug {bug} was placed")
 
+    def play_round_seen_exactly_then_finish(self):
+        """The scene pixel for pixel, a round to the dialog, the dialog pixel for pixel, "Закончить", exit 0."""
+        self.wait_for_scene()
+        self.wait_until_exactly("scene", "scene-exactly")
+        self.wait_for_tables()
+        self.play_round()
+        self.wait_until_exactly("dialog", "dialog-exactly")
+        self.press_dialog_button(self.layout.dialog.finish)
+        self.expect_exit(0)
+
     def play_round(self):
         """Places every bug; the last drop must bring up the dialog.
 

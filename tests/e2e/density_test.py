@@ -24,13 +24,7 @@ def dialog_at(xft_dpi):
                 resources.write_text(f"Xft.dpi:\t{xft_dpi}\n")
                 run_tool(["xrdb", "-nocpp", "-merge", str(resources)], session.env())
             with board.Game(session, case, dpi=xft_dpi or board.DESIGN_DPI) as game:
-                game.wait_for_scene()
-                game.wait_until_exactly("scene", "scene-exactly")
-                game.wait_for_tables()
-                game.play_round()
-                game.wait_until_exactly("dialog", "dialog-exactly")
-                game.press_dialog_button(game.layout.dialog.finish)
-                game.expect_exit(0)
+                game.play_round_seen_exactly_then_finish()
     return run
 
 

@@ -69,13 +69,7 @@ def sway_native_scaled(scale):
     def run(case):
         screen = Sway(3840, 2160, case.out_dir / "sway.log", wayland_input=case.options.wayland_input, scale=scale)
         with case.session(3840, 2160, screen=screen) as session, board.Game(session, case, wayland=True) as game:
-            game.wait_for_scene()
-            game.wait_until_exactly("scene", "scene-exactly")
-            game.wait_for_tables()
-            game.play_round()
-            game.wait_until_exactly("dialog", "dialog-exactly")
-            game.press_dialog_button(game.layout.dialog.finish)
-            game.expect_exit(0)
+            game.play_round_seen_exactly_then_finish()
             check(not game.program.output().strip(), f"the program printed:\n{game.program.output()}")
     return run
 
